@@ -1,0 +1,275 @@
+// Search, the list refresh after it, locate-as-you-type and the thumbnail preview, each
+// set against the floor of the same work.
+//
+//   search_bench [data.txt]
+//
+// Without a file a 40000-book catalogue is made up; the generated one is better:
+//   gen-collection --books /tmp/b --data /tmp/data.txt --count 40000 --no-files
+#include "browser/booklistmodel.h"
+#include "browser/datafile.h"
+#include "browser/locate.h"
+#include "browser/mainwindow.h"
+#include "browser/preview.h"
+#include "browser/search.h"
+#include "browser/tests/jpegfixture.h"
+#include "browser/thumbnail.h"
+#include "platform/codec.h"
+#include "platform/files.h"
+#include "platform/qtext.h"
+#include "platform/messages.h"
+#include "platform/winpath.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double medianMicroseconds(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+std::string madeUpCatalogue(int books)
+{
+    const char *words[] = {"Annual", "Bible", "Commentary", "Essays", "Hebrew", "Index", "Law", "Medieval",
+                           "Midrash", "Studies", "Texts", "Journal", "Literature", "Vol.2", "of", "Talmud"};
+    std::mt19937 random(1);
+    std::vector<std::string> titles;
+    for (int k = 0; k < books; ++k) {
+        std::string title;
+        for (size_t w = 0, n = 2 + random() % 5; w < n; ++w)
+            title += std::string(w ? " " : "") + words[random() % 16];
+        titles.push_back(title);
+    }
+    std::sort(titles.begin(), titles.end());
+    std::string bytes = "\\tmp\\books\\\r\n";
+    for (int k = 0; k < books; ++k)
+        bytes += std::to_string(10000 + k) + '\t' + titles[size_t(k)] + '\t' + std::to_string(k % 97) + "\tAuthor\r\n";
+    return bytes;
+}
+
+// Something like a book cover: gradients and fine detail, so the picture costs what a
+// real one does to decode.
+QImage coverPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    std::mt19937 random(3);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int noise = int(random() % 48);
+            line[x] = qRgb((x * 255 / size.width() + noise) % 256, (y * 255 / size.height() + noise) % 256,
+                           ((x / 7 + y / 5) % 2) * 160 + noise);
+        }
+    }
+    QPainter painter(&picture);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(size.height() / 12);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(picture.rect(), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Annual Commentary Vol. 2"));
+    return picture;
+}
+
+class SilentMessenger final : public platform::Messenger {
+public:
+    void show(const QString &, const QString &, platform::MessageIcon) override {}
+};
+
+void searchFigures(const browser::Catalogue &catalogue, const std::string &words)
+{
+    const auto pieces = browser::cutSearchText(words);
+    volatile size_t sink = 0;
+    const double floor = medianMicroseconds(51, [&] {
+        size_t hits = 0;
+        for (int k = 0; k < catalogue.entryCount(); ++k) {
+            const std::string_view title = catalogue.title(k);
+            hits += memmem(title.data(), title.size(), pieces[0].data(), pieces[0].size()) != nullptr;
+        }
+        sink = sink + hits;
+    });
+    size_t found = 0;
+    const double search = medianMicroseconds(51, [&] {
+        found = browser::findEntries(catalogue, words, browser::SearchField::Titles).size();
+    });
+    std::printf("search \"%s\" in titles, %zu found:\n", platform::win1255ToUtf8(words).c_str(), found);
+    std::printf("  floor, one memmem pass of the first word: %8.0f us\n", floor);
+    std::printf("  two-word search:                          %8.0f us  (%.2fx the floor, goal 2x)\n", search, search / floor);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    const auto work = std::filesystem::temp_directory_path() / "kelidor-search-bench";
+    std::filesystem::create_directories(work);
+
+    std::string path;
+    if (argc > 1) {
+        path = argv[1];
+    } else {
+        path = (work / "data.txt").string();
+        platform::writeFileAtomically(path, madeUpCatalogue(40000));
+    }
+    browser::DataFile data(path);
+    const browser::Catalogue &catalogue = data.catalogue();
+    std::printf("catalogue: %s, %d entries\n\n", path.c_str(), catalogue.entryCount());
+
+    // Two words of a title from the middle, and the last two words of the longest title.
+    auto wordsOf = [](std::string_view title) {
+        std::vector<std::string> words;
+        for (size_t start = 0; start <= title.size();) {
+            const size_t end = std::min(title.find(' ', start), title.size());
+            if (end > start)
+                words.emplace_back(title.substr(start, end - start));
+            start = end + 1;
+        }
+        return words;
+    };
+    const auto middleWords = wordsOf(catalogue.title(catalogue.entryCount() / 2));
+    if (middleWords.size() >= 2)
+        searchFigures(catalogue, middleWords[0] + ' ' + middleWords[1]);
+    int longest = 0;
+    for (int k = 0; k < catalogue.entryCount(); ++k)
+        if (catalogue.title(k).size() > catalogue.title(longest).size())
+            longest = k;
+    const std::string longTitle(catalogue.title(longest));
+    const auto longWords = wordsOf(longTitle);
+    if (longWords.size() >= 2)
+        searchFigures(catalogue, longWords[longWords.size() - 1] + ' ' + longWords[longWords.size() - 2]);
+
+    // The whole search in the window: search, list refill, first row current, its preview.
+    {
+        SilentMessenger messenger;
+        browser::Tpdf window(data, browser::BrowserServices{messenger, {}});
+        window.show();
+        auto *searchBox = window.findChild<QLineEdit *>(QStringLiteral("Edit2"));
+        searchBox->setText(platform::toQString(" "));
+        const double all = medianMicroseconds(31, [&] { window.Button2Click(); });
+        searchBox->setText(platform::toQString(middleWords.empty() ? std::string("a") : middleWords[0]));
+        const double one = medianMicroseconds(31, [&] { window.Button2Click(); });
+        std::printf("search in the window (search, refill, first row current, preview):\n");
+        std::printf("  every entry found (\" \"):                  %8.0f us\n", all);
+        std::printf("  one word (%d found):                       %8.0f us\n", window.listModel().rowCount(), one);
+    }
+
+    // The list after a search that found every entry: one model reset, the first row
+    // current, the rows laid out and the visible ones painted.
+    {
+        const auto everything = browser::findEntries(catalogue, " ", browser::SearchField::Titles);
+        browser::BookListModel model(catalogue);
+        QListView list;
+        list.setUniformItemSizes(true);
+        list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list.setItemDelegate(new browser::BookRowDelegate(&list));
+        list.setLayoutDirection(Qt::RightToLeft);
+        list.resize(737, 393);
+        list.setModel(&model);
+        list.show();
+        QCoreApplication::processEvents(); // exposed, so that a repaint paints
+        model.showEntries(everything);
+        // Making the first row current lays the rows out (the list scrolls to it).
+        const double reset = medianMicroseconds(31, [&] {
+            model.showEntries(everything);
+            list.selectionModel()->setCurrentIndex(model.index(0), QItemSelectionModel::NoUpdate);
+        });
+        const double painted = medianMicroseconds(31, [&] {
+            model.showEntries(everything);
+            list.selectionModel()->setCurrentIndex(model.index(0), QItemSelectionModel::NoUpdate);
+            list.viewport()->repaint();
+        });
+        std::printf("\nlist refresh, %zu results:\n", everything.size());
+        std::printf("  model reset + first row current (laid out): %8.0f us  (goal 5000 us)\n", reset);
+        std::printf("  the same + visible rows painted:            %8.0f us\n", painted);
+    }
+
+    // LocateTitle on every prefix of the longest title.
+    {
+        const int repeats = 2000;
+        std::vector<double> perPrefix;
+        volatile int sink = 0;
+        for (size_t length = 1; length <= longTitle.size(); ++length) {
+            const std::string_view prefix(longTitle.data(), length);
+            perPrefix.push_back(medianMicroseconds(5, [&] {
+                for (int i = 0; i < repeats; ++i)
+                    sink = sink + browser::locateTitle(catalogue, prefix).value_or(0);
+            }) / repeats);
+        }
+        std::printf("\nlocate on every prefix of \"%s\" (%zu prefixes):\n", platform::win1255ToUtf8(longTitle).c_str(),
+                    perPrefix.size());
+        std::printf("  mean %.3f us, worst %.3f us per prefix  (goal 10 us)\n",
+                    std::accumulate(perPrefix.begin(), perPrefix.end(), 0.0) / double(perPrefix.size()),
+                    *std::max_element(perPrefix.begin(), perPrefix.end()));
+    }
+
+    // ShowPreview on a thumbnail's size and on a large picture, against libjpeg decoding
+    // the whole picture at its own size.
+    {
+        const QSize area(327, 425);
+        struct Picture {
+            const char *name;
+            QSize size;
+            browser::testing::JpegKind kind;
+        };
+        const Picture pictures[] = {
+            {"300 x 400 baseline", {300, 400}, browser::testing::JpegKind::Baseline},
+            {"3000 x 4000 baseline", {3000, 4000}, browser::testing::JpegKind::Baseline},
+            {"3000 x 4000 progressive", {3000, 4000}, browser::testing::JpegKind::Progressive},
+        };
+        // A window over a two-book catalogue, so that ShowPreview runs whole: path, read,
+        // decode, stretch and paint.
+        const std::string books = (work / "books").string();
+        std::filesystem::create_directories(work / "books" / "s" / "thumbs");
+        platform::writeFileAtomically((work / "data.txt.preview").string(),
+                                      platform::toWindowsPath(books) + "\\\r\n1\tone\ts\ta\r\n");
+        browser::DataFile previewData((work / "data.txt.preview").string());
+        SilentMessenger messenger;
+        browser::Tpdf window(previewData, browser::BrowserServices{messenger, {}});
+        window.show();
+        const std::string thumbnail = (work / "books" / "s" / "thumbs" / "1.jpg").string();
+        std::printf("\npreview in a %d x %d area:\n", area.width(), area.height());
+        for (const Picture &picture : pictures) {
+            platform::writeFileAtomically(thumbnail, browser::testing::encodeJpeg(coverPicture(picture.size), picture.kind, 90));
+            const int runs = picture.size.width() > 1000 ? 11 : 101;
+            const double fullDecode = medianMicroseconds(runs, [&] { browser::readJpegFile(thumbnail); });
+            const double fullAndStretch = medianMicroseconds(runs, [&] {
+                QImage preview;
+                browser::drawStretched(preview, browser::readJpegFile(thumbnail).image, area);
+            });
+            const double showPreview = medianMicroseconds(runs, [&] { window.ListBox1Click(); });
+            const auto scaled = browser::readJpegFile(thumbnail, area).image.size();
+            std::printf("  %s (%zu bytes):\n", picture.name, std::filesystem::file_size(thumbnail));
+            std::printf("    libjpeg full-size decode:           %8.0f us\n", fullDecode);
+            std::printf("    full-size decode, then stretched:   %8.0f us\n", fullAndStretch);
+            std::printf("    ShowPreview (decoded at %4d x %4d): %8.0f us  (%.2fx the full-size decode)\n",
+                        scaled.width(), scaled.height(), showPreview, showPreview / fullDecode);
+        }
+    }
+    std::filesystem::remove_all(work);
+    return 0;
+}
