@@ -3,7 +3,9 @@
 #include "platform/codec.h"
 #include "platform/copysource.h"
 #include "platform/files.h"
+#include "platform/writepermission.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 
@@ -79,6 +81,13 @@ private:
     std::optional<std::string> m_realTargetFolder;
 };
 
+// A file the user made read-only stays as it is: the rename would replace it regardless.
+void refuseReadOnly(const std::string &nativeTarget)
+{
+    if (!platform::writePermitted(nativeTarget))
+        platform::throwFileError("לא ניתן לכתוב את הקובץ", nativeTarget, EACCES);
+}
+
 } // namespace
 
 NativeCopyRunFiles::NativeCopyRunFiles(platform::DriveTable drives) : m_drives(std::move(drives)) {}
@@ -97,7 +106,9 @@ platform::LineText NativeCopyRunFiles::readLines(const std::string &path)
 
 void NativeCopyRunFiles::writeLines(const std::string &path, const platform::LineText &text)
 {
-    platform::writeLineFile(native(path), text);
+    const std::string target = native(path);
+    refuseReadOnly(target);
+    platform::writeLineFile(target, text);
 }
 
 bool NativeCopyRunFiles::forceDirectories(const std::string &folder)
@@ -113,7 +124,9 @@ bool NativeCopyRunFiles::forceDirectories(const std::string &folder)
 
 void NativeCopyRunFiles::copyFile(const std::string &source, const std::string &target)
 {
-    platform::copyFile(native(source), native(target), platform::CopyMode::Atomically);
+    const std::string nativeTarget = native(target);
+    refuseReadOnly(nativeTarget);
+    platform::copyFile(native(source), nativeTarget, platform::CopyMode::Atomically);
 }
 
 std::unique_ptr<StubWriter> NativeCopyRunFiles::openStubSource(const std::string &source, const std::string &targetFolder)

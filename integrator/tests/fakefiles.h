@@ -100,7 +100,10 @@ public:
         writtenCounts.push_back(written);
         lastCount = count;
     }
+    bool cancelRequested() override { return checks++ >= stopAtCheck; }
     std::size_t lastCount = 0;
+    std::size_t checks = 0;                              // cancel checks so far
+    std::size_t stopAtCheck = static_cast<std::size_t>(-1); // the check that cancels
 };
 
 } // namespace integrator::testing

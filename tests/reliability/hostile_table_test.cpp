@@ -226,8 +226,8 @@ protected:
         integrator::NativeCopyRunFiles files(drives());
         integrator::CopyRun run(files, observer);
         try {
-            run.LoadBookNames(platform::toWindowsPath(list.string()));
-            run.WriteBookList(platform::toWindowsPath(list.string()), platform::toWindowsPath(installed.string()), "G:\\");
+            run.loadBookNames(platform::toWindowsPath(list.string()));
+            run.writeBookList(platform::toWindowsPath(list.string()), platform::toWindowsPath(installed.string()), "G:\\");
         } catch (const std::exception &error) {
             return "error box: " + gist(error.what());
         }
