@@ -6,6 +6,7 @@
 #include "platform/codec.h"
 #include "platform/files.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@ public:
     std::set<std::string> unwritable;      // targets whose write or copy fails
     std::set<std::string> uncreatableFolders;
     std::vector<std::string> log;          // "folder X", "copy S > T", "write T", "stub T"
+    std::function<void(const std::string &)> afterStub; // called with each stub's path
 
     platform::LineText readLines(const std::string &path) override
     {
@@ -63,6 +65,8 @@ private:
             m_files.failIfUnwritable(path);
             m_files.files[path] = m_bytes;
             m_files.log.push_back("stub " + path);
+            if (m_files.afterStub)
+                m_files.afterStub(path);
         }
 
     private:
