@@ -6,11 +6,14 @@
 #include "platform/files.h"
 #include "platform/folderlist.h"
 
+#include <chrono>
 #include <exception>
 #include <utility>
 
 namespace integrator {
 namespace {
+
+constexpr std::chrono::milliseconds kDrawInterval(16);
 
 std::string grouped(std::size_t value, std::string_view separator)
 {
@@ -225,8 +228,14 @@ void InstallPresenter::stubWritten(std::string_view shownName, std::size_t writt
         m_progress.named = true;
         m_progress.written = written;
         m_progress.count = count;
-        // One drawing waits at a time: it shows the latest state when it runs.
-        post = !std::exchange(m_drawPending, true);
+        // One drawing waits at a time, and one per screen refresh is all anyone sees:
+        // each shows the latest state when it runs, and the end is always drawn.
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_drawPending && now - m_lastDrawPosted >= kDrawInterval) {
+            m_drawPending = true;
+            m_lastDrawPosted = now;
+            post = true;
+        }
     }
     if (post)
         m_view.post([this] { drawProgress(); });

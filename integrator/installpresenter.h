@@ -14,6 +14,7 @@
 #include "platform/winpath.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -141,6 +142,7 @@ private:
     std::mutex m_mutex;
     Progress m_progress;
     bool m_drawPending = false;
+    std::chrono::steady_clock::time_point m_lastDrawPosted;
     std::condition_variable m_answered;
     bool m_waitingForAnswer = false;
     bool m_closing = false;
