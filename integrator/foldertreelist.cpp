@@ -36,6 +36,22 @@ public:
     }
 };
 
+// Each name in the direction of its first strong letter, set apart from the list's right
+// to left: a drive reads "C:", not ":C", and ".wine" keeps its dot in front.
+QString isolatedName(const QString &name)
+{
+    QChar isolate(0x2067); // right-to-left isolate
+    for (const QChar c : name) {
+        if (c.direction() == QChar::DirL) {
+            isolate = QChar(0x2066); // left-to-right isolate
+            break;
+        }
+        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            break;
+    }
+    return isolate + name + QChar(0x2069);
+}
+
 } // namespace
 
 void FolderTreeModel::setRows(std::vector<FolderRow> rows)
@@ -57,6 +73,8 @@ QVariant FolderTreeModel::data(const QModelIndex &index, int role) const
     const FolderRow &row = m_rows[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
+        return isolatedName(platform::fromUtf8(row.name));
+    case NameRole:
         return platform::fromUtf8(row.name);
     case Qt::ToolTipRole:
     case PathRole:

@@ -14,7 +14,7 @@ namespace integrator {
 class FolderTreeModel final : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { DepthRole = Qt::UserRole + 1, PathRole, OpenRole };
+    enum Role { DepthRole = Qt::UserRole + 1, PathRole, OpenRole, NameRole };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -253,7 +253,7 @@ private Q_SLOTS:
 
         QStringList names;
         for (int row = 0; row < list->model()->rowCount(); ++row)
-            names << list->model()->index(row, 0).data().toString();
+            names << list->model()->index(row, 0).data(FolderTreeModel::NameRole).toString();
         const QString hostName = QString::fromStdString(fs::path(host).filename().string());
         QCOMPARE(names.first(), QStringLiteral("/"));
         QCOMPARE(names.mid(names.indexOf(hostName) + 1),
@@ -289,7 +289,7 @@ private Q_SLOTS:
         window->show();
         auto *list = control<FolderTreeList>(*window, "DirectoryListBox1");
         const QModelIndex sub = list->model()->index(list->model()->rowCount() - 1, 0);
-        QCOMPARE(sub.data().toString(), QStringLiteral("highlighted"));
+        QCOMPARE(sub.data(FolderTreeModel::NameRole).toString(), QStringLiteral("highlighted"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(sub).center());
 
         QVERIFY(copy(*window));
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(platform::readWholeFile((m_host / "kelidor/K נתונים.txt").string()),
                  std::string("G:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\\r\nA\t1\tx\r\nB\t2\ty\r\n"));
         QVERIFY(!fs::exists(m_host / "highlighted/kelidor"));
-        QCOMPARE(list->model()->index(list->model()->rowCount() - 1, 0).data().toString(), QStringLiteral("kelidor"));
+        QCOMPARE(list->model()->index(list->model()->rowCount() - 1, 0).data(FolderTreeModel::NameRole).toString(), QStringLiteral("kelidor"));
         QCOMPARE(window->presenter().currentFolder(), canonicalText(m_host));
         auto *book = control<QLabel>(*window, "Label3");
         QVERIFY(book->isVisible());
