@@ -77,10 +77,10 @@ InstallPresenter::~InstallPresenter()
 
 void InstallPresenter::start()
 {
-    m_currentFolder = platform::canonicalFolder(platform::currentFolder());
     const auto hostFolder = platform::toNativePath(kDefaultHostFolder, m_services.drives);
-    if (!hostFolder || !openFolder(*hostFolder))
-        listFolder();
+    const bool atHost = hostFolder && platform::folderExists(*hostFolder);
+    m_currentFolder = platform::canonicalFolder(atHost ? *hostFolder : platform::currentFolder());
+    listFolder();
 }
 
 bool InstallPresenter::openFolder(const std::string &nativeFolder)
