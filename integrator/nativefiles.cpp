@@ -40,6 +40,14 @@ std::string nativeTail(std::string_view windowsTail)
     return tail;
 }
 
+// A file the user made read-only stays as it is: replacing it through a new file and a
+// rename (or an unlink) would need only the folder's permission.
+void refuseReadOnly(const std::string &nativeTarget)
+{
+    if (!platform::writePermitted(nativeTarget))
+        platform::throwFileError("לא ניתן לכתוב את הקובץ", nativeTarget, EACCES);
+}
+
 class NativeStubWriter final : public StubWriter {
 public:
     NativeStubWriter(const std::string &sourceNative, std::optional<std::string> targetFolderNative,
@@ -57,6 +65,7 @@ public:
         const std::string target = *m_targetFolder + nativeTail(relativePath);
         if (relativePath.find_first_of("\\/") != std::string::npos)
             checkFolderOf(target);
+        refuseReadOnly(target);
         m_source.copyTo(target);
     }
 
@@ -80,13 +89,6 @@ private:
     std::string m_targetFolderShown;
     std::optional<std::string> m_realTargetFolder;
 };
-
-// A file the user made read-only stays as it is: the rename would replace it regardless.
-void refuseReadOnly(const std::string &nativeTarget)
-{
-    if (!platform::writePermitted(nativeTarget))
-        platform::throwFileError("לא ניתן לכתוב את הקובץ", nativeTarget, EACCES);
-}
 
 } // namespace
 

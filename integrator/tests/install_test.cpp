@@ -254,6 +254,18 @@ TEST_F(InstallTest, ReadOnlyTargetFilesAreToldAndLeftAsTheyWere)
     }
     EXPECT_EQ(platform::readWholeFile(list.string()), listBefore);
     EXPECT_FALSE(fs::exists(host() / "kelidor/K D.exe"));
+
+    // A read-only stub ends the run at its book, kept as it was.
+    ::chmod(list.c_str(), 0644);
+    const fs::path stubB = host() / "kelidor/K B.exe";
+    platform::writeFileAtomically(stubB.string(), "the user's own B");
+    ::chmod(stubB.c_str(), 0555);
+    writeKit("G:\\\r\nA\t1\tx\r\nB\t2\ty\r\nC\t3\tw\r\n", "new opener", "new stub");
+    fs::remove(host() / "kelidor/K C.exe");
+    EXPECT_THROW(run(), CopyRunError);
+    EXPECT_EQ(platform::readWholeFile(stubB.string()), "the user's own B");
+    EXPECT_EQ(platform::readWholeFile((host() / "kelidor/K A.exe").string()), "new stub");
+    EXPECT_FALSE(fs::exists(host() / "kelidor/K C.exe"));
 }
 
 namespace {
