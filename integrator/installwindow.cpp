@@ -120,8 +120,14 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     m_progress->setObjectName(QStringLiteral("RunProgress"));
     m_progress->setGeometry(rectOf(layout::kProgress));
     m_progress->setFont(arial(layout::kProgressFontPixels));
-    m_progress->setTextVisible(true);
-    m_progress->setAlignment(Qt::AlignCenter);
+    // The count is drawn by a label over the bar: the bar's own text does not show in a
+    // right-to-left window.
+    m_progress->setTextVisible(false);
+    m_progressText = new QLabel(m_progress);
+    m_progressText->setObjectName(QStringLiteral("RunProgressText"));
+    m_progressText->setGeometry(m_progress->rect());
+    m_progressText->setAlignment(Qt::AlignCenter);
+    m_progressText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_progress->hide();
 
     m_cancelButton = button(QStringLiteral("CancelButton"), QStringLiteral("ביטול"), layout::kCancelButton, this);
@@ -196,7 +202,9 @@ void InstallWindow::showProgress(std::size_t written, std::size_t count)
     const QLocale locale;
     m_progress->setRange(0, static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(count, 1), INT32_MAX)));
     m_progress->setValue(static_cast<int>(std::min<std::size_t>(written, INT32_MAX)));
-    m_progress->setFormat(platform::fromUtf8(progressText(written, count, locale.groupSeparator().toStdString())));
+    const QString text = platform::fromUtf8(progressText(written, count, locale.groupSeparator().toStdString()));
+    m_progress->setFormat(text);
+    m_progressText->setText(text);
 }
 
 void InstallWindow::setRunning(bool running)

@@ -67,6 +67,7 @@ private:
     QLabel *m_nowCopyingLabel;
     QLineEdit *m_driveEdit;
     QProgressBar *m_progress;
+    QLabel *m_progressText;
     QPushButton *m_cancelButton;
 
     // Last: it goes first, and a run it waits for still finds the controls.

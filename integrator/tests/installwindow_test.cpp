@@ -304,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(book->isVisible());
         QCOMPARE(book->text(), QStringLiteral("\u200FB"));
         QVERIFY(control<QLabel>(*window, "Label4")->isVisible());
-        QCOMPARE(control<QProgressBar>(*window, "RunProgress")->text(), QStringLiteral("2 מתוך 2"));
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("2 מתוך 2"));
         QVERIFY(m_messages.shown.empty());
         QVERIFY(m_errors.shown.empty());
     }
@@ -371,7 +371,7 @@ private Q_SLOTS:
         }
         QVERIFY(stubs >= 200);
         QVERIFY2(stubs < 40000, "the run went to its end");
-        QCOMPARE(progress->text(), QStringLiteral("%1 מתוך 40,000").arg(QLocale().toString(static_cast<qulonglong>(stubs))));
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("%1 מתוך 40,000").arg(QLocale().toString(static_cast<qulonglong>(stubs))));
     }
 
     void optionsAndDriveTextReachTheRun()
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QVERIFY(copy(*window));
         QVERIFY(book->isVisibleTo(window.get()));
         QCOMPARE(book->text(), QStringLiteral("מחכה..."));
-        QCOMPARE(control<QProgressBar>(*window, "RunProgress")->text(), QStringLiteral("0 מתוך 0"));
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("0 מתוך 0"));
 
         writeList("G:\\\r\nsub\\\xE1\xF8\xE0\xF9\xE9\xFA\t1\r\n"); // sub\בראשית
         fs::create_directories(m_host / "kelidor/K sub");
@@ -437,7 +437,7 @@ private Q_SLOTS:
         QVERIFY(m_errors.shown[1].text.contains(QStringLiteral("\"..\\out\"")));
         QCOMPARE(m_errors.shown[1].icon, platform::MessageIcon::Stop);
         QCOMPARE(control<QLabel>(*window, "Label3")->text(), QStringLiteral("\u200FA"));
-        QCOMPARE(control<QProgressBar>(*window, "RunProgress")->text(), QStringLiteral("1 מתוך 3"));
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("1 מתוך 3"));
         QVERIFY(!fs::exists(m_host / "out.exe"));
         QVERIFY(!fs::exists(m_host / "kelidor/K C.exe"));
     }
