@@ -1,8 +1,8 @@
 #include "shared/aboutbox.h"
+#include "tests/support/tempfolder.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -82,17 +82,16 @@ private Q_SLOTS:
     // The default opener hands "http://" + the link's caption to xdg-open; the box stays open.
     void linkOpensThroughXdgOpen()
     {
-        QTemporaryDir bin;
-        QVERIFY(bin.isValid());
-        const QString record = bin.filePath(QStringLiteral("opened"));
-        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        const testsupport::TempFolder bin("kelidor-about");
+        const QString record = QString::fromStdString(bin.at("opened"));
+        QFile script(QString::fromStdString(bin.at("xdg-open")));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.toUtf8() + ".tmp\" && mv \""
                      + record.toUtf8() + ".tmp\" \"" + record.toUtf8() + "\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
+        qputenv("PATH", QByteArray::fromStdString(bin.path().string()) + ':' + oldPath);
 
         AboutBox box;
         auto *link = box.findChild<QLabel *>(QStringLiteral("Label1"));
