@@ -203,7 +203,7 @@ void Tpdf::Button3Click()
 void Tpdf::Button4Click()
 {
     if (m_services.showAbout)
-        m_services.showAbout("Ondarel", 1.0);
+        m_services.showAbout("Ondarel", KELIDOR_VERSION);
 }
 
 void Tpdf::FormClose()

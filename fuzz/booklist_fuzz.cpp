@@ -7,6 +7,7 @@
 #include "opener/booklist.h"
 #include "opener/bookname.h"
 #include "opener/findbook.h"
+#include "opener/stubname.h"
 #include "opener/opener.h"
 #include "platform/linefile.h"
 
@@ -69,6 +70,13 @@ void checkLookup(const std::vector<std::string_view> &lines, bool sorted, std::s
             FUZZ_CHECK(found < bookCount && names[static_cast<size_t>(found)] == name);
         else if (sorted)
             FUZZ_CHECK(!listed);
+        // A stub's shortened name leads back to a book of that stem.
+        const std::string stem = opener::stubStem(name);
+        const int byStem = opener::findShortenedBook(lines, stem);
+        if (byStem >= 0)
+            FUZZ_CHECK(byStem < bookCount && opener::stubStem(names[static_cast<size_t>(byStem)]) == stem);
+        if (stem != name && listed)
+            FUZZ_CHECK(byStem >= 0);
     }
 }
 

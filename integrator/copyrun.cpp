@@ -1,6 +1,7 @@
 #include "copyrun.h"
 
 #include "opener/booklist.h"
+#include "opener/stubname.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
@@ -38,9 +39,13 @@ std::string booksFolderLine(std::string_view driveText)
 
 std::string stubPathOf(std::string_view stubPrefix, std::string_view bookName)
 {
+    // Only the last part is a file name; a "\" in the name leads into a sub-folder.
+    const auto cut = bookName.find_last_of('\\');
+    const std::size_t nameStart = cut == std::string_view::npos ? 0 : cut + 1;
     std::string path;
     path.reserve(stubPrefix.size() + bookName.size() + 4);
-    path.append(stubPrefix).append(bookName).append(".exe");
+    path.append(stubPrefix).append(bookName.substr(0, nameStart));
+    path.append(opener::stubStem(bookName.substr(nameStart))).append(".exe");
     return path;
 }
 
@@ -56,64 +61,71 @@ bool staysInsideFolder(std::string_view relativePath)
     }
 }
 
-void CopyRun::run(const CopyRunSettings &settings)
+bool CopyRun::run(const CopyRunSettings &settings)
 {
     const std::string toolFolder(platform::extractFilePath(settings.ownExecutable));
     const std::string bookList = toolFolder + std::string(opener::bookListFileName);
-    LoadBookNames(bookList);
+    loadBookNames(bookList);
 
     const std::string targetFolder = targetFolderOf(settings.chosenFolder, settings.intoSubFolder);
     if (settings.intoSubFolder && !m_files.forceDirectories(targetFolder))
         m_observer.showMessage(std::string(kCannotCreateFolder));
 
-    for (const auto name : kSupportFiles)
-        CopySupportFile(toolFolder + std::string(name), targetFolder + std::string(name));
+    for (const auto name : kSupportFiles) {
+        if (m_observer.cancelRequested())
+            return false;
+        copySupportFile(toolFolder + std::string(name), targetFolder + std::string(name));
+    }
 
-    WriteBookList(bookList, targetFolder + std::string(opener::bookListFileName), settings.collectionDrive);
+    if (m_observer.cancelRequested())
+        return false;
+    writeBookList(bookList, targetFolder + std::string(opener::bookListFileName), settings.collectionDrive);
 
     m_observer.stubsStarting(m_bookNames.size());
-    CopyBookStubs(toolFolder + std::string(kStubSourceName), targetFolder,
-                  settings.addStubPrefix ? kStubPrefix : std::string_view());
+    return copyBookStubs(toolFolder + std::string(kStubSourceName), targetFolder,
+                         settings.addStubPrefix ? kStubPrefix : std::string_view());
 }
 
-void CopyRun::LoadBookNames(const std::string &bookListPath)
+void CopyRun::loadBookNames(const std::string &bookListPath)
 {
     const platform::LineText list = m_files.readLines(bookListPath);
     if (list.lines.empty())
-        throw CopyRunError("קובץ רשימת הספרים ריק: " + m_files.shownPath(bookListPath));
+        throw CopyRunError("קובץ רשימת הספרים ריק: " + platform::pathForMessage(m_files.shownPath(bookListPath)));
     m_bookNames.clear();
     m_bookNames.reserve(list.lines.size() - 1);
     for (size_t i = 1; i < list.lines.size(); ++i)
         m_bookNames.emplace_back(opener::bookNameOf(list.lines[i]));
 }
 
-void CopyRun::CopySupportFile(const std::string &source, const std::string &target)
+void CopyRun::copySupportFile(const std::string &source, const std::string &target)
 {
     try {
         m_files.copyFile(source, target);
     } catch (const platform::FileError &) {
-        m_observer.showMessage("אין אפשרות להעתיק את " + m_files.shownPath(source) + "\nהעתק אותו ידנית");
+        m_observer.showMessage("אין אפשרות להעתיק את " + platform::pathForMessage(m_files.shownPath(source)) + "\nהעתק אותו ידנית");
     }
 }
 
-void CopyRun::WriteBookList(const std::string &source, const std::string &target, std::string_view collectionDrive)
+void CopyRun::writeBookList(const std::string &source, const std::string &target, std::string_view collectionDrive)
 {
     platform::LineText list = m_files.readLines(source);
     if (list.lines.empty())
-        throw CopyRunError("קובץ רשימת הספרים ריק: " + m_files.shownPath(source));
+        throw CopyRunError("קובץ רשימת הספרים ריק: " + platform::pathForMessage(m_files.shownPath(source)));
     list.lines[0] = booksFolderLine(collectionDrive);
     m_files.writeLines(target, list);
 }
 
-void CopyRun::CopyBookStubs(const std::string &stubSource, const std::string &targetFolder, std::string_view stubPrefix)
+bool CopyRun::copyBookStubs(const std::string &stubSource, const std::string &targetFolder, std::string_view stubPrefix)
 {
     const auto writer = m_files.openStubSource(stubSource, targetFolder);
     const size_t count = m_bookNames.size();
     for (size_t i = 0; i < count; ++i) {
+        if (m_observer.cancelRequested())
+            return false;
         const std::string &bookName = m_bookNames[i];
         const std::string relativePath = stubPathOf(stubPrefix, bookName);
         if (!staysInsideFolder(relativePath))
-            throw CopyRunError(stubFailure(bookName, "השם מוביל אל מחוץ לתיקיה " + m_files.shownPath(targetFolder)));
+            throw CopyRunError(stubFailure(bookName, "השם מוביל אל מחוץ לתיקיה " + platform::pathForMessage(m_files.shownPath(targetFolder))));
         try {
             writer->writeStub(relativePath);
         } catch (const platform::FileError &error) {
@@ -121,6 +133,7 @@ void CopyRun::CopyBookStubs(const std::string &stubSource, const std::string &ta
         }
         m_observer.stubWritten(platform::extractFileName(bookName), i + 1, count);
     }
+    return true;
 }
 
 } // namespace integrator

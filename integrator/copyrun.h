@@ -50,7 +50,8 @@ std::string targetFolderOf(std::string_view chosenFolder, bool intoSubFolder);
 //   ""    -> "kdapp\WebApp\WebApp\App_Data\PDFS\"
 std::string booksFolderLine(std::string_view driveText);
 
-// A stub's path relative to the target folder: prefix + book name + ".exe".
+// A stub's path relative to the target folder: prefix + book name + ".exe", the name
+// shortened when the file name would not fit (see opener/stubname.h).
 std::string stubPathOf(std::string_view stubPrefix, std::string_view bookName);
 
 // Whether a stub path relative to the target folder stays inside it. Book names are
@@ -101,6 +102,8 @@ public:
     // A stub was written: the name part of its book name (after the last "\" or ":"),
     // and the count so far.
     virtual void stubWritten(std::string_view shownName, std::size_t written, std::size_t count) = 0;
+    // Asked before every file: true stops the run there, every file written so far whole.
+    virtual bool cancelRequested() { return false; }
 };
 
 struct CopyRunSettings {
@@ -117,14 +120,16 @@ class CopyRun {
 public:
     CopyRun(CopyRunFiles &files, CopyRunObserver &observer) : m_files(files), m_observer(observer) {}
 
-    void run(const CopyRunSettings &settings);
+    // The whole run; false when the observer cancelled it.
+    bool run(const CopyRunSettings &settings);
 
     // The steps of a run, each usable on its own.
-    void LoadBookNames(const std::string &bookListPath);
+    void loadBookNames(const std::string &bookListPath);
     // Tells its own failure and returns normally.
-    void CopySupportFile(const std::string &source, const std::string &target);
-    void WriteBookList(const std::string &source, const std::string &target, std::string_view collectionDrive);
-    void CopyBookStubs(const std::string &stubSource, const std::string &targetFolder, std::string_view stubPrefix);
+    void copySupportFile(const std::string &source, const std::string &target);
+    void writeBookList(const std::string &source, const std::string &target, std::string_view collectionDrive);
+    // False when cancelled before the last stub.
+    bool copyBookStubs(const std::string &stubSource, const std::string &targetFolder, std::string_view stubPrefix);
 
     // The book names of the last run, in file order; kept until the next run.
     const std::vector<std::string> &bookNames() const { return m_bookNames; }

@@ -1,7 +1,8 @@
 // parvolin: installs the collection into the book folder of the host library.
-#include "mainwindow.h"
+#include "installwindow.h"
 
 #include "platform/application.h"
+#include "platform/codec.h"
 #include "platform/messages.h"
 #include "shared/aboutbox.h"
 
@@ -15,14 +16,14 @@ int main(int argc, char *argv[])
         application.setTitle(QCoreApplication::applicationName());
 
         // The main window comes first, the about box after it.
-        about::TFodot *aboutBox = nullptr;
-        integrator::TmainServices services;
-        services.showAbout = [&aboutBox](std::string_view title, double version) {
+        about::AboutBox *aboutBox = nullptr;
+        integrator::InstallWindowServices services;
+        services.showAbout = [&aboutBox](const std::string &title, double version) {
             if (aboutBox)
-                aboutBox->ShowAbout(title, version);
+                aboutBox->showAbout(platform::utf8ToWin1255(title), version);
         };
-        integrator::Tmain window(std::move(services));
-        about::TFodot box(&window);
+        integrator::InstallWindow window(std::move(services));
+        about::AboutBox box(&window);
         aboutBox = &box;
 
         window.show();

@@ -3,7 +3,9 @@
 #include "platform/codec.h"
 #include "platform/copysource.h"
 #include "platform/files.h"
+#include "platform/writepermission.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 
@@ -38,6 +40,14 @@ std::string nativeTail(std::string_view windowsTail)
     return tail;
 }
 
+// A file the user made read-only stays as it is: replacing it through a new file and a
+// rename (or an unlink) would need only the folder's permission.
+void refuseReadOnly(const std::string &nativeTarget)
+{
+    if (!platform::writePermitted(nativeTarget))
+        platform::throwFileError("לא ניתן לכתוב את הקובץ", nativeTarget, EACCES);
+}
+
 class NativeStubWriter final : public StubWriter {
 public:
     NativeStubWriter(const std::string &sourceNative, std::optional<std::string> targetFolderNative,
@@ -55,6 +65,7 @@ public:
         const std::string target = *m_targetFolder + nativeTail(relativePath);
         if (relativePath.find_first_of("\\/") != std::string::npos)
             checkFolderOf(target);
+        refuseReadOnly(target);
         m_source.copyTo(target);
     }
 
@@ -97,7 +108,9 @@ platform::LineText NativeCopyRunFiles::readLines(const std::string &path)
 
 void NativeCopyRunFiles::writeLines(const std::string &path, const platform::LineText &text)
 {
-    platform::writeLineFile(native(path), text);
+    const std::string target = native(path);
+    refuseReadOnly(target);
+    platform::writeLineFile(target, text);
 }
 
 bool NativeCopyRunFiles::forceDirectories(const std::string &folder)
@@ -113,7 +126,9 @@ bool NativeCopyRunFiles::forceDirectories(const std::string &folder)
 
 void NativeCopyRunFiles::copyFile(const std::string &source, const std::string &target)
 {
-    platform::copyFile(native(source), native(target), platform::CopyMode::Atomically);
+    const std::string nativeTarget = native(target);
+    refuseReadOnly(nativeTarget);
+    platform::copyFile(native(source), nativeTarget, platform::CopyMode::Atomically);
 }
 
 std::unique_ptr<StubWriter> NativeCopyRunFiles::openStubSource(const std::string &source, const std::string &targetFolder)

@@ -8,6 +8,7 @@
 // - Each stub is a fresh, independent full copy of the stub source, which is opened
 //   once per run. A stub whose folder (through a symbolic link inside the target)
 //   lies outside the target folder is refused.
+// - A target file the user made read-only is never replaced: its write fails.
 #include "copyrun.h"
 
 #include "platform/winpath.h"

@@ -1,6 +1,7 @@
 #include "findbook.h"
 
 #include "booklist.h"
+#include "stubname.h"
 
 #include <algorithm>
 #include <limits>
@@ -34,6 +35,19 @@ int findBook(const std::vector<std::string_view> &listLines, std::string_view na
     }
     if (bookCount > 0 && !firstProbed && probe(0) == name)
         return 0;
+    return -1;
+}
+
+int findShortenedBook(const std::vector<std::string_view> &listLines, std::string_view stem)
+{
+    if (!isShortenedStem(stem))
+        return -1;
+    const std::string_view kept = stem.substr(0, stem.rfind('~'));
+    for (size_t line = 1; line < listLines.size() && line - 1 < std::numeric_limits<int>::max(); ++line) {
+        const std::string_view name = bookNameOf(listLines[line]);
+        if (name.size() > kept.size() && name.starts_with(kept) && stubStem(name) == stem)
+            return static_cast<int>(line - 1);
+    }
     return -1;
 }
 

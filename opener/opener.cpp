@@ -91,7 +91,9 @@ int BookOpener::findBook(std::string_view bookName) const
 {
     if (m_bookCount == 0)
         return -1;
-    return opener::findBook(m_lines, bookName);
+    const int index = opener::findBook(m_lines, bookName);
+    // A stub of a name too long for a file name carries a shortened name.
+    return index >= 0 ? index : findShortenedBook(m_lines, bookName);
 }
 
 void BookOpener::openBook(int bookIndex)

@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "failurereason.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -180,7 +182,7 @@ void throwFileError(std::string_view what, std::string_view nativePath, int erro
     text += ": ";
     text += pathForMessage(nativePath);
     text += "\n";
-    text += std::strerror(errorNumber);
+    text += failureReasonText(failureReasonOfErrno(errorNumber), std::strerror(errorNumber));
     throw FileError(text);
 }
 

@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
-#include "numberstyle.h"
+#include "aboutlayout.h"
+
 #include "platform/process.h"
 #include "platform/qtext.h"
 
@@ -18,17 +19,6 @@
 
 namespace about {
 namespace {
-
-// The maker's credit and contact lines (lines 4 to 7 of the memo), link and e-mail.
-const QString kCreditLine = QStringLiteral("תוכנת ע\"י צוות Kelidor");
-const QString kStreetLine = QStringLiteral("רחוב הגוויל 7, עיר הספרים");
-const QString kPhoneLine = QStringLiteral("טל' 02-000-0000");
-const QString kSecondPhoneLine = QStringLiteral("050-000-0000");
-const QString kWebAddress = QStringLiteral("www.kelidor.example/");
-const QString kMailAddress = QStringLiteral("info@kelidor.example");
-
-constexpr int kTitleLine = 0;
-constexpr int kVersionLine = 2;
 
 // A label that acts on a click of the left mouse button.
 class ClickableLabel : public QLabel {
@@ -57,25 +47,40 @@ QFont arial(int pixelSize)
     return font;
 }
 
+QRect rectOf(layout::Box box)
+{
+    return {box.left, box.top, box.width, box.height};
+}
+
+AboutBox::AddressOpener orDesktop(AboutBox::AddressOpener openAddress)
+{
+    if (openAddress)
+        return openAddress;
+    return [](const std::string &address) { platform::openWithShell(address); };
+}
+
+NumberSeparators localeSeparators()
+{
+    const QLocale locale;
+    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
 } // namespace
 
-TFodot::TFodot(QWidget *parent, AddressOpener openAddress)
+AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_openAddress(std::move(openAddress))
+    , m_presenter(*this, orDesktop(std::move(openAddress)))
 {
-    if (!m_openAddress)
-        m_openAddress = [](const std::string &address) { platform::openWithShell(address); };
-
     setObjectName(QStringLiteral("Fodot"));
     setWindowTitle(QStringLiteral("אודות"));
     setLayoutDirection(Qt::RightToLeft);
-    setFont(arial(12));
-    setFixedSize(233, 236);
+    setFont(arial(layout::kFontPixels));
+    setFixedSize(layout::kClientWidth, layout::kClientHeight);
 
     m_memo = new QTextEdit(this);
     m_memo->setObjectName(QStringLiteral("Memo1"));
-    m_memo->setGeometry(24, 8, 185, 137);
+    m_memo->setGeometry(rectOf(layout::kMemo));
     m_memo->setReadOnly(true);
     m_memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_memo->setFrameShape(QFrame::NoFrame);
@@ -86,11 +91,11 @@ TFodot::TFodot(QWidget *parent, AddressOpener openAddress)
     memoColours.setColor(QPalette::Base, palette().color(QPalette::Window));
     m_memo->setPalette(memoColours);
 
-    m_link = new ClickableLabel(kWebAddress, this, [this] { Label1Click(); });
+    m_link = new ClickableLabel(platform::fromUtf8(kWebAddress), this, [this] { m_presenter.linkClicked(); });
     m_link->setObjectName(QStringLiteral("Label1"));
-    m_link->setGeometry(24, 144, 173, 14);
+    m_link->setGeometry(rectOf(layout::kLink));
     m_link->setAlignment(Qt::AlignCenter);
-    QFont linkFont = arial(11);
+    QFont linkFont = arial(layout::kLinkFontPixels);
     linkFont.setUnderline(true);
     m_link->setFont(linkFont);
     QPalette linkColours = m_link->palette();
@@ -99,57 +104,47 @@ TFodot::TFodot(QWidget *parent, AddressOpener openAddress)
     m_link->setCursor(Qt::PointingHandCursor);
 
     // Sized to the address, centred where the layout puts it.
-    m_mail = new QLabel(kMailAddress, this);
+    m_mail = new QLabel(platform::fromUtf8(kMailAddress), this);
     m_mail->setObjectName(QStringLiteral("Label2"));
-    const QRect mailRect(54, 160, 106, 15);
+    const QRect mailRect = rectOf(layout::kMail);
     const int mailWidth = std::max(mailRect.width(), m_mail->sizeHint().width());
     m_mail->setGeometry(mailRect.center().x() + 1 - mailWidth / 2, mailRect.top(), mailWidth, mailRect.height());
     m_mail->setAlignment(Qt::AlignCenter);
 
-    m_lines = {QString(), QString(), QStringLiteral("גירסא 2.00"), QString(),
-               kCreditLine, kStreetLine, kPhoneLine, kSecondPhoneLine};
-    fillMemo();
+    setMemoLines(m_presenter.lines());
 }
 
-QString TFodot::versionLine(double version)
+QString AboutBox::versionLine(double version)
 {
-    const QLocale locale;
-    const NumberSeparators separators{locale.decimalPoint().toStdString(),
-                                      locale.groupSeparator().toStdString()};
-    return QStringLiteral("גירסא ") + QString::fromStdString(numberStyle(version, separators));
+    return platform::fromUtf8(about::versionLine(version, localeSeparators()));
 }
 
-void TFodot::ShowAbout(std::string_view titleWin1255, double version)
-{
-    m_lines[kTitleLine] = platform::toQString(titleWin1255);
-    m_lines[kVersionLine] = versionLine(version);
-    fillMemo();
-
-    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    exec();
-}
-
-void TFodot::Label1Click()
-{
-    // Whether the browser could be started is not examined: a failure passes silently.
-    m_openAddress((QStringLiteral("http://") + m_link->text()).toStdString());
-}
-
-void TFodot::fillMemo()
+void AboutBox::setMemoLines(const std::vector<std::string> &lines)
 {
     m_memo->clear();
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     centred.setLayoutDirection(Qt::RightToLeft);
     QTextCursor cursor(m_memo->document());
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             cursor.insertBlock(centred);
         else
             cursor.setBlockFormat(centred);
-        cursor.insertText(m_lines[i]);
+        cursor.insertText(platform::fromUtf8(lines[i]));
     }
+}
+
+NumberSeparators AboutBox::numberSeparators() const
+{
+    return localeSeparators();
+}
+
+void AboutBox::showModal()
+{
+    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    exec();
 }
 
 } // namespace about

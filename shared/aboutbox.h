@@ -1,13 +1,14 @@
 #pragma once
-// The about box that both window programs carry: a title line of the program's own,
-// its version, the maker's credit and contact lines, and the maker's web address as
-// a link that opens in the user's web browser.
+// The about box that both window programs carry, drawn: the memo of the title, version,
+// credit and contact lines, the maker's web address as a link, and the e-mail address.
+// What it shows and does is decided by the AboutPresenter.
 //
 // Each program creates one box at start, after its main window, and shows it on
-// demand with ShowAbout, which returns when the user closes the box.
+// demand with showAbout, which returns when the user closes the box.
+#include "aboutpresenter.h"
+
 #include <QDialog>
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,31 +17,35 @@ class QTextEdit;
 
 namespace about {
 
-class TFodot : public QDialog {
+class AboutBox : public QDialog, private AboutView {
     Q_OBJECT
 public:
-    // Opens a web address; the default hands it to the desktop (xdg-open).
-    using AddressOpener = std::function<void(const std::string &address)>;
+    using AddressOpener = AboutPresenter::AddressOpener;
 
-    explicit TFodot(QWidget *parent = nullptr, AddressOpener openAddress = {});
+    // openAddress defaults to the desktop's (xdg-open).
+    explicit AboutBox(QWidget *parent = nullptr, AddressOpener openAddress = {});
 
-    // Replaces the title line (a Windows-1255 byte string) and the version line, then
-    // shows the box modally until the user closes it.
-    void ShowAbout(std::string_view titleWin1255, double version);
+    // Fills the title line (Windows-1255 bytes) and the version line, then shows the box
+    // modally until the user closes it.
+    void showAbout(std::string_view titleWin1255, double version) { m_presenter.showRequested(titleWin1255, version); }
+    // The same, by the name the browser still calls it.
+    void ShowAbout(std::string_view titleWin1255, double version) { showAbout(titleWin1255, version); }
 
-    // The version line's text for a version: "גירסא " and the number in the number
-    // style of the user's locale ("גירסא 1.00").
+    // The version line in the number style of the user's locale ("גירסא 1.00").
     static QString versionLine(double version);
 
 private:
-    void Label1Click();
-    void fillMemo();
+    void setMemoLines(const std::vector<std::string> &lines) override;
+    NumberSeparators numberSeparators() const override;
+    void showModal() override;
 
     QTextEdit *m_memo;
     QLabel *m_link;
     QLabel *m_mail;
-    QStringList m_lines;
-    AddressOpener m_openAddress;
+    AboutPresenter m_presenter;
 };
+
+// The browser's name for the box until its window moves to the new names.
+using TFodot = AboutBox;
 
 } // namespace about

@@ -11,8 +11,7 @@
 //   window  the copy button of the real window (offscreen), labels and progress included
 // The order of the three turns with every round.
 #include "integrator/copyrun.h"
-#include "integrator/directorylistbox.h"
-#include "integrator/mainwindow.h"
+#include "integrator/installwindow.h"
 #include "integrator/nativefiles.h"
 
 #include "platform/application.h"
@@ -160,12 +159,11 @@ int main(int argc, char *argv[])
                                                    platform::toWindowsPath(engineHost.string()), true, true, "G:\\"};
 
         StderrMessenger messenger;
-        integrator::TmainServices services;
+        integrator::InstallWindowServices services;
         services.ownExecutable = ownExecutable;
         services.messenger = &messenger;
-        integrator::Tmain window(std::move(services));
-        window.findChild<integrator::DirectoryListBox *>(QStringLiteral("DirectoryListBox1"))
-            ->setCurrentFolder(windowHost.string());
+        integrator::InstallWindow window(std::move(services));
+        window.presenter().openFolder(windowHost.string());
         window.show();
         QCoreApplication::processEvents();
 
@@ -188,7 +186,10 @@ int main(int argc, char *argv[])
                 engineStubTimes.push_back(secondsSince(observer.stubsStart));
                 break;
             default:
-                window.Button1Click();
+                // The run goes on its own thread; the window's loop turns until it ends.
+                window.presenter().copyPressed();
+                while (window.presenter().running())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 windowTimes.push_back(secondsSince(start));
                 break;
             }

@@ -131,7 +131,8 @@ TEST_F(CopyRunTest, FolderAndSupportFileFailuresAreToldAndTheRunGoesOn)
         std::string(kCannotCreateFolder),
         "\xD7\x90\xD7\x99\xD7\x9F \xD7\x90\xD7\xA4\xD7\xA9\xD7\xA8\xD7\x95\xD7\xAA \xD7\x9C\xD7\x94\xD7\xA2\xD7\xAA\xD7\x99\xD7\xA7 "
         "\xD7\x90\xD7\xAA " // "אין אפשרות להעתיק את "
-            + platform::win1255ToUtf8(kKit + kOpener) + kCannotCopyTail,
+            // the path set apart left to right inside the right-to-left text
+            + platform::pathForMessage(platform::win1255ToUtf8(kKit + kOpener)) + kCannotCopyTail,
     };
     EXPECT_EQ(observer.messages, messages);
     EXPECT_EQ(files.files.count("C:\\OTZAR\\pdf\\kelidor\\" + kList), 1u);
@@ -235,4 +236,29 @@ TEST_F(CopyRunTest, EachRunReplacesTheBookNames)
     givenList("G:\\\r\nZ\t9\tq\r\n");
     runWith();
     EXPECT_EQ(run.bookNames(), std::vector<std::string>{"Z"});
+}
+
+// The observer stops the run between two files: what was written stays whole, and
+// nothing after the stop is touched.
+TEST_F(CopyRunTest, CancelStopsBetweenTwoFiles)
+{
+    givenList("G:\\\r\nA\t1\r\nB\t2\r\nC\t3\r\nD\t4\r\n");
+    struct Case {
+        std::size_t allowedChecks; // checks answered "go on" before the stop
+        std::size_t logLength;     // folder, opener, list, then one line per stub
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{4, 5}, Case{6, 7}}) {
+        SCOPED_TRACE(c.allowedChecks);
+        FakeFiles fresh;
+        fresh.files = files.files;
+        RecordingObserver seen;
+        seen.stopAtCheck = c.allowedChecks;
+        CopyRun freshRun(fresh, seen);
+        EXPECT_EQ(freshRun.run({kKit + "parvolin", "C:\\T", true, true, "G:\\"}), c.allowedChecks >= 6);
+        EXPECT_EQ(fresh.log.size(), c.logLength);
+        const std::size_t stubs = c.logLength > 3 ? c.logLength - 3 : 0;
+        EXPECT_EQ(seen.writtenCounts.size(), stubs);
+        for (std::size_t i = 0; i < stubs; ++i)
+            EXPECT_EQ(fresh.files["C:\\T\\kelidor\\K " + std::string(1, static_cast<char>('A' + i)) + ".exe"], "stub bytes");
+    }
 }

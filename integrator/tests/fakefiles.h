@@ -6,6 +6,7 @@
 #include "platform/codec.h"
 #include "platform/files.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@ public:
     std::set<std::string> unwritable;      // targets whose write or copy fails
     std::set<std::string> uncreatableFolders;
     std::vector<std::string> log;          // "folder X", "copy S > T", "write T", "stub T"
+    std::function<void(const std::string &)> afterStub; // called with each stub's path
 
     platform::LineText readLines(const std::string &path) override
     {
@@ -63,6 +65,8 @@ private:
             m_files.failIfUnwritable(path);
             m_files.files[path] = m_bytes;
             m_files.log.push_back("stub " + path);
+            if (m_files.afterStub)
+                m_files.afterStub(path);
         }
 
     private:
@@ -100,7 +104,10 @@ public:
         writtenCounts.push_back(written);
         lastCount = count;
     }
+    bool cancelRequested() override { return checks++ >= stopAtCheck; }
     std::size_t lastCount = 0;
+    std::size_t checks = 0;                              // cancel checks so far
+    std::size_t stopAtCheck = static_cast<std::size_t>(-1); // the check that cancels
 };
 
 } // namespace integrator::testing

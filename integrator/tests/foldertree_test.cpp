@@ -31,3 +31,42 @@ TEST(FolderTree, AtTheRoot)
     EXPECT_EQ(alone.size(), 1u);
     EXPECT_EQ(currentRowOf(alone), 0u);
 }
+
+// The drives of the drive table are roots beside "/"; the one holding the current
+// folder (the longest) opens, the others stay one step away.
+TEST(FolderTree, DriveRoots)
+{
+    const std::vector<integrator::RootFolder> roots = {{"/", "/"}, {"C:", "/w/drive_c"}, {"G:", "/media/g"}, {"Z:", "/"}};
+    const std::vector<FolderRow> inDriveC = {
+        {"/", "/", 0, false},
+        {"C:", "/w/drive_c", 0, true},
+        {"OTZAR", "/w/drive_c/OTZAR", 1, true},
+        {"pdf", "/w/drive_c/OTZAR/pdf", 2, false},
+        {"G:", "/media/g", 0, false},
+        {"Z:", "/", 0, false},
+    };
+    EXPECT_EQ(folderTreeRows("/w/drive_c/OTZAR", {"pdf"}, roots), inDriveC);
+    EXPECT_EQ(currentRowOf(inDriveC), 2u);
+
+    const auto atDrive = folderTreeRows("/media/g", {}, roots);
+    EXPECT_EQ(currentRowOf(atDrive), 2u);
+    EXPECT_EQ(atDrive[2], (FolderRow{"G:", "/media/g", 0, true}));
+
+    // Outside every drive: under "/", the first of the equal roots.
+    const auto elsewhere = folderTreeRows("/home", {}, roots);
+    EXPECT_EQ(elsewhere[0], (FolderRow{"/", "/", 0, true}));
+    EXPECT_EQ(elsewhere[1], (FolderRow{"home", "/home", 1, true}));
+    EXPECT_EQ(elsewhere.back(), (FolderRow{"Z:", "/", 0, false}));
+    EXPECT_EQ(currentRowOf(elsewhere), 1u);
+
+    // A folder whose name only starts like a drive's folder is not in it.
+    EXPECT_TRUE(folderTreeRows("/media/gx", {}, roots)[0].open);
+}
+
+TEST(FolderTree, NamesSortAsPeopleReadThem)
+{
+    std::vector<std::string> names = {"gamma", "item10", "Beta", ".hidden", "item9", "alpha", "בית", "אלף", "item09"};
+    integrator::sortFolderNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "alpha", "Beta", "gamma", "item09", "item9", "item10", "אלף",
+                                               "בית"}));
+}

@@ -5,14 +5,20 @@
 #include "integrator/copyrun.h"
 #include "integrator/nativefiles.h"
 
+#include "platform/codec.h"
 #include "platform/files.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace integrator;
@@ -40,8 +46,6 @@ class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("kelidor-install-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
         fs::create_directories(m_root / "kit");
         fs::create_directories(m_root / "wine/dosdevices");
         fs::create_directories(m_root / "drive_c/OTZAR/pdf");
@@ -51,8 +55,6 @@ protected:
             m_stubBytes += static_cast<char>(i * 31 + 7);
         writeKit("G:\\\r\nA\t1\tx\r\nB\t2\ty\\z\r\n", "opener\x7F" "ELF bytes", m_stubBytes);
     }
-    void TearDown() override { fs::remove_all(m_root); }
-
     void writeKit(const std::string &list, const std::string &opener, const std::string &stub)
     {
         platform::writeFileAtomically(kit(kListNative), list);
@@ -76,9 +78,10 @@ protected:
         m_run.run(settings);
     }
 
-    fs::path m_root;
+    testsupport::TempFolder m_temp{"kelidor-install"};
+    const fs::path m_root = m_temp.path();
     std::string m_stubBytes;
-    NativeCopyRunFiles m_files{platform::DriveTable(fs::temp_directory_path() / ("kelidor-install-" + std::to_string(::getpid())) / "wine/dosdevices")};
+    NativeCopyRunFiles m_files{platform::DriveTable(m_root / "wine/dosdevices")};
     RecordingObserver m_observer;
     CopyRun m_run{m_files, m_observer};
 };
@@ -135,7 +138,8 @@ TEST_F(InstallTest, MissingOpenerIsToldWithItsPathAndTheRunGoesOn)
     fs::remove(kit(kOpenerNative));
     run();
     ASSERT_EQ(m_observer.messages.size(), 1u);
-    EXPECT_EQ(m_observer.messages[0], "אין אפשרות להעתיק את " + kit(kOpenerNative) + "\nהעתק אותו ידנית");
+    EXPECT_EQ(m_observer.messages[0],
+              "אין אפשרות להעתיק את " + platform::pathForMessage(kit(kOpenerNative)) + "\nהעתק אותו ידנית");
     EXPECT_TRUE(fs::exists(host() / "kelidor/K B.exe"));
     EXPECT_FALSE(fs::exists(host() / "kelidor" / kOpenerNative));
 }
@@ -216,4 +220,128 @@ TEST_F(InstallTest, InstallingIntoTheKitItselfKeepsItsFilesWhole)
     EXPECT_EQ(platform::readWholeFile(kit(kOpenerNative)), "opener bytes");
     EXPECT_EQ(platform::readWholeFile(kit("tessum.exe")), m_stubBytes);
     EXPECT_EQ(platform::readWholeFile(kit("A.exe")), m_stubBytes);
+}
+
+// The user owns the folder but took the write permission from a file in it: the run
+// must not replace it behind the user's back (the rename alone would). Decided by the
+// permission bits, so it holds for the superuser too.
+TEST_F(InstallTest, ReadOnlyTargetFilesAreToldAndLeftAsTheyWere)
+{
+    run();
+    const fs::path opener = host() / "kelidor" / kOpenerNative;
+    const fs::path list = host() / "kelidor" / kListNative;
+    platform::writeFileAtomically(opener.string(), "the user's own opener");
+    ::chmod(opener.c_str(), 0555);
+    writeKit("G:\\\r\nA\t1\tx\r\nB\t2\ty\\z\r\nC\t3\tw\r\n", "new opener", m_stubBytes);
+    run();
+    ASSERT_EQ(m_observer.messages.size(), 1u);
+    EXPECT_EQ(m_observer.messages[0],
+              "אין אפשרות להעתיק את " + platform::pathForMessage(kit(kOpenerNative)) + "\nהעתק אותו ידנית");
+    EXPECT_EQ(platform::readWholeFile(opener.string()), "the user's own opener");
+    EXPECT_TRUE(fs::exists(host() / "kelidor/K C.exe")) << "the run goes on after the opener";
+
+    // The list ends the run before the stubs, with the reason in words.
+    const std::string listBefore = platform::readWholeFile(list.string());
+    ::chmod(list.c_str(), 0444);
+    writeKit("G:\\\r\nD\t4\tv\r\n", "new opener", m_stubBytes);
+    try {
+        run();
+        FAIL() << "a read-only book list was replaced";
+    } catch (const platform::FileError &error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find(platform::pathForMessage(list.string())), std::string::npos) << text;
+        EXPECT_NE(text.find("אין הרשאה"), std::string::npos) << text;
+    }
+    EXPECT_EQ(platform::readWholeFile(list.string()), listBefore);
+    EXPECT_FALSE(fs::exists(host() / "kelidor/K D.exe"));
+
+    // A read-only stub ends the run at its book, kept as it was.
+    ::chmod(list.c_str(), 0644);
+    const fs::path stubB = host() / "kelidor/K B.exe";
+    platform::writeFileAtomically(stubB.string(), "the user's own B");
+    ::chmod(stubB.c_str(), 0555);
+    writeKit("G:\\\r\nA\t1\tx\r\nB\t2\ty\r\nC\t3\tw\r\n", "new opener", "new stub");
+    fs::remove(host() / "kelidor/K C.exe");
+    EXPECT_THROW(run(), CopyRunError);
+    EXPECT_EQ(platform::readWholeFile(stubB.string()), "the user's own B");
+    EXPECT_EQ(platform::readWholeFile((host() / "kelidor/K A.exe").string()), "new stub");
+    EXPECT_FALSE(fs::exists(host() / "kelidor/K C.exe"));
+}
+
+namespace {
+
+// Runs a program with an environment and waits for it; its exit code.
+int runProgram(const fs::path &program, const std::vector<std::string> &environment, const fs::path &workFolder)
+{
+    std::vector<char *> argv{const_cast<char *>(program.c_str()), nullptr};
+    std::vector<std::string> entries = environment;
+    std::vector<char *> envp;
+    for (auto &entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(workFolder.c_str()) != 0)
+            ::_exit(126);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// A Hebrew name of 130 letters is 260 bytes in UTF-8, more than a Linux file name holds:
+// its stub gets a shortened name that the real opener still resolves, and the books
+// after it get theirs.
+TEST_F(InstallTest, ABookNameTooLongForAFileNameStillGetsAStubThatOpensIt)
+{
+    std::string longTitle;
+    for (int i = 0; i < 130; ++i)
+        longTitle += static_cast<char>(0xE0 + i % 27); // Hebrew letters, Windows-1255
+    // Sorted by bytes: "A", the long title, then a short Hebrew one after it.
+    const std::string shortAfter = "\xFA\xE5\xF8\xE4"; // "תורה"
+    writeKit("G:\\\r\nA\t1\ta\r\n" + longTitle + "\t2\tb\r\n" + shortAfter + "\t3\tc\r\n", "", "");
+    fs::copy_file(BOOK_PROGRAM, kit(kOpenerNative), fs::copy_options::overwrite_existing);
+    fs::copy_file(TESSUM_PROGRAM, kit("tessum.exe"), fs::copy_options::overwrite_existing);
+    run();
+    EXPECT_TRUE(m_observer.messages.empty());
+    EXPECT_EQ(m_observer.writtenCounts.back(), 3u);
+
+    std::vector<fs::path> stubs;
+    for (const auto &entry : fs::directory_iterator(host() / "kelidor"))
+        if (entry.path().extension() == ".exe" && entry.path().filename() != kOpenerNative)
+            stubs.push_back(entry.path());
+    ASSERT_EQ(stubs.size(), 3u);
+
+    // The collection drive G: and a recording xdg-open first on PATH.
+    const fs::path books = m_root / "collection/kdapp/WebApp/WebApp/App_Data/PDFS";
+    fs::create_directories(books);
+    fs::create_directory_symlink(m_root / "collection", m_root / "wine/dosdevices/g:");
+    fs::create_directories(m_root / "bin");
+    const fs::path opened = m_root / "opened";
+    platform::writeFileAtomically((m_root / "bin/xdg-open").string(),
+                                  "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + opened.string() + "'\n");
+    ::chmod((m_root / "bin/xdg-open").c_str(), 0755);
+    const std::vector<std::string> environment = {"WINEPREFIX=" + (m_root / "wine").string(), "HOME=" + m_root.string(),
+                                                  "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin", "LANG=C.UTF-8"};
+
+    std::set<std::string> pdfs;
+    for (const auto &stub : stubs) {
+        SCOPED_TRACE(stub.string());
+        fs::remove(opened);
+        EXPECT_EQ(runProgram(stub, environment, m_root), 0);
+        std::string handed;
+        for (int i = 0; i < 500 && handed.empty(); ++i) {
+            if (fs::exists(opened))
+                handed = platform::readWholeFile(opened.string());
+            if (handed.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        pdfs.insert(handed);
+    }
+    EXPECT_EQ(pdfs, (std::set<std::string>{(books / "a/1.pdf").string() + "\n", (books / "b/2.pdf").string() + "\n",
+                                           (books / "c/3.pdf").string() + "\n"}));
 }

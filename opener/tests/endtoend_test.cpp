@@ -3,6 +3,8 @@
 #include "platform/codec.h"
 #include "platform/files.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,8 +38,7 @@ class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("kelidor-opener-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
+        m_root = m_temp.path();
         m_kit = m_root / "my kit ספרים";
         m_books = m_root / "media" / "PDFS";
         for (const auto &folder : {m_kit, m_books / "תורה" / "1", m_root / "wine" / "dosdevices", m_root / "bin",
@@ -55,7 +56,6 @@ protected:
         m_environment = {"WINEPREFIX=" + (m_root / "wine").string(), "HOME=" + m_root.string(),
                          "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin", "LANG=C.UTF-8"};
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     static void writeFile(const fs::path &path, const std::string &bytes)
     {
@@ -114,6 +114,7 @@ protected:
         return outcome;
     }
 
+    testsupport::TempFolder m_temp{"kelidor-opener-e2e"};
     fs::path m_root, m_kit, m_books;
     std::vector<std::string> m_environment;
 };

@@ -1,6 +1,8 @@
 #include "platform/copysource.h"
 #include "platform/files.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,15 +17,13 @@ class CopySourceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("kelidor-copysource-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
+        m_folder = m_temp.path();
         fs::create_directories(m_folder);
         for (int i = 0; i < 70000; ++i)
             m_bytes += static_cast<char>(i * 13 + i / 256);
         writeFileAtomically(at("source"), m_bytes);
         ::chmod(at("source").c_str(), 0755);
     }
-    void TearDown() override { fs::remove_all(m_folder); }
     std::string at(const std::string &name) const { return (m_folder / name).string(); }
 
     static struct stat statOf(const std::string &path)
@@ -33,6 +33,7 @@ protected:
         return info;
     }
 
+    testsupport::TempFolder m_temp{"kelidor-copysource"};
     fs::path m_folder;
     std::string m_bytes;
 };

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,13 +20,12 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("kelidor-files-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
+        m_folder = m_temp.path();
         fs::create_directories(m_folder);
     }
-    void TearDown() override { fs::remove_all(m_folder); }
     std::string at(const std::string &name) const { return (m_folder / name).string(); }
 
+    testsupport::TempFolder m_temp{"kelidor-files"};
     fs::path m_folder;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 #include "platform/linefile.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,17 +57,16 @@ class LineFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("kelidor-lines-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
+        m_folder = m_temp.path();
         fs::create_directories(m_folder);
         m_file = (m_folder / "data.txt").string();
     }
-    void TearDown() override { fs::remove_all(m_folder); }
     size_t entriesInFolder() const
     {
         return static_cast<size_t>(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
     }
 
+    testsupport::TempFolder m_temp{"kelidor-lines"};
     fs::path m_folder;
     std::string m_file;
 };

@@ -1,6 +1,8 @@
 // Reading and copying what is not a regular file, and reading with a size bound.
 #include "platform/files.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,16 +19,15 @@ class SpecialFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("kelidor-special-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
+        m_root = m_temp.path();
         fs::create_directories(m_root);
         ASSERT_EQ(::mkfifo((m_root / "fifo").c_str(), 0600), 0);
         fs::create_symlink("/dev/zero", m_root / "zero");
         std::ofstream(m_root / "ten", std::ios::binary) << "0123456789";
     }
-    void TearDown() override { fs::remove_all(m_root); }
     std::string path(const char *name) const { return (m_root / name).string(); }
 
+    testsupport::TempFolder m_temp{"kelidor-special"};
     fs::path m_root;
 };
 

@@ -2,6 +2,8 @@
 #include "platform/application.h"
 #include "platform/translations.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -9,7 +11,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -90,10 +91,9 @@ private Q_SLOTS:
 
     void aFolderWithoutHebrewInstallsNothing()
     {
-        QTemporaryDir empty;
-        QVERIFY(empty.isValid());
+        const testsupport::TempFolder empty("kelidor-translations");
         const QList<QObject *> before = qApp->children();
-        QVERIFY(!platform::installQtHebrewTranslation(*qApp, empty.path()));
+        QVERIFY(!platform::installQtHebrewTranslation(*qApp, QString::fromStdString(empty.path().string())));
         QCOMPARE(qApp->children(), before);
         QCOMPARE(buttonText(QDialogButtonBox::Ok), QStringLiteral("אישור"));
     }

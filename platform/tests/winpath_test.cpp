@@ -1,6 +1,8 @@
 #include "platform/files.h"
 #include "platform/winpath.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,8 +32,7 @@ class DriveTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("kelidor-drives-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
+        m_root = m_temp.path();
         fs::create_directories(m_root / "dosdevices");
         fs::create_directories(m_root / "media" / "books" / "PDFS");
         fs::create_directories(m_root / "drive_c");
@@ -39,8 +40,8 @@ protected:
         fs::create_directory_symlink("../drive_c", m_root / "dosdevices" / "c:");
         fs::create_directory_symlink(m_root / "nowhere", m_root / "dosdevices" / "h:");
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
+    testsupport::TempFolder m_temp{"kelidor-drives"};
     fs::path m_root;
 };
 

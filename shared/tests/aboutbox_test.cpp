@@ -1,8 +1,8 @@
 #include "shared/aboutbox.h"
+#include "tests/support/tempfolder.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
-using about::TFodot;
+using about::AboutBox;
 
 namespace {
 
-QStringList memoLines(const TFodot &box)
+QStringList memoLines(const AboutBox &box)
 {
     return box.findChild<QTextEdit *>(QStringLiteral("Memo1"))->toPlainText().split(QLatin1Char('\n'));
 }
 
 // Shows the box and runs `whileShown` inside its modal loop, then closes it.
-void showAndInspect(TFodot &box, std::string_view title, double version, std::function<void()> whileShown)
+void showAndInspect(AboutBox &box, std::string_view title, double version, std::function<void()> whileShown)
 {
     QTimer::singleShot(0, &box, [&box, whileShown] {
         whileShown();
         box.close();
     });
-    box.ShowAbout(title, version);
+    box.showAbout(title, version);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ private Q_SLOTS:
 
     void linesAreReplacedOnEveryShow()
     {
-        TFodot box;
+        AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("אודות"));
         QCOMPARE(box.size(), QSize(233, 236));
         QCOMPARE(box.layoutDirection(), Qt::RightToLeft);
@@ -74,27 +74,26 @@ private Q_SLOTS:
     void versionFollowsTheUserLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(TFodot::versionLine(1234.5), QStringLiteral("גירסא 1.234,50"));
+        QCOMPARE(AboutBox::versionLine(1234.5), QStringLiteral("גירסא 1.234,50"));
         QLocale::setDefault(QLocale(QLocale::Hebrew, QLocale::Israel));
-        QCOMPARE(TFodot::versionLine(1.0), QStringLiteral("גירסא 1.00"));
+        QCOMPARE(AboutBox::versionLine(1.0), QStringLiteral("גירסא 1.00"));
     }
 
     // The default opener hands "http://" + the link's caption to xdg-open; the box stays open.
     void linkOpensThroughXdgOpen()
     {
-        QTemporaryDir bin;
-        QVERIFY(bin.isValid());
-        const QString record = bin.filePath(QStringLiteral("opened"));
-        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        const testsupport::TempFolder bin("kelidor-about");
+        const QString record = QString::fromStdString(bin.at("opened"));
+        QFile script(QString::fromStdString(bin.at("xdg-open")));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.toUtf8() + ".tmp\" && mv \""
                      + record.toUtf8() + ".tmp\" \"" + record.toUtf8() + "\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
+        qputenv("PATH", QByteArray::fromStdString(bin.path().string()) + ':' + oldPath);
 
-        TFodot box;
+        AboutBox box;
         auto *link = box.findChild<QLabel *>(QStringLiteral("Label1"));
         QVERIFY(link);
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
@@ -116,7 +115,7 @@ private Q_SLOTS:
     void linkTakesOnlyTheLeftButton()
     {
         std::vector<std::string> opened;
-        TFodot box(nullptr, [&](const std::string &address) { opened.push_back(address); });
+        AboutBox box(nullptr, [&](const std::string &address) { opened.push_back(address); });
         auto *link = box.findChild<QLabel *>(QStringLiteral("Label1"));
         showAndInspect(box, "Ondarel", 1.0, [&] {
             QTest::mouseClick(link, Qt::RightButton);

@@ -15,6 +15,8 @@
 #include "platform/files.h"
 #include "platform/winpath.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,17 +64,16 @@ class Containment : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("kelidor-containment-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
+        m_root = m_temp.path();
         for (const char *folder : {"wine/dosdevices", "c/host/pdf", "c/save/chosen", "c/books/s", "kit"})
             fs::create_directories(m_root / folder);
         fs::create_directory_symlink(m_root / "c", m_root / "wine/dosdevices/c:");
         std::ofstream(m_root / "c/books/s/7.pdf") << "%PDF the book";
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     platform::DriveTable drives() const { return platform::DriveTable(m_root / "wine/dosdevices"); }
 
+    testsupport::TempFolder m_temp{"kelidor-containment"};
     fs::path m_root;
 };
 

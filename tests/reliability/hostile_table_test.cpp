@@ -18,6 +18,8 @@
 #include "platform/linefile.h"
 #include "platform/winpath.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -109,8 +111,8 @@ class HostileTable : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_root = fs::temp_directory_path() / ("kelidor-hostile-" + std::to_string(::getpid()));
-        fs::remove_all(s_root);
+        s_temp = std::make_unique<testsupport::TempFolder>("kelidor-hostile");
+        s_root = s_temp->path();
         for (const char *folder : {"files", "wine/dosdevices", "fdrive/books/s/thumbs", "app", "kit", "tool", "target",
                                    "save", "bin", "elsewhere"})
             fs::create_directories(s_root / folder);
@@ -128,7 +130,7 @@ protected:
         }
         ::setenv("WINEPREFIX", (s_root / "wine").c_str(), 1);
     }
-    static void TearDownTestSuite() { fs::remove_all(s_root); }
+    static void TearDownTestSuite() { s_temp.reset(); }
 
     struct FileOnDisk {
         std::string name;
@@ -226,8 +228,8 @@ protected:
         integrator::NativeCopyRunFiles files(drives());
         integrator::CopyRun run(files, observer);
         try {
-            run.LoadBookNames(platform::toWindowsPath(list.string()));
-            run.WriteBookList(platform::toWindowsPath(list.string()), platform::toWindowsPath(installed.string()), "G:\\");
+            run.loadBookNames(platform::toWindowsPath(list.string()));
+            run.writeBookList(platform::toWindowsPath(list.string()), platform::toWindowsPath(installed.string()), "G:\\");
         } catch (const std::exception &error) {
             return "error box: " + gist(error.what());
         }
@@ -266,6 +268,7 @@ protected:
             + std::to_string(copied.size()) + " bytes)";
     }
 
+    static inline std::unique_ptr<testsupport::TempFolder> s_temp;
     static inline fs::path s_root;
     static inline std::vector<FileOnDisk> s_files;
 };

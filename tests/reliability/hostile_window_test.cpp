@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
-#include <QTemporaryDir>
+#include "tests/support/tempfolder.h"
 #include <QtTest>
 
 #include <cstdio>
@@ -82,9 +82,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(int, entries);
         QFETCH(int, messages);
-        QTemporaryDir root;
-        qputenv("WINEPREFIX", root.filePath(QStringLiteral("wine")).toUtf8());
-        const std::string dataPath = root.filePath(QStringLiteral("data.txt")).toStdString();
+        const testsupport::TempFolder root("kelidor-hostile-window");
+        qputenv("WINEPREFIX", QByteArray::fromStdString(root.at("wine")));
+        const std::string dataPath = root.at("data.txt");
         platform::writeFileAtomically(dataPath, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         bytes.clear();
 

@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "platform/linefile.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,8 +80,7 @@ class KillTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("kelidor-kill-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
+        m_root = m_temp.path();
         for (const char *folder : {"wine/dosdevices", "fdrive/books/s", "kit", "app", "bin", "home"})
             fs::create_directories(m_root / folder);
         fs::create_directory_symlink(m_root / "fdrive", m_root / "wine/dosdevices/f:");
@@ -92,7 +93,6 @@ protected:
                          "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin", "LANG=C.UTF-8",
                          "QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (m_root / "home").string()};
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     pid_t start(const fs::path &program, const std::vector<std::string> &arguments) const
     {
@@ -195,6 +195,7 @@ protected:
         return std::chrono::microseconds(m_random() % 2 ? anywhere(m_random) : writing(m_random));
     }
 
+    testsupport::TempFolder m_temp{"kelidor-kill"};
     fs::path m_root;
     std::vector<std::string> m_environment;
     std::mt19937 m_random{20261211};

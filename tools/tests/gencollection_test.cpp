@@ -8,6 +8,8 @@
 #include "platform/linefile.h"
 #include "platform/winpath.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,14 +105,14 @@ class SampleCollection : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_root = fs::temp_directory_path() / ("kelidor-gen-" + std::to_string(::getpid()));
-        fs::remove_all(s_root);
+        s_temp = std::make_unique<testsupport::TempFolder>("kelidor-gen");
+        s_root = s_temp->path();
         fs::create_directories(s_root);
         s_run = generate({"--books", (s_root / "PDFS").string(), "--data", (s_root / "app" / "data.txt").string(),
                           "--book-list", (s_root / "kit" / "K נתונים.txt").string()},
                          s_root);
     }
-    static void TearDownTestSuite() { fs::remove_all(s_root); }
+    static void TearDownTestSuite() { s_temp.reset(); }
 
     void SetUp() override { ASSERT_EQ(s_run.exitCode, 0) << s_run.err; }
 
@@ -124,6 +126,7 @@ protected:
         return booksFolder() + '/' + *platform::toNativePath(subfolder) + '/' + rest;
     }
 
+    static inline std::unique_ptr<testsupport::TempFolder> s_temp;
     static inline fs::path s_root;
     static inline GeneratorRun s_run;
 };
@@ -260,12 +263,11 @@ class GenCollection : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("kelidor-gen-run-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
+        m_root = m_temp.path();
         fs::create_directories(m_root);
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
+    testsupport::TempFolder m_temp{"kelidor-gen-run"};
     fs::path m_root;
 };
 

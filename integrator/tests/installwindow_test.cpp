@@ -1,9 +1,11 @@
 // The copy tool's window on Qt's offscreen platform: its controls as designed, the
 // folder tree list, runs started from the copy button, the error report, the about box.
-#include "integrator/directorylistbox.h"
-#include "integrator/mainwindow.h"
+#include "integrator/foldertreelist.h"
+#include "integrator/installwindow.h"
 
 #include "platform/application.h"
+#include "platform/codec.h"
+#include "platform/linefile.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/qtext.h"
@@ -16,7 +18,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include "tests/support/tempfolder.h"
+#include "tools/collection.h"
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -70,7 +73,7 @@ std::string canonicalText(const fs::path &path)
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_temp;
+    testsupport::TempFolder m_temp{"kelidor-window"};
     fs::path m_kit;
     fs::path m_host;
     RecordingMessenger m_messages;
@@ -79,15 +82,22 @@ class MainWindowTest : public QObject {
 
     platform::Application *application() { return qobject_cast<platform::Application *>(QCoreApplication::instance()); }
 
-    std::unique_ptr<Tmain> newWindow(std::function<void(std::string_view, double)> showAbout = {})
+    std::unique_ptr<InstallWindow> newWindow(std::function<void(const std::string &, double)> showAbout = {})
     {
-        TmainServices services;
+        InstallWindowServices services;
         services.ownExecutable = (m_kit / "parvolin").string();
         services.messenger = &m_messages;
         services.showAbout = std::move(showAbout);
-        auto window = std::make_unique<Tmain>(std::move(services));
-        control<DirectoryListBox>(*window, "DirectoryListBox1")->setCurrentFolder(m_host.string());
+        auto window = std::make_unique<InstallWindow>(std::move(services));
+        window->presenter().openFolder(m_host.string());
         return window;
+    }
+
+    // Presses the copy button and lets the window's loop turn until the run has ended.
+    static bool copy(InstallWindow &window)
+    {
+        QTest::mouseClick(control<QPushButton>(window, "Button1"), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return !window.presenter().running(); }, 60000);
     }
 
     void writeList(const std::string &bytes) { writeFile(m_kit / "K נתונים.txt", bytes); }
@@ -95,8 +105,7 @@ class MainWindowTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_temp.isValid());
-        const fs::path root = m_temp.path().toStdString();
+        const fs::path root = m_temp.path();
         // No host library drive unless a test sets one up.
         qputenv("WINEPREFIX", QByteArray::fromStdString((root / "no-wine").string()));
         m_kit = root / "kit";
@@ -129,7 +138,7 @@ private Q_SLOTS:
         };
         row("Button1", "QPushButton", {232, 24, 75, 25}, QStringLiteral("העתק"), true);
         row("CheckBox1", "QCheckBox", {208, 56, 120, 17}, QStringLiteral("הוספת K"), true);
-        row("DirectoryListBox1", "integrator::DirectoryListBox", {40, 40, 145, 273}, QString(), true);
+        row("DirectoryListBox1", "integrator::FolderTreeList", {40, 40, 145, 273}, QString(), true);
         row("Label1", "QLabel", {200, 24, 0, 17}, QStringLiteral("מקום הספרים של אוצר החכמה"), true);
         row("CheckBox2", "QCheckBox", {208, 72, 120, 17}, QStringLiteral("העתקה בתיקיה"), true);
         row("Label2", "QLabel", {208, 88, 120, 17}, QStringLiteral("     נפרדת"), true);
@@ -210,66 +219,67 @@ private Q_SLOTS:
 
     void folderListStartsAtTheHostLibraryWhenItExists()
     {
-        const fs::path wine = fs::path(m_temp.path().toStdString()) / "wine";
-        const fs::path library = fs::path(m_temp.path().toStdString()) / "drive_c/OTZAR/pdf";
+        const fs::path wine = fs::path(m_temp.path()) / "wine";
+        const fs::path library = fs::path(m_temp.path()) / "drive_c/OTZAR/pdf";
         fs::create_directories(wine / "dosdevices");
         fs::create_directories(library);
         fs::create_directory_symlink("../../drive_c", wine / "dosdevices/c:");
         const QByteArray oldPrefix = qgetenv("WINEPREFIX");
         qputenv("WINEPREFIX", QByteArray::fromStdString(wine.string()));
 
-        Tmain atLibrary;
-        QCOMPARE(control<DirectoryListBox>(atLibrary, "DirectoryListBox1")->currentFolder(), canonicalText(library));
+        InstallWindow atLibrary;
+        QCOMPARE(atLibrary.presenter().currentFolder(), canonicalText(library));
 
         fs::remove_all(library);
-        Tmain atWorkingFolder;
-        QCOMPARE(control<DirectoryListBox>(atWorkingFolder, "DirectoryListBox1")->currentFolder(),
-                 canonicalText(fs::current_path()));
+        InstallWindow atWorkingFolder;
+        QCOMPARE(atWorkingFolder.presenter().currentFolder(), canonicalText(fs::current_path()));
         qputenv("WINEPREFIX", oldPrefix);
     }
 
+    // The list draws the presenter's rows; a click only highlights, a double click or
+    // Enter opens, and hidden folders are there to be opened.
     void folderListSingleClickHighlightsDoubleClickOpens()
     {
-        for (const char *name : {"gamma", "Beta", "alpha", ".hidden", "item10", "item9"})
+        for (const char *name : {"gamma", "Beta", ".hidden", "item10", "item9"})
             fs::create_directories(m_host / name);
         writeFile(m_host / "a file", "x");
 
-        DirectoryListBox list;
-        QAbstractItemModelTester tester(list.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        list.resize(145, 600);
-        list.show();
-        QVERIFY(list.setCurrentFolder(m_host.string()));
+        auto window = newWindow();
+        window->show();
+        auto *list = control<FolderTreeList>(*window, "DirectoryListBox1");
+        QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        list->resize(145, 600);
         const std::string host = canonicalText(m_host);
 
         QStringList names;
-        for (int row = 0; row < list.model()->rowCount(); ++row)
-            names << list.model()->index(row, 0).data().toString();
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            names << list->model()->index(row, 0).data(FolderTreeModel::NameRole).toString();
         const QString hostName = QString::fromStdString(fs::path(host).filename().string());
         QCOMPARE(names.first(), QStringLiteral("/"));
         QCOMPARE(names.mid(names.indexOf(hostName) + 1),
-                 (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("gamma"),
+                 (QStringList{QStringLiteral(".hidden"), QStringLiteral("Beta"), QStringLiteral("gamma"),
                               QStringLiteral("item9"), QStringLiteral("item10")}));
         const int hostRow = static_cast<int>(names.indexOf(hostName));
-        QCOMPARE(list.currentIndex().row(), hostRow);
-        QCOMPARE(list.model()->index(hostRow + 1, 0).data(FolderTreeModel::DepthRole).toInt(),
-                 list.model()->index(hostRow, 0).data(FolderTreeModel::DepthRole).toInt() + 1);
+        QCOMPARE(list->currentIndex().row(), hostRow);
+        QCOMPARE(list->model()->index(hostRow + 1, 0).data(FolderTreeModel::DepthRole).toInt(),
+                 list->model()->index(hostRow, 0).data(FolderTreeModel::DepthRole).toInt() + 1);
 
-        const QModelIndex beta = list.model()->index(hostRow + 2, 0);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(beta).center());
-        QCOMPARE(list.currentIndex(), beta);
-        QCOMPARE(list.currentFolder(), host);
+        const QModelIndex hidden = list->model()->index(hostRow + 1, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(hidden).center());
+        QCOMPARE(list->currentIndex(), hidden);
+        QCOMPARE(window->presenter().currentFolder(), host);
 
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(beta).center());
-        QCOMPARE(list.currentFolder(), host + "/Beta");
-        QCOMPARE(list.model()->rowCount(), hostRow + 2);
-        QCOMPARE(list.currentIndex().row(), hostRow + 1);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(hidden).center());
+        QCOMPARE(window->presenter().currentFolder(), host + "/.hidden");
+        QCOMPARE(list->model()->rowCount(), hostRow + 2);
+        QCOMPARE(list->currentIndex().row(), hostRow + 1);
 
         // Up to the host folder with the keyboard: arrow to highlight, Enter to open.
-        QTest::keyClick(&list, Qt::Key_Up);
-        QCOMPARE(list.currentFolder(), host + "/Beta");
-        QTest::keyClick(&list, Qt::Key_Return);
-        QCOMPARE(list.currentFolder(), host);
-        QCOMPARE(list.model()->rowCount(), hostRow + 6);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(window->presenter().currentFolder(), host + "/.hidden");
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(window->presenter().currentFolder(), host);
+        QCOMPARE(list->model()->rowCount(), hostRow + 6);
     }
 
     void copyButtonRunsIntoTheOpenedFolderNotTheHighlightedOne()
@@ -277,26 +287,91 @@ private Q_SLOTS:
         fs::create_directories(m_host / "highlighted");
         auto window = newWindow();
         window->show();
-        auto *list = control<DirectoryListBox>(*window, "DirectoryListBox1");
+        auto *list = control<FolderTreeList>(*window, "DirectoryListBox1");
         const QModelIndex sub = list->model()->index(list->model()->rowCount() - 1, 0);
-        QCOMPARE(sub.data().toString(), QStringLiteral("highlighted"));
+        QCOMPARE(sub.data(FolderTreeModel::NameRole).toString(), QStringLiteral("highlighted"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(sub).center());
 
-        QTest::mouseClick(control<QPushButton>(*window, "Button1"), Qt::LeftButton);
+        QVERIFY(copy(*window));
 
         QCOMPARE(platform::readWholeFile((m_host / "kelidor/K B.exe").string()), m_stub);
         QCOMPARE(platform::readWholeFile((m_host / "kelidor/K נתונים.txt").string()),
                  std::string("G:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\\r\nA\t1\tx\r\nB\t2\ty\r\n"));
         QVERIFY(!fs::exists(m_host / "highlighted/kelidor"));
-        QCOMPARE(list->model()->index(list->model()->rowCount() - 1, 0).data().toString(), QStringLiteral("kelidor"));
-        QCOMPARE(list->currentFolder(), canonicalText(m_host));
+        QCOMPARE(list->model()->index(list->model()->rowCount() - 1, 0).data(FolderTreeModel::NameRole).toString(), QStringLiteral("kelidor"));
+        QCOMPARE(window->presenter().currentFolder(), canonicalText(m_host));
         auto *book = control<QLabel>(*window, "Label3");
         QVERIFY(book->isVisible());
-        QCOMPARE(book->text(), QStringLiteral("B"));
+        QCOMPARE(book->text(), QStringLiteral("\u200FB"));
         QVERIFY(control<QLabel>(*window, "Label4")->isVisible());
-        QCOMPARE(control<QProgressBar>(*window, "RunProgress")->text(), QStringLiteral("2 מתוך 2"));
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("2 מתוך 2"));
         QVERIFY(m_messages.shown.empty());
         QVERIFY(m_errors.shown.empty());
+    }
+
+    // The book label reads right to left for every name: a Latin name too ends at the
+    // label's right edge.
+    void bookLabelReadsRightToLeftForLatinNames()
+    {
+        writeList("G:\\\r\nGenesis\t1\tx\r\n");
+        auto window = newWindow();
+        window->show();
+        QVERIFY(copy(*window));
+        auto *book = control<QLabel>(*window, "Label3");
+        const QImage image = book->grab().toImage();
+        const QRgb background = image.pixel(image.width() / 2, image.height() - 1);
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != background) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY2(right >= 0, "nothing drawn");
+        QVERIFY2(image.width() - 1 - right < left, qPrintable(QStringLiteral("text at %1..%2 of %3").arg(left).arg(right).arg(image.width())));
+        QVERIFY(image.width() - 1 - right <= 4);
+    }
+
+    // A long run goes on while the window stays alive: "ביטול" stops it between two
+    // stubs, and every stub is then whole or absent.
+    void cancellingABigRunLeavesEveryStubWholeOrAbsent()
+    {
+        const auto lines = tools::bookListLines(tools::generatedBooks(40000, 1), tools::kShippedBookListFolder);
+        platform::writeLineFile((m_kit / "K נתונים.txt").string(), platform::LineText{lines, {}});
+        std::string stub(256 * 1024, '\0');
+        for (std::size_t i = 0; i < stub.size(); ++i)
+            stub[i] = static_cast<char>(i * 131 + i / 7);
+        writeFile(m_kit / "tessum.exe", stub);
+
+        auto window = newWindow();
+        window->show();
+        auto *cancel = control<QPushButton>(*window, "CancelButton");
+        QVERIFY(!cancel->isVisible());
+        QTest::mouseClick(control<QPushButton>(*window, "Button1"), Qt::LeftButton);
+        QVERIFY(window->presenter().running());
+        QVERIFY(cancel->isVisible());
+        QCOMPARE(cancel->text(), QStringLiteral("ביטול"));
+        QVERIFY(!control<QPushButton>(*window, "Button1")->isEnabled());
+        auto *progress = control<QProgressBar>(*window, "RunProgress");
+        QVERIFY(QTest::qWaitFor([&] { return progress->value() >= 200; }, 60000));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !window->presenter().running(); }, 60000));
+
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(control<QPushButton>(*window, "Button1")->isEnabled());
+        QVERIFY(m_errors.shown.empty());
+        std::size_t stubs = 0;
+        for (const auto &entry : fs::directory_iterator(m_host / "kelidor")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "K נתונים.txt" || name == "K הפעלה.exe")
+                continue;
+            ++stubs;
+            QVERIFY2(name.ends_with(".exe"), name.c_str()); // no temporary file left
+            QVERIFY2(platform::readWholeFile(entry.path().string()) == stub, name.c_str());
+        }
+        QVERIFY(stubs >= 200);
+        QVERIFY2(stubs < 40000, "the run went to its end");
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("%1 מתוך 40,000").arg(QLocale().toString(static_cast<qulonglong>(stubs))));
     }
 
     void optionsAndDriveTextReachTheRun()
@@ -307,7 +382,7 @@ private Q_SLOTS:
         auto *drive = control<QLineEdit>(*window, "Edit1");
         drive->clear();
         QTest::keyClicks(drive, QStringLiteral("H:"));
-        QTest::mouseClick(control<QPushButton>(*window, "Button1"), Qt::LeftButton);
+        QVERIFY(copy(*window));
         QCOMPARE(platform::readWholeFile((m_host / "A.exe").string()), m_stub);
         QCOMPARE(platform::readWholeFile((m_host / "K נתונים.txt").string()).substr(0, 8), std::string("H:kdapp\\"));
         QVERIFY(!fs::exists(m_host / "kelidor"));
@@ -319,22 +394,21 @@ private Q_SLOTS:
     void bookLabelWaitsUntilTheFirstStubAndKeepsTheLastName()
     {
         auto window = newWindow();
-        auto *button = control<QPushButton>(*window, "Button1");
         auto *book = control<QLabel>(*window, "Label3");
         writeList("G:\\\r\n");
-        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(copy(*window));
         QVERIFY(book->isVisibleTo(window.get()));
         QCOMPARE(book->text(), QStringLiteral("מחכה..."));
-        QCOMPARE(control<QProgressBar>(*window, "RunProgress")->text(), QStringLiteral("0 מתוך 0"));
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("0 מתוך 0"));
 
         writeList("G:\\\r\nsub\\\xE1\xF8\xE0\xF9\xE9\xFA\t1\r\n"); // sub\בראשית
         fs::create_directories(m_host / "kelidor/K sub");
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(book->text(), QStringLiteral("בראשית"));
+        QVERIFY(copy(*window));
+        QCOMPARE(book->text(), QStringLiteral("\u200Fבראשית"));
 
         writeList("G:\\\r\n");
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(book->text(), QStringLiteral("בראשית"));
+        QVERIFY(copy(*window));
+        QCOMPARE(book->text(), QStringLiteral("\u200Fבראשית"));
     }
 
     void failuresAreReportedAndTheWindowStaysUsable()
@@ -344,7 +418,7 @@ private Q_SLOTS:
 
         fs::remove(m_kit / "K הפעלה.exe");
         fs::remove(m_kit / "tessum.exe");
-        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(copy(*window));
         QCOMPARE(m_messages.shown.size(), size_t{1});
         QVERIFY(m_messages.shown[0].text.startsWith(QStringLiteral("אין אפשרות להעתיק את ")));
         QVERIFY(m_messages.shown[0].text.endsWith(QStringLiteral("\nהעתק אותו ידנית")));
@@ -358,12 +432,12 @@ private Q_SLOTS:
         writeFile(m_kit / "tessum.exe", m_stub);
         writeList("G:\\\r\nA\t1\r\n..\\out\t2\r\nC\t3\r\n");
         QVERIFY(button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(copy(*window));
         QCOMPARE(m_errors.shown.size(), size_t{2});
         QVERIFY(m_errors.shown[1].text.contains(QStringLiteral("\"..\\out\"")));
         QCOMPARE(m_errors.shown[1].icon, platform::MessageIcon::Stop);
-        QCOMPARE(control<QLabel>(*window, "Label3")->text(), QStringLiteral("A"));
-        QCOMPARE(control<QProgressBar>(*window, "RunProgress")->text(), QStringLiteral("1 מתוך 3"));
+        QCOMPARE(control<QLabel>(*window, "Label3")->text(), QStringLiteral("\u200FA"));
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("1 מתוך 3"));
         QVERIFY(!fs::exists(m_host / "out.exe"));
         QVERIFY(!fs::exists(m_host / "kelidor/K C.exe"));
     }
@@ -374,8 +448,8 @@ private Q_SLOTS:
         const fs::path russian = m_host / "книги";
         fs::create_directories(russian);
         auto window = newWindow();
-        control<DirectoryListBox>(*window, "DirectoryListBox1")->setCurrentFolder(russian.string());
-        QTest::mouseClick(control<QPushButton>(*window, "Button1"), Qt::LeftButton);
+        window->presenter().openFolder(russian.string());
+        QVERIFY(copy(*window));
         QCOMPARE(m_errors.shown.size(), size_t{1});
         QVERIFY(m_errors.shown[0].text.contains(QString::fromStdString(canonicalText(russian))));
         QCOMPARE(std::distance(fs::directory_iterator(m_host), fs::directory_iterator()), 1);
@@ -384,9 +458,11 @@ private Q_SLOTS:
 
     void aboutButtonShowsTheBoxWithTheToolsTitle()
     {
-        about::TFodot *box = nullptr;
-        auto window = newWindow([&box](std::string_view title, double version) { box->ShowAbout(title, version); });
-        about::TFodot aboutBox(window.get());
+        about::AboutBox *box = nullptr;
+        auto window = newWindow([&box](const std::string &title, double version) {
+            box->showAbout(platform::utf8ToWin1255(title), version);
+        });
+        about::AboutBox aboutBox(window.get());
         box = &aboutBox;
         control<QCheckBox>(*window, "CheckBox2")->setChecked(false);
         control<QLineEdit>(*window, "Edit1")->setText(QStringLiteral("F:\\"));
@@ -415,4 +491,4 @@ int main(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "mainwindow_test.moc"
+#include "installwindow_test.moc"

@@ -1,0 +1,293 @@
+// The integration tool's decisions through a fake window: the folder list, and copy
+// runs on the worker thread over an in-memory file system.
+#include "fakefiles.h"
+
+#include "integrator/installpresenter.h"
+
+#include "platform/codec.h"
+#include "platform/files.h"
+#include "tests/support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+using namespace integrator;
+using integrator::testing::FakeFiles;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records what the window is told; posted tasks wait until the test pumps them, as a
+// window's event loop would run them.
+class FakeView final : public InstallView {
+public:
+    std::vector<std::string> calls;
+    std::vector<FolderRow> rows;
+    std::size_t currentRow = 0;
+    std::function<void()> duringMessage;
+
+    void showFolderRows(const std::vector<FolderRow> &shown, std::size_t current) override
+    {
+        rows = shown;
+        currentRow = current;
+        calls.push_back("rows");
+    }
+    void showProgressControls() override { calls.push_back("controls"); }
+    void setBookLabel(const std::string &text) override { calls.push_back("label " + text); }
+    void showProgress(std::size_t written, std::size_t count) override
+    {
+        calls.push_back("progress " + std::to_string(written) + "/" + std::to_string(count));
+    }
+    void setRunning(bool running) override { calls.push_back(running ? "running" : "idle"); }
+    void showMessage(const std::string &caption, const std::string &text) override
+    {
+        calls.push_back("message " + caption + ": " + text);
+        if (duringMessage)
+            duringMessage();
+    }
+    void reportError(const std::string &text) override { calls.push_back("error " + text); }
+    void showAbout(const std::string &title, double version) override
+    {
+        calls.push_back("about " + title + " " + std::to_string(version));
+    }
+    void post(std::function<void()> task) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+        m_posted.notify_all();
+    }
+
+    // Runs posted tasks until done() holds; false when nothing came for ten seconds.
+    bool pumpUntil(const std::function<bool()> &done)
+    {
+        while (!done()) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(m_mutex);
+                if (!m_posted.wait_for(lock, std::chrono::seconds(10), [this] { return !m_tasks.empty(); }))
+                    return false;
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            task();
+        }
+        return true;
+    }
+
+    std::vector<std::string> callsStartingWith(std::string_view start) const
+    {
+        std::vector<std::string> found;
+        for (const auto &call : calls)
+            if (call.starts_with(start))
+                found.push_back(call);
+        return found;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
+    std::deque<std::function<void()>> m_tasks;
+};
+
+const std::string kListFile = "K \xF0\xFA\xE5\xF0\xE9\xED.txt"; // "K נתונים.txt"
+const std::string kOpenerFile = "K \xE4\xF4\xF2\xEC\xE4.exe";   // "K הפעלה.exe"
+
+class InstallPresenterTest : public ::testing::Test {
+protected:
+    InstallPresenterTest()
+    {
+        fs::create_directories(m_temp / "host");
+        fs::create_directories(m_temp / "wine/dosdevices");
+        m_kit = platform::toWindowsPath(m_temp.at("kit")) + "\\";
+        m_target = platform::toWindowsPath(fs::canonical(m_temp / "host").string()) + "\\kelidor\\";
+        m_files->files[m_kit + kListFile] = "G:\\\r\nA\t1\r\nB\t2\r\nC\t3\r\nD\t4\r\nE\t5\r\n";
+        m_files->files[m_kit + kOpenerFile] = "opener";
+        m_files->files[m_kit + "tessum.exe"] = "stub";
+    }
+
+    std::unique_ptr<InstallPresenter> newPresenter()
+    {
+        InstallServices services;
+        services.ownExecutable = m_temp.at("kit/parvolin");
+        services.caption = "parvolin";
+        services.drives = platform::DriveTable(m_temp / "wine/dosdevices");
+        services.files = m_files;
+        auto presenter = std::make_unique<InstallPresenter>(m_view, std::move(services));
+        presenter->start();
+        presenter->openFolder(m_temp.at("host"));
+        m_view.calls.clear();
+        return presenter;
+    }
+
+    void runToEnd(InstallPresenter &presenter)
+    {
+        presenter.copyPressed();
+        ASSERT_TRUE(m_view.pumpUntil([&] { return !presenter.running(); })) << "the run never ended";
+    }
+
+    std::vector<std::string> stubsWritten() const
+    {
+        std::vector<std::string> stubs;
+        for (const auto &entry : m_files->log)
+            if (entry.starts_with("stub "))
+                stubs.push_back(entry.substr(5 + m_target.size()));
+        return stubs;
+    }
+
+    testsupport::TempFolder m_temp{"kelidor-presenter"};
+    std::shared_ptr<FakeFiles> m_files = std::make_shared<FakeFiles>();
+    FakeView m_view;
+    std::string m_kit, m_target;
+};
+
+} // namespace
+
+TEST_F(InstallPresenterTest, ARunReportsItsProgressAndEndsIdle)
+{
+    auto presenter = newPresenter();
+    runToEnd(*presenter);
+    EXPECT_EQ(stubsWritten(), (std::vector<std::string>{"K A.exe", "K B.exe", "K C.exe", "K D.exe", "K E.exe"}));
+
+    const auto &calls = m_view.calls;
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ(calls.front(), "running");
+    EXPECT_EQ(calls[1], "controls") << "the labels appear before anything is drawn in them";
+    // However the drawings fell (each shows the latest state), the counts only grow
+    // and end at the last book.
+    const auto progress = m_view.callsStartingWith("progress ");
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_LE(progress[i - 1], progress[i]);
+    EXPECT_EQ(progress.back(), "progress 5/5");
+    EXPECT_EQ(m_view.callsStartingWith("label ").back(), "label \u200FE");
+    EXPECT_EQ(calls[calls.size() - 2], "idle");
+    EXPECT_EQ(calls.back(), "rows") << "the list is read again: a new folder shows";
+    EXPECT_TRUE(m_view.callsStartingWith("error").empty());
+}
+
+TEST_F(InstallPresenterTest, AFailureInTheMiddleEndsTheRunWithTheLastGoodBookShown)
+{
+    m_files->unwritable.insert(m_target + "K C.exe");
+    auto presenter = newPresenter();
+    runToEnd(*presenter);
+    EXPECT_EQ(stubsWritten(), (std::vector<std::string>{"K A.exe", "K B.exe"}));
+    const auto errors = m_view.callsStartingWith("error ");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"C\""), std::string::npos) << errors[0];
+    EXPECT_EQ(m_view.callsStartingWith("progress ").back(), "progress 2/5");
+    EXPECT_EQ(m_view.callsStartingWith("label ").back(), "label \u200FB");
+    // The error comes after the window is usable again.
+    const auto idle = std::find(m_view.calls.begin(), m_view.calls.end(), "idle");
+    EXPECT_LT(idle, std::find(m_view.calls.begin(), m_view.calls.end(), errors[0]));
+
+    m_files->unwritable.clear();
+    runToEnd(*presenter);
+    EXPECT_EQ(stubsWritten().size(), 7u) << "the next press runs in full";
+}
+
+TEST_F(InstallPresenterTest, CancelStopsBetweenTwoStubs)
+{
+    auto presenter = newPresenter();
+    m_files->afterStub = [&](const std::string &path) {
+        if (path.ends_with("K B.exe"))
+            presenter->cancelPressed();
+    };
+    runToEnd(*presenter);
+    EXPECT_EQ(stubsWritten(), (std::vector<std::string>{"K A.exe", "K B.exe"}));
+    EXPECT_EQ(m_files->files[m_target + "K B.exe"], "stub");
+    EXPECT_EQ(m_files->files.count(m_target + "K C.exe"), 0u);
+    EXPECT_EQ(m_view.callsStartingWith("progress ").back(), "progress 2/5");
+    EXPECT_TRUE(m_view.callsStartingWith("error").empty());
+    EXPECT_TRUE(m_view.callsStartingWith("message").empty());
+
+    m_files->afterStub = nullptr;
+    m_files->log.clear();
+    runToEnd(*presenter);
+    EXPECT_EQ(stubsWritten().size(), 5u) << "a cancel holds for its own run only";
+}
+
+// A message during the run is shown on the window's thread, and the run waits for it.
+TEST_F(InstallPresenterTest, TheRunWaitsForItsMessageToBeClosed)
+{
+    m_files->files.erase(m_kit + kOpenerFile);
+    std::size_t writtenWhileShown = 0;
+    m_view.duringMessage = [&] { writtenWhileShown = m_files->log.size(); };
+    auto presenter = newPresenter();
+    runToEnd(*presenter);
+    const auto messages = m_view.callsStartingWith("message ");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("message parvolin: אין אפשרות להעתיק את ")) << messages[0];
+    EXPECT_EQ(writtenWhileShown, 1u) << "only the folder was made while the box was open";
+    EXPECT_EQ(stubsWritten().size(), 5u);
+}
+
+// Closing the window while a message is open ends the run without a hang.
+TEST_F(InstallPresenterTest, ClosingDuringARunStopsIt)
+{
+    m_files->files.erase(m_kit + kOpenerFile);
+    auto presenter = newPresenter();
+    presenter->copyPressed();
+    presenter.reset(); // the message never gets shown
+    EXPECT_TRUE(stubsWritten().empty());
+}
+
+TEST_F(InstallPresenterTest, FolderListShowsHiddenFoldersAndTheDrives)
+{
+    fs::create_directories(m_temp / "drive_c/OTZAR/pdf");
+    fs::create_directory_symlink(m_temp / "drive_c", m_temp / "wine/dosdevices/c:");
+    for (const char *name : {".wine", "item10", "Beta", "item9"})
+        fs::create_directories(m_temp / "host" / name);
+
+    auto presenter = newPresenter();
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (std::size_t row = m_view.currentRow + 1; row < m_view.rows.size() && m_view.rows[row].depth > 0; ++row)
+            shown.push_back(m_view.rows[row].name);
+        return shown;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{".wine", "Beta", "item9", "item10"}));
+    EXPECT_EQ(m_view.rows.back().name, "C:") << "the drive is one step away";
+
+    presenter->folderOpened(m_view.rows.size() - 1);
+    EXPECT_EQ(presenter->currentFolder(), fs::canonical(m_temp / "drive_c").string());
+    EXPECT_EQ(names(), std::vector<std::string>{"OTZAR"});
+    presenter->folderOpened(m_view.currentRow + 1);
+    EXPECT_EQ(presenter->currentFolder(), fs::canonical(m_temp / "drive_c/OTZAR").string());
+
+    // At start the host library's folder opens when drive C holds it.
+    InstallServices services;
+    services.drives = platform::DriveTable(m_temp / "wine/dosdevices");
+    services.files = m_files;
+    InstallPresenter atStart(m_view, std::move(services));
+    atStart.start();
+    EXPECT_EQ(atStart.currentFolder(), fs::canonical(m_temp / "drive_c/OTZAR/pdf").string());
+}
+
+TEST_F(InstallPresenterTest, AFolderTheCodePageCannotNameIsRefused)
+{
+    fs::create_directories(m_temp / "host/книги");
+    auto presenter = newPresenter();
+    ASSERT_TRUE(presenter->openFolder(m_temp.at("host/книги")));
+    presenter->copyPressed();
+    EXPECT_FALSE(presenter->running());
+    ASSERT_EQ(m_view.calls.size(), 2u);
+    EXPECT_NE(m_view.calls[1].find("книги"), std::string::npos) << m_view.calls[1];
+    EXPECT_TRUE(m_files->log.empty());
+}
+
+TEST_F(InstallPresenterTest, AboutShowsTheToolsTitleAndVersion)
+{
+    auto presenter = newPresenter();
+    presenter->aboutPressed();
+    EXPECT_EQ(m_view.calls, std::vector<std::string>{"about העתקת קבצי Kelidor 1.000000"});
+}
+
+TEST(ProgressText, CountsGroupedByThousands)
+{
+    EXPECT_EQ(progressText(0, 0), "0 מתוך 0");
+    EXPECT_EQ(progressText(999, 1000), "999 מתוך 1,000");
+    EXPECT_EQ(progressText(40000, 1234567, "."), "40.000 מתוך 1.234.567");
+}

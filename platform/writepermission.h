@@ -1,0 +1,14 @@
+#pragma once
+// Whether a file may be replaced. Writing through a temporary file and a rename needs
+// only the folder's permission, so a file the user made read-only would be replaced
+// silently; its own permission is asked first.
+#include <string>
+
+namespace platform {
+
+// True when no file stands at the native path, or when its permission bits let the
+// user write it: the owner's bits for its owner, the group's for its group, the
+// others' otherwise. A read-only file counts as read-only for the superuser too.
+bool writePermitted(const std::string &nativePath);
+
+} // namespace platform

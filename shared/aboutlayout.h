@@ -1,0 +1,17 @@
+#pragma once
+// Where the about box's controls stand, in pixels of its client area.
+namespace about::layout {
+
+struct Box {
+    int left, top, width, height;
+};
+
+inline constexpr int kClientWidth = 233;
+inline constexpr int kClientHeight = 236;
+inline constexpr int kFontPixels = 12;
+inline constexpr int kLinkFontPixels = 11;
+inline constexpr Box kMemo{24, 8, 185, 137};
+inline constexpr Box kLink{24, 144, 173, 14};
+inline constexpr Box kMail{54, 160, 106, 15}; // centred there, widened to its text
+
+} // namespace about::layout
