@@ -1,7 +1,7 @@
 // Saving copies from the main window, its layout on resize, and the view menu, on Qt's
 // offscreen platform with a temporary collection and drive table.
-#include "browser/tests/recordingmessenger.h"
-#include "browser/mainwindow.h"
+#include "tests/support/recordingmessenger.h"
+#include "browser/browserwindow.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace browser;
-using browser::testing::RecordingMessenger;
+using testsupport::RecordingMessenger;
 
 namespace {
 
@@ -57,7 +57,7 @@ private:
     QTemporaryDir m_root;
     RecordingMessenger m_messenger;
     std::unique_ptr<DataFile> m_data;
-    std::unique_ptr<Tpdf> m_window;
+    std::unique_ptr<BrowserWindow> m_window;
 
     QString path(const QString &name) const { return m_root.path() + QLatin1Char('/') + name; }
     std::string native(const QString &name) const { return path(name).toStdString(); }
@@ -81,7 +81,7 @@ private:
         }
         platform::writeFileAtomically(native(QStringLiteral("data.txt")), data);
         m_data = std::make_unique<DataFile>(native(QStringLiteral("data.txt")));
-        m_window = std::make_unique<Tpdf>(*m_data, BrowserServices{m_messenger, {}});
+        m_window = std::make_unique<BrowserWindow>(*m_data, BrowserServices{m_messenger, {}});
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -113,6 +113,10 @@ private:
             }
         });
         m_window->findChild<QPushButton *>(u("Button5"))->click();
+        // The copies are made off the window's thread.
+        QDeadlineTimer deadline(10000);
+        while (m_window->saveRunning() && !deadline.hasExpired())
+            QTest::qWait(5);
         return seen;
     }
 

@@ -1,9 +1,9 @@
 // The window's search box, locate-as-you-type, preview and opening, on Qt's offscreen
 // platform, with a recording xdg-open first on PATH.
-#include "jpegfixture.h"
+#include "tests/support/jpegfixture.h"
 
-#include "browser/tests/recordingmessenger.h"
-#include "browser/mainwindow.h"
+#include "tests/support/recordingmessenger.h"
+#include "browser/browserwindow.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/winpath.h"
@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace browser;
-using namespace browser::testing;
+using namespace testsupport;
 
 namespace {
 
@@ -59,7 +59,7 @@ private:
     QTemporaryDir m_root;
     RecordingMessenger m_messenger;
     std::unique_ptr<DataFile> m_data;
-    std::unique_ptr<Tpdf> m_window;
+    std::unique_ptr<BrowserWindow> m_window;
     QByteArray m_originalPath = qgetenv("PATH");
 
     std::string native(const QString &relative) const { return (m_root.path() + QLatin1Char('/') + relative).toStdString(); }
@@ -101,7 +101,7 @@ private:
         platform::forceDirectories(native(QStringLiteral("books")));
         platform::writeFileAtomically(native(QStringLiteral("data.txt")), bytes);
         m_data = std::make_unique<DataFile>(native(QStringLiteral("data.txt")));
-        m_window = std::make_unique<Tpdf>(*m_data, BrowserServices{m_messenger, {}});
+        m_window = std::make_unique<BrowserWindow>(*m_data, BrowserServices{m_messenger, {}});
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -499,7 +499,7 @@ private Q_SLOTS:
         QCOMPARE(m_messenger.shown, QStringList{u("Ondarel|לא נמצאה כל תוצאה")});
         QCOMPARE(m_window->listModel().rowCount(), 0);
         // A preview asked for without a row shows the notice.
-        m_window->ListBox1Click();
+        m_window->presenter().rowClicked();
         QVERIFY(previewShowsNotice());
     }
 };
