@@ -225,16 +225,7 @@ void BrowserPresenter::savePressed()
 void BrowserPresenter::saveChosen(const std::string &nativeFile)
 {
     m_defaultFolder = std::string(platform::extractFilePath(platform::toWindowsPath(nativeFile)));
-
-    const std::string booksFolder = m_view.booksFolderText();
-    const Catalogue &catalogue = m_dataFile.catalogue();
-    std::vector<SaveCopy> copies;
-    for (const int row : saveOrder(m_view.currentRow(), m_view.selectedRows(), static_cast<int>(m_rows.size()))) {
-        const int entry = entryAt(row);
-        if (entry >= 0)
-            copies.push_back({pdfPath(booksFolder, catalogue.subfolder(entry), catalogue.id(entry)),
-                              savePath(m_defaultFolder, catalogue.title(entry))});
-    }
+    std::vector<SaveCopy> copies = saveCopies(m_defaultFolder);
     if (copies.empty())
         return;
 
@@ -249,6 +240,20 @@ void BrowserPresenter::saveChosen(const std::string &nativeFile)
             run->run(&reporter);
         },
         [this] { saveFinished(); });
+}
+
+std::vector<SaveCopy> BrowserPresenter::saveCopies(const std::string &folder) const
+{
+    const std::string booksFolder = m_view.booksFolderText();
+    const Catalogue &catalogue = m_dataFile.catalogue();
+    std::vector<SaveCopy> copies;
+    for (const int row : saveOrder(m_view.currentRow(), m_view.selectedRows(), static_cast<int>(m_rows.size()))) {
+        const int entry = entryAt(row);
+        if (entry >= 0)
+            copies.push_back({pdfPath(booksFolder, catalogue.subfolder(entry), catalogue.id(entry)),
+                              savePath(folder, catalogue.title(entry))});
+    }
+    return copies;
 }
 
 void BrowserPresenter::cancelSavePressed()

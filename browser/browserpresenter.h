@@ -6,6 +6,7 @@
 // through BrowserView; the list reads rows() for its rows.
 #include "browserview.h"
 #include "datafile.h"
+#include "saverun.h"
 #include "search.h"
 
 #include <cstdint>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace browser {
-
-class SaveRun;
 
 class BrowserPresenter {
 public:
@@ -61,6 +60,9 @@ public:
 
     // The save itself, once the dialog gave a file (native path).
     void saveChosen(const std::string &nativeFile);
+    // The copies a save into folder (Windows form, with its trailing "\") makes, in
+    // order: the selected rows from the current one (see saveOrder).
+    std::vector<SaveCopy> saveCopies(const std::string &folder) const;
 
 private:
     void showAllEntries();
