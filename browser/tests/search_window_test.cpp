@@ -482,6 +482,65 @@ private Q_SLOTS:
                  qPrintable(m_messenger.shown.front()));
     }
 
+    void everyPlainClickOnARowReadsItsThumbnailAgain()
+    {
+        const auto books = collection();
+        openWindow(books);
+        // A drag from row 0 to row 2: the row under the pointer is shown on the way.
+        QWindow *window = m_window->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow(list()->viewport(), rowCentre(0)));
+        QTest::mouseMove(window, inWindow(list()->viewport(), rowCentre(1)));
+        QTest::mouseMove(window, inWindow(list()->viewport(), rowCentre(2)));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(list()->viewport(), rowCentre(2)));
+        QCOMPARE(currentRow(), 2);
+        QVERIFY(previewShows(books[2].thumbnail));
+        // The first click after it reads the file again.
+        writeThumbnail(books[2], magenta);
+        clickRow(2);
+        QVERIFY(previewShows(magenta));
+    }
+
+    void otherButtonsThanTheLeftChangeNothingInTheList()
+    {
+        const auto books = collection();
+        openWindow(books);
+        clickRow(1);
+        for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mouseClick(m_window->windowHandle(), button, {}, inWindow(list()->viewport(), rowCentre(3)));
+            QCOMPARE(currentRow(), 1);
+            QCOMPARE(list()->selectionModel()->selectedRows(), QModelIndexList{list()->model()->index(1, 0)});
+            QVERIFY(previewShows(books[1].thumbnail));
+        }
+        // After a right click the left one works as ever.
+        writeThumbnail(books[1], magenta);
+        clickRow(1);
+        QVERIFY(previewShows(magenta));
+    }
+
+    void doubleClickBelowTheRowsOpensTheCurrentBook()
+    {
+        const auto books = collection();
+        openWindow({books.begin(), books.begin() + 5});
+        clickRow(2);
+        doubleClick(list()->viewport(), QPoint(list()->viewport()->width() / 2, list()->viewport()->height() - 5));
+        QCOMPARE(waitForOpened(1), QStringList{utf8(pdfOf(books[2]))});
+        QCOMPARE(currentRow(), 2);
+    }
+
+    void enterOrSpaceOnAFocusedButtonPressesIt()
+    {
+        openWindow(collection());
+        auto *searchButton = control<QPushButton>("Button2");
+        auto *allBooksButton = control<QPushButton>("Button3");
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            searchBox()->setText(u("pie"));
+            QTest::keyClick(searchButton, key);
+            QCOMPARE(m_window->listModel().rowCount(), 2);
+            QTest::keyClick(allBooksButton, key);
+            QCOMPARE(m_window->listModel().rowCount(), 66);
+        }
+    }
+
     void anEmptyCatalogueOpensAndLocatesNothing()
     {
         openWindow({});
