@@ -4,6 +4,7 @@
 #include "browser/browserwindow.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/translations.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -364,6 +366,32 @@ private Q_SLOTS:
         }
         QCOMPARE(m_window->findChild<QLineEdit *>(u("Edit2"))->font(), others);
         QCOMPARE(m_window->findChild<QLabel *>(u("Label1"))->font(), others);
+    }
+
+    void fontDialogOkWithoutAChangeKeepsTheListsLook()
+    {
+        // Qt's Hebrew dialog texts, as the programs load them.
+        QVERIFY(platform::installQtHebrewTranslation(*qApp));
+        const auto translators = qApp->findChildren<QTranslator *>();
+        const auto removeTranslation = qScopeGuard([&translators] {
+            for (QTranslator *translator : translators) {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            }
+        });
+        openCollection({"first", "second book", "third"});
+        clickRow(1);
+        QTRY_COMPARE(QApplication::focusWidget(), list());
+        const QImage before = list()->viewport()->grab().toImage();
+        answerWhenShown<QFontDialog>([](QFontDialog *dialog) { dialog->accept(); });
+        m_window->findChild<QAction *>(u("N2"))->trigger();
+        QCOMPARE(QFontInfo(list()->font()).bold(), false);
+        QCOMPARE(QFontInfo(list()->font()).italic(), false);
+        // Drawn with the keyboard focus where it was, the list looks as it did.
+        m_window->activateWindow();
+        list()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), list());
+        QCOMPARE(list()->viewport()->grab().toImage(), before);
     }
 
     void colourDialogChangesOnlyTheListBackground_data()
