@@ -201,7 +201,7 @@ int main(int argc, char *argv[])
         std::printf("  the same + visible rows painted:            %8.0f us\n", painted);
     }
 
-    // LocateTitle on every prefix of the longest title.
+    // locateTitle on every prefix of the longest title.
     {
         const int repeats = 2000;
         std::vector<double> perPrefix;
@@ -220,7 +220,7 @@ int main(int argc, char *argv[])
                     *std::max_element(perPrefix.begin(), perPrefix.end()));
     }
 
-    // ShowPreview on a thumbnail's size and on a large picture, against libjpeg decoding
+    // The preview on a thumbnail's size and on a large picture, against libjpeg decoding
     // the whole picture at its own size.
     {
         const QSize area(327, 425);
@@ -234,7 +234,7 @@ int main(int argc, char *argv[])
             {"3000 x 4000 baseline", {3000, 4000}, testsupport::JpegKind::Baseline},
             {"3000 x 4000 progressive", {3000, 4000}, testsupport::JpegKind::Progressive},
         };
-        // A window over a two-book catalogue, so that ShowPreview runs whole: path, read,
+        // A window over a two-book catalogue, so that the preview on a click runs whole: path, read,
         // decode, stretch and paint.
         const std::string books = (work / "books").string();
         std::filesystem::create_directories(work / "books" / "s" / "thumbs");
@@ -259,7 +259,7 @@ int main(int argc, char *argv[])
             std::printf("  %s (%zu bytes):\n", picture.name, std::filesystem::file_size(thumbnail));
             std::printf("    libjpeg full-size decode:           %8.0f us\n", fullDecode);
             std::printf("    full-size decode, then stretched:   %8.0f us\n", fullAndStretch);
-            std::printf("    ShowPreview (decoded at %4d x %4d): %8.0f us  (%.2fx the full-size decode)\n",
+            std::printf("    preview on click (decoded at %4d x %4d): %8.0f us  (%.2fx the full-size decode)\n",
                         scaled.width(), scaled.height(), showPreview, showPreview / fullDecode);
         }
     }

@@ -256,6 +256,53 @@ private Q_SLOTS:
         QCOMPARE(outFile("alphabet.pdf"), std::string("book 2"));
     }
 
+    void aLongSaveRunsBesideTheWindowAndCancelsBetweenTwoBooks()
+    {
+        // Enough books of 256 KB that the run lasts while the window is used.
+        std::vector<std::string> titles;
+        for (int k = 0; k < 400; ++k)
+            titles.push_back("t" + std::to_string(k));
+        std::vector<const char *> names;
+        for (const std::string &title : titles)
+            names.push_back(title.c_str());
+        openCollection(names);
+        const std::string filler(256 * 1024, 'x');
+        for (int k = 0; k < 400; ++k)
+            platform::writeFileAtomically(native(QStringLiteral("books/s%1/%2.pdf").arg(k % 2).arg(100 + k)),
+                                          "book " + std::to_string(k) + filler);
+        clickRow(0);
+        clickRow(399, Qt::ShiftModifier);
+
+        answerWhenShown<QFileDialog>([this](QFileDialog *dialog) {
+            dialog->setDirectory(outFolder());
+            dialog->selectFile(outFolder() + QStringLiteral("/all.pdf"));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        m_window->findChild<QPushButton *>(u("Button5"))->click();
+        auto *cancel = m_window->findChild<QPushButton *>(u("CancelSave"));
+        QVERIFY(m_window->saveRunning());
+        QVERIFY(cancel->isVisible());
+        QCOMPARE(cancel->text(), u("ביטול"));
+        QVERIFY(!m_window->findChild<QPushButton *>(u("Button5"))->isEnabled());
+        // The window answers while the books are copied: the search works.
+        m_window->findChild<QLineEdit *>(u("Edit2"))->setText(u("t1"));
+        m_window->findChild<QPushButton *>(u("Button2"))->click();
+        QTRY_VERIFY(outFiles().size() >= 5);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->saveRunning(), 20000);
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(m_window->findChild<QPushButton *>(u("Button5"))->isEnabled());
+
+        // Stopped early; every file there is a whole book, nothing half-written.
+        const QStringList written = outFiles();
+        QVERIFY2(written.size() < 400, qPrintable(QString::number(written.size())));
+        for (const QString &name : written) {
+            QVERIFY2(name.startsWith(QLatin1Char('t')) && name.endsWith(u(".pdf")), qPrintable(name));
+            QCOMPARE(outFile(name.toUtf8().constData()), "book " + name.mid(1, name.size() - 5).toStdString() + filler);
+        }
+        QCOMPARE(m_messenger.shown, QStringList());
+    }
+
     void layoutFollowsTheClientArea_data()
     {
         QTest::addColumn<QSize>("client");
