@@ -259,7 +259,7 @@ int main(int argc, char *argv[])
             std::printf("  %s (%zu bytes):\n", picture.name, std::filesystem::file_size(thumbnail));
             std::printf("    libjpeg full-size decode:           %8.0f us\n", fullDecode);
             std::printf("    full-size decode, then stretched:   %8.0f us\n", fullAndStretch);
-            std::printf("    preview on click (decoded at %4d x %4d): %8.0f us  (%.2fx the full-size decode)\n",
+            std::printf("    preview on click (decoded at %4d x %4d):%8.0f us  (%.2fx the full-size decode)\n",
                         scaled.width(), scaled.height(), showPreview, showPreview / fullDecode);
         }
     }
