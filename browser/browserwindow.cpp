@@ -322,10 +322,8 @@ void BrowserWindow::layOut()
     m_authorHeading->move(layout.authorHeadingLeft, m_authorHeading->y());
     m_rowDelegate->setTabUnits(layout.tabUnits);
     m_saveButton->move(places::saveButton.left, layout.saveButtonTop);
-    // The save run's controls keep their place on the save button's line.
-    m_cancelSaveButton->move(places::cancelSaveButton.left,
-                             layout.saveButtonTop + places::cancelSaveButton.top - places::saveButton.top);
-    m_saveProgress->move(places::saveProgress.left, layout.saveButtonTop + places::saveProgress.top - places::saveButton.top);
+    m_cancelSaveButton->move(places::cancelSaveButton.left, layout.cancelSaveButtonTop);
+    m_saveProgress->move(places::saveProgress.left, layout.saveProgressTop);
     m_clientArea->setUpdatesEnabled(true);
     m_bookList->viewport()->update();
 }

@@ -11,34 +11,6 @@
 // the panel may then stand partly outside the client area.
 namespace browser {
 
-// The design values the layout keeps.
-struct FixedLayout {
-    int listLeft = 80;
-    int listTop = 104;
-    int panelWidth = 329;
-    int panelHeight = 489;
-    int saveButtonHeight = 25;
-    int saveButtonBottomGap = 70; // from the save button's top to the client area's bottom
-};
-
-struct WindowLayout {
-    int panelLeft = 0;
-    int panelTop = 0;
-    int listWidth = 0;
-    int listHeight = 0;
-    int titleHeadingLeft = 0;
-    int authorHeadingLeft = 0;
-    // Where the author column begins, in quarters of the list font's average character width.
-    int tabUnits = 0;
-    int saveButtonTop = 0;
-};
-
-WindowLayout layoutForClientSize(int width, int height, const FixedLayout &fixed = {});
-
-} // namespace browser
-
-namespace browser {
-
 // A control's place in its parent: left, top, width, height.
 struct ControlPlace {
     int left = 0;
@@ -72,5 +44,33 @@ inline constexpr ControlPlace previewArea{1, 1, 327, 425};
 inline constexpr ControlPlace booksFolderLabel{110, 440, 115, 15};
 inline constexpr ControlPlace booksFolderEdit{0, 460, 321, 21};
 } // namespace places
+
+// The design values the layout keeps.
+struct FixedLayout {
+    int listLeft = places::bookList.left;
+    int listTop = places::bookList.top;
+    int panelWidth = places::previewPanel.width;
+    int panelHeight = places::previewPanel.height;
+    int saveButtonHeight = places::saveButton.height;
+    // From the save button's top to the client area's bottom.
+    int saveButtonBottomGap = places::clientArea.height - places::saveButton.top;
+};
+
+struct WindowLayout {
+    int panelLeft = 0;
+    int panelTop = 0;
+    int listWidth = 0;
+    int listHeight = 0;
+    int titleHeadingLeft = 0;
+    int authorHeadingLeft = 0;
+    // Where the author column begins, in quarters of the list font's average character width.
+    int tabUnits = 0;
+    int saveButtonTop = 0;
+    // The save run's controls keep their places on the save button's line.
+    int cancelSaveButtonTop = 0;
+    int saveProgressTop = 0;
+};
+
+WindowLayout layoutForClientSize(int width, int height, const FixedLayout &fixed = {});
 
 } // namespace browser
