@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QPainter>
 
-#include <numeric>
 
 namespace browser {
 
@@ -22,8 +21,8 @@ QString shownText(std::string_view field)
 
 } // namespace
 
-BookListModel::BookListModel(const Catalogue &catalogue, QObject *parent)
-    : QAbstractListModel(parent), m_catalogue(catalogue)
+BookListModel::BookListModel(const Catalogue &catalogue, const std::vector<std::int32_t> &rows, QObject *parent)
+    : QAbstractListModel(parent), m_catalogue(catalogue), m_rowEntry(rows)
 {
 }
 
@@ -51,17 +50,9 @@ QVariant BookListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-void BookListModel::showAllEntries()
-{
-    std::vector<std::int32_t> rows(static_cast<size_t>(m_catalogue.entryCount()));
-    std::iota(rows.begin(), rows.end(), 0);
-    showEntries(std::move(rows));
-}
-
-void BookListModel::showEntries(std::vector<std::int32_t> rows)
+void BookListModel::refill()
 {
     beginResetModel();
-    m_rowEntry = std::move(rows);
     endResetModel();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The result list: a model over rowEntry, the table that maps list rows to catalogue
-// entries. Row r shows entry rowEntry[r] as title, TAB, author; refilling the list is
-// one model reset, however many rows. A field shows at most its first 4096 characters:
+// The result list: a model over the presenter's row table, which maps list rows to
+// catalogue entries. Row r shows entry rows[r] as title, TAB, author; refilling the
+// list is one model reset, however many rows. A field shows at most its first 4096 characters:
 // no row is wide enough for more.
 #include "catalogue.h"
 
@@ -18,15 +18,14 @@ class BookListModel final : public QAbstractListModel {
 public:
     enum Role { TitleRole = Qt::UserRole + 1, AuthorRole, EntryRole };
 
-    explicit BookListModel(const Catalogue &catalogue, QObject *parent = nullptr);
+    // rows is the table the presenter keeps; the model only reads it.
+    BookListModel(const Catalogue &catalogue, const std::vector<std::int32_t> &rows, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    // Row k shows entry k, for every entry.
-    void showAllEntries();
-    // Row i shows entry rows[i].
-    void showEntries(std::vector<std::int32_t> rows);
+    // The row table was replaced.
+    void refill();
 
     // The entry a row shows; rows outside the list have none (-1).
     int entryAt(int row) const;
@@ -34,7 +33,7 @@ public:
 
 private:
     const Catalogue &m_catalogue;
-    std::vector<std::int32_t> m_rowEntry;
+    const std::vector<std::int32_t> &m_rowEntry;
 };
 
 // Draws a row as the list box did: the title from the row's start (its right edge,

@@ -16,6 +16,8 @@ WindowLayout layoutForClientSize(int width, int height, const FixedLayout &fixed
     layout.listHeight = std::max(0, height - fixed.listTop - 3 * fixed.saveButtonHeight);
     layout.panelTop = (height - fixed.panelHeight) / 2; // C++ division truncates towards zero
     layout.saveButtonTop = height - fixed.saveButtonBottomGap;
+    layout.cancelSaveButtonTop = layout.saveButtonTop + places::cancelSaveButton.top - places::saveButton.top;
+    layout.saveProgressTop = layout.saveButtonTop + places::saveProgress.top - places::saveButton.top;
     return layout;
 }
 

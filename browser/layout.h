@@ -11,14 +11,49 @@
 // the panel may then stand partly outside the client area.
 namespace browser {
 
+// A control's place in its parent: left, top, width, height.
+struct ControlPlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where every control of the main window stands at the design size; both window kits
+// place their controls from here. The list, the headings, the panel, the save button
+// and the save run's controls move on resize (layoutForClientSize); the rest stay.
+namespace places {
+inline constexpr ControlPlace clientArea{0, 0, 1238, 562};
+inline constexpr ControlPlace titleHeading{744, 64, 45, 15};
+inline constexpr ControlPlace authorHeading{304, 64, 52, 15};
+inline constexpr ControlPlace openButton{152, 512, 75, 25};
+inline constexpr ControlPlace bookList{80, 104, 737, 393};
+inline constexpr ControlPlace searchBox{248, 24, 161, 23};
+inline constexpr ControlPlace searchButton{168, 24, 75, 25};
+inline constexpr ControlPlace searchTitlesRadio{48, 24, 113, 17};
+inline constexpr ControlPlace searchAuthorsRadio{48, 40, 113, 17};
+inline constexpr ControlPlace allBooksButton{464, 24, 75, 25};
+inline constexpr ControlPlace aboutButton{0, 480, 41, 25};
+inline constexpr ControlPlace saveButton{48, 492, 75, 25};
+// Shown only while a save runs, on the save button's line.
+inline constexpr ControlPlace cancelSaveButton{128, 492, 75, 25};
+inline constexpr ControlPlace saveProgress{208, 496, 200, 17};
+inline constexpr ControlPlace previewPanel{861, 64, 329, 489};
+// Inside the preview panel.
+inline constexpr ControlPlace previewArea{1, 1, 327, 425};
+inline constexpr ControlPlace booksFolderLabel{110, 440, 115, 15};
+inline constexpr ControlPlace booksFolderEdit{0, 460, 321, 21};
+} // namespace places
+
 // The design values the layout keeps.
 struct FixedLayout {
-    int listLeft = 80;
-    int listTop = 104;
-    int panelWidth = 329;
-    int panelHeight = 489;
-    int saveButtonHeight = 25;
-    int saveButtonBottomGap = 70; // from the save button's top to the client area's bottom
+    int listLeft = places::bookList.left;
+    int listTop = places::bookList.top;
+    int panelWidth = places::previewPanel.width;
+    int panelHeight = places::previewPanel.height;
+    int saveButtonHeight = places::saveButton.height;
+    // From the save button's top to the client area's bottom.
+    int saveButtonBottomGap = places::clientArea.height - places::saveButton.top;
 };
 
 struct WindowLayout {
@@ -31,6 +66,9 @@ struct WindowLayout {
     // Where the author column begins, in quarters of the list font's average character width.
     int tabUnits = 0;
     int saveButtonTop = 0;
+    // The save run's controls keep their places on the save button's line.
+    int cancelSaveButtonTop = 0;
+    int saveProgressTop = 0;
 };
 
 WindowLayout layoutForClientSize(int width, int height, const FixedLayout &fixed = {});

@@ -1,6 +1,6 @@
 // kelidor: the catalogue browser.
 #include "browser/datafile.h"
-#include "browser/mainwindow.h"
+#include "browser/browserwindow.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -18,11 +18,11 @@ int main(int argc, char *argv[])
         const auto dataPath = std::filesystem::path(platform::ownExecutablePath()).parent_path() / "data.txt";
         browser::DataFile dataFile(dataPath.string());
         browser::BrowserServices services{messenger, {}};
-        browser::Tpdf pdf(dataFile, services);
+        browser::BrowserWindow window(dataFile, services);
         // The about box, created after the main window and hidden until asked for.
-        about::TFodot Fodot(&pdf);
-        pdf.setAboutBox([&Fodot](const std::string &title, double version) { Fodot.ShowAbout(title, version); });
-        pdf.show();
+        about::TFodot Fodot(&window);
+        window.setAboutBox([&Fodot](const std::string &title, double version) { Fodot.ShowAbout(title, version); });
+        window.show();
         application.exec();
     } catch (const std::exception &error) {
         messenger.show(application.title(), QString::fromUtf8(error.what()), platform::MessageIcon::Stop);

@@ -9,7 +9,7 @@ constexpr std::string_view kNumber = "\xEE\xF1'";
 
 } // namespace
 
-std::string MakeSaveName(std::string_view title)
+std::string makeSaveName(std::string_view title)
 {
     std::string name;
     name.reserve(title.size() + 8);
@@ -46,7 +46,7 @@ std::string MakeSaveName(std::string_view title)
 std::string savePath(std::string_view folder, std::string_view title)
 {
     std::string path(folder);
-    path += MakeSaveName(title);
+    path += makeSaveName(title);
     path += ".pdf";
     return path;
 }

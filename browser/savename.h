@@ -15,7 +15,7 @@
 
 namespace browser {
 
-std::string MakeSaveName(std::string_view title);
+std::string makeSaveName(std::string_view title);
 
 // Where the copy of a book with this title goes: folder (ending in "\" or ":") + the
 // name made from the title + ".pdf".

@@ -18,20 +18,38 @@ std::string nativeOrFail(const std::string &windowsPath, const platform::DriveTa
 
 } // namespace
 
-SaveResult runSave(const std::vector<SaveCopy> &copies, const platform::DriveTable &drives)
+SaveRun::SaveRun(std::vector<SaveCopy> copies, platform::DriveTable drives)
+    : m_copies(std::move(copies)), m_drives(std::move(drives))
+{
+}
+
+SaveResult SaveRun::run(SaveObserver *observer)
 {
     SaveResult result;
     try {
-        for (const SaveCopy &copy : copies) {
-            const std::string source = nativeOrFail(copy.source, drives, "לא ניתן לפתוח את הקובץ");
-            const std::string target = nativeOrFail(copy.target, drives, "לא ניתן ליצור את הקובץ");
+        for (const SaveCopy &copy : m_copies) {
+            if (m_cancelled) {
+                result.cancelled = true;
+                break;
+            }
+            const std::string source = nativeOrFail(copy.source, m_drives, "לא ניתן לפתוח את הקובץ");
+            const std::string target = nativeOrFail(copy.target, m_drives, "לא ניתן ליצור את הקובץ");
             platform::copyFile(source, target, platform::CopyMode::Atomically);
             ++result.saved;
+            if (observer)
+                observer->copied(result.saved, total());
         }
     } catch (const platform::FileError &error) {
         result.error = error.what();
     }
+    if (!result.error.empty() && observer)
+        observer->failed(result.error);
     return result;
+}
+
+SaveResult runSave(const std::vector<SaveCopy> &copies, const platform::DriveTable &drives)
+{
+    return SaveRun(copies, drives).run();
 }
 
 } // namespace browser

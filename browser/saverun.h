@@ -7,9 +7,11 @@
 // never held in memory) into a temporary file beside the target, and renames it to the
 // target's name only when the whole book is written. So a failed copy leaves neither a
 // half-written book nor an empty file under the title's name, and a file already
-// there is replaced only by a complete copy.
+// there is replaced only by a complete copy. A cancelled run stops between two copies
+// for the same reason: every file is whole or was never made.
 #include "platform/winpath.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,35 @@ struct SaveCopy {
 };
 
 struct SaveResult {
-    int saved = 0;     // copies completed, in the order given
-    std::string error; // empty when all were saved; else what failed, naming the file (UTF-8)
+    int saved = 0;          // copies completed, in the order given
+    bool cancelled = false; // stopped on request before the last copy
+    std::string error;      // empty when all were saved; else what failed, naming the file (UTF-8)
+};
+
+// What a run tells while it runs; called on the run's own thread.
+class SaveObserver {
+public:
+    virtual ~SaveObserver() = default;
+    // After each whole copy.
+    virtual void copied(int done, int total) = 0;
+    // A copy failed; the run stops once this returns (it waits for the reader to see it).
+    virtual void failed(const std::string &message) = 0;
+};
+
+class SaveRun {
+public:
+    SaveRun(std::vector<SaveCopy> copies, platform::DriveTable drives);
+
+    // Makes the copies; may run on any thread.
+    SaveResult run(SaveObserver *observer = nullptr);
+    // From any thread: the run stops before its next copy.
+    void cancel() { m_cancelled = true; }
+    int total() const { return static_cast<int>(m_copies.size()); }
+
+private:
+    std::vector<SaveCopy> m_copies;
+    platform::DriveTable m_drives;
+    std::atomic<bool> m_cancelled{false};
 };
 
 SaveResult runSave(const std::vector<SaveCopy> &copies, const platform::DriveTable &drives);

@@ -15,11 +15,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view title(reinterpret_cast<const char *>(data), size);
-    const std::string name = browser::MakeSaveName(title);
+    const std::string name = browser::makeSaveName(title);
 
     FUZZ_CHECK(name.find_first_of("\t\\/:|?*<>\".") == std::string::npos);
     FUZZ_CHECK(name.size() <= 2 * title.size()); // a double quote, two apostrophes, is the most
-    FUZZ_CHECK(browser::MakeSaveName(name) == name);
+    FUZZ_CHECK(browser::makeSaveName(name) == name);
 
     const std::string folder = "\\home\\reader\\books\\";
     const std::string path = browser::savePath(folder, title);

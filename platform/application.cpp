@@ -3,6 +3,8 @@
 #include "messages.h"
 #include "translations.h"
 
+#include <QFileInfo>
+
 #include <exception>
 
 namespace platform {
@@ -10,6 +12,8 @@ namespace platform {
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setLayoutDirection(Qt::RightToLeft);
+    // The desktop knows the program by its entry, named after the program file.
+    setDesktopFileName(QFileInfo(applicationFilePath()).completeBaseName());
     // Without the translation Qt's dialogs stay English; the program works all the same.
     installQtHebrewTranslation(*this);
 }
@@ -30,8 +34,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void Application::setTitle(const QString &title)
 {
+    // The name, not the display name: Qt would append a display name to every window
+    // caption. The name gives the windows their class, which the desktop entries match.
     m_title = title;
-    setApplicationDisplayName(title);
     setApplicationName(title);
 }
 

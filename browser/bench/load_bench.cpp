@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -69,11 +70,14 @@ int main(int argc, char *argv[])
     int entries = 0;
     const double load = medianMicroseconds(31, [&] {
         browser::DataFile data(path);
-        browser::BookListModel model(data.catalogue());
+        std::vector<std::int32_t> rows;
+        browser::BookListModel model(data.catalogue(), rows);
         QListView list;
         list.setUniformItemSizes(true);
         list.setModel(&model);
-        model.showAllEntries();
+        rows.resize(static_cast<size_t>(data.catalogue().entryCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        model.refill();
         entries = model.rowCount();
     });
 

@@ -9,10 +9,10 @@
 #include "browser/booklistmodel.h"
 #include "browser/datafile.h"
 #include "browser/locate.h"
-#include "browser/mainwindow.h"
+#include "browser/browserwindow.h"
 #include "browser/preview.h"
 #include "browser/search.h"
-#include "browser/tests/jpegfixture.h"
+#include "tests/support/jpegfixture.h"
 #include "browser/thumbnail.h"
 #include "platform/codec.h"
 #include "platform/files.h"
@@ -155,13 +155,13 @@ int main(int argc, char *argv[])
     // The whole search in the window: search, list refill, first row current, its preview.
     {
         SilentMessenger messenger;
-        browser::Tpdf window(data, browser::BrowserServices{messenger, {}});
+        browser::BrowserWindow window(data, browser::BrowserServices{messenger, {}});
         window.show();
         auto *searchBox = window.findChild<QLineEdit *>(QStringLiteral("Edit2"));
         searchBox->setText(platform::toQString(" "));
-        const double all = medianMicroseconds(31, [&] { window.Button2Click(); });
+        const double all = medianMicroseconds(31, [&] { window.search(); });
         searchBox->setText(platform::toQString(middleWords.empty() ? std::string("a") : middleWords[0]));
-        const double one = medianMicroseconds(31, [&] { window.Button2Click(); });
+        const double one = medianMicroseconds(31, [&] { window.search(); });
         std::printf("search in the window (search, refill, first row current, preview):\n");
         std::printf("  every entry found (\" \"):                  %8.0f us\n", all);
         std::printf("  one word (%d found):                       %8.0f us\n", window.listModel().rowCount(), one);
@@ -171,7 +171,8 @@ int main(int argc, char *argv[])
     // current, the rows laid out and the visible ones painted.
     {
         const auto everything = browser::findEntries(catalogue, " ", browser::SearchField::Titles);
-        browser::BookListModel model(catalogue);
+        std::vector<std::int32_t> rows;
+        browser::BookListModel model(catalogue, rows);
         QListView list;
         list.setUniformItemSizes(true);
         list.setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -181,14 +182,17 @@ int main(int argc, char *argv[])
         list.setModel(&model);
         list.show();
         QCoreApplication::processEvents(); // exposed, so that a repaint paints
-        model.showEntries(everything);
+        rows = everything;
+        model.refill();
         // Making the first row current lays the rows out (the list scrolls to it).
         const double reset = medianMicroseconds(31, [&] {
-            model.showEntries(everything);
+            rows = everything;
+            model.refill();
             list.selectionModel()->setCurrentIndex(model.index(0), QItemSelectionModel::NoUpdate);
         });
         const double painted = medianMicroseconds(31, [&] {
-            model.showEntries(everything);
+            rows = everything;
+            model.refill();
             list.selectionModel()->setCurrentIndex(model.index(0), QItemSelectionModel::NoUpdate);
             list.viewport()->repaint();
         });
@@ -197,7 +201,7 @@ int main(int argc, char *argv[])
         std::printf("  the same + visible rows painted:            %8.0f us\n", painted);
     }
 
-    // LocateTitle on every prefix of the longest title.
+    // locateTitle on every prefix of the longest title.
     {
         const int repeats = 2000;
         std::vector<double> perPrefix;
@@ -216,21 +220,21 @@ int main(int argc, char *argv[])
                     *std::max_element(perPrefix.begin(), perPrefix.end()));
     }
 
-    // ShowPreview on a thumbnail's size and on a large picture, against libjpeg decoding
+    // The preview on a thumbnail's size and on a large picture, against libjpeg decoding
     // the whole picture at its own size.
     {
         const QSize area(327, 425);
         struct Picture {
             const char *name;
             QSize size;
-            browser::testing::JpegKind kind;
+            testsupport::JpegKind kind;
         };
         const Picture pictures[] = {
-            {"300 x 400 baseline", {300, 400}, browser::testing::JpegKind::Baseline},
-            {"3000 x 4000 baseline", {3000, 4000}, browser::testing::JpegKind::Baseline},
-            {"3000 x 4000 progressive", {3000, 4000}, browser::testing::JpegKind::Progressive},
+            {"300 x 400 baseline", {300, 400}, testsupport::JpegKind::Baseline},
+            {"3000 x 4000 baseline", {3000, 4000}, testsupport::JpegKind::Baseline},
+            {"3000 x 4000 progressive", {3000, 4000}, testsupport::JpegKind::Progressive},
         };
-        // A window over a two-book catalogue, so that ShowPreview runs whole: path, read,
+        // A window over a two-book catalogue, so that the preview on a click runs whole: path, read,
         // decode, stretch and paint.
         const std::string books = (work / "books").string();
         std::filesystem::create_directories(work / "books" / "s" / "thumbs");
@@ -238,24 +242,24 @@ int main(int argc, char *argv[])
                                       platform::toWindowsPath(books) + "\\\r\n1\tone\ts\ta\r\n");
         browser::DataFile previewData((work / "data.txt.preview").string());
         SilentMessenger messenger;
-        browser::Tpdf window(previewData, browser::BrowserServices{messenger, {}});
+        browser::BrowserWindow window(previewData, browser::BrowserServices{messenger, {}});
         window.show();
         const std::string thumbnail = (work / "books" / "s" / "thumbs" / "1.jpg").string();
         std::printf("\npreview in a %d x %d area:\n", area.width(), area.height());
         for (const Picture &picture : pictures) {
-            platform::writeFileAtomically(thumbnail, browser::testing::encodeJpeg(coverPicture(picture.size), picture.kind, 90));
+            platform::writeFileAtomically(thumbnail, testsupport::encodeJpeg(coverPicture(picture.size), picture.kind, 90));
             const int runs = picture.size.width() > 1000 ? 11 : 101;
             const double fullDecode = medianMicroseconds(runs, [&] { browser::readJpegFile(thumbnail); });
             const double fullAndStretch = medianMicroseconds(runs, [&] {
                 QImage preview;
                 browser::drawStretched(preview, browser::readJpegFile(thumbnail).image, area);
             });
-            const double showPreview = medianMicroseconds(runs, [&] { window.ListBox1Click(); });
+            const double showPreview = medianMicroseconds(runs, [&] { window.presenter().rowClicked(); });
             const auto scaled = browser::readJpegFile(thumbnail, area).image.size();
             std::printf("  %s (%zu bytes):\n", picture.name, std::filesystem::file_size(thumbnail));
             std::printf("    libjpeg full-size decode:           %8.0f us\n", fullDecode);
             std::printf("    full-size decode, then stretched:   %8.0f us\n", fullAndStretch);
-            std::printf("    ShowPreview (decoded at %4d x %4d): %8.0f us  (%.2fx the full-size decode)\n",
+            std::printf("    preview on click (decoded at %4d x %4d):%8.0f us  (%.2fx the full-size decode)\n",
                         scaled.width(), scaled.height(), showPreview, showPreview / fullDecode);
         }
     }

@@ -1,9 +1,10 @@
 // Saving copies from the main window, its layout on resize, and the view menu, on Qt's
 // offscreen platform with a temporary collection and drive table.
-#include "browser/tests/recordingmessenger.h"
-#include "browser/mainwindow.h"
+#include "tests/support/recordingmessenger.h"
+#include "browser/browserwindow.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/translations.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -13,13 +14,14 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
 using namespace browser;
-using browser::testing::RecordingMessenger;
+using testsupport::RecordingMessenger;
 
 namespace {
 
@@ -57,7 +59,7 @@ private:
     QTemporaryDir m_root;
     RecordingMessenger m_messenger;
     std::unique_ptr<DataFile> m_data;
-    std::unique_ptr<Tpdf> m_window;
+    std::unique_ptr<BrowserWindow> m_window;
 
     QString path(const QString &name) const { return m_root.path() + QLatin1Char('/') + name; }
     std::string native(const QString &name) const { return path(name).toStdString(); }
@@ -81,7 +83,7 @@ private:
         }
         platform::writeFileAtomically(native(QStringLiteral("data.txt")), data);
         m_data = std::make_unique<DataFile>(native(QStringLiteral("data.txt")));
-        m_window = std::make_unique<Tpdf>(*m_data, BrowserServices{m_messenger, {}});
+        m_window = std::make_unique<BrowserWindow>(*m_data, BrowserServices{m_messenger, {}});
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -113,6 +115,10 @@ private:
             }
         });
         m_window->findChild<QPushButton *>(u("Button5"))->click();
+        // The copies are made off the window's thread.
+        QDeadlineTimer deadline(10000);
+        while (m_window->saveRunning() && !deadline.hasExpired())
+            QTest::qWait(5);
         return seen;
     }
 
@@ -250,6 +256,53 @@ private Q_SLOTS:
         QCOMPARE(outFile("alphabet.pdf"), std::string("book 2"));
     }
 
+    void aLongSaveRunsBesideTheWindowAndCancelsBetweenTwoBooks()
+    {
+        // Enough books of 256 KB that the run lasts while the window is used.
+        std::vector<std::string> titles;
+        for (int k = 0; k < 400; ++k)
+            titles.push_back("t" + std::to_string(k));
+        std::vector<const char *> names;
+        for (const std::string &title : titles)
+            names.push_back(title.c_str());
+        openCollection(names);
+        const std::string filler(256 * 1024, 'x');
+        for (int k = 0; k < 400; ++k)
+            platform::writeFileAtomically(native(QStringLiteral("books/s%1/%2.pdf").arg(k % 2).arg(100 + k)),
+                                          "book " + std::to_string(k) + filler);
+        clickRow(0);
+        clickRow(399, Qt::ShiftModifier);
+
+        answerWhenShown<QFileDialog>([this](QFileDialog *dialog) {
+            dialog->setDirectory(outFolder());
+            dialog->selectFile(outFolder() + QStringLiteral("/all.pdf"));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        m_window->findChild<QPushButton *>(u("Button5"))->click();
+        auto *cancel = m_window->findChild<QPushButton *>(u("CancelSave"));
+        QVERIFY(m_window->saveRunning());
+        QVERIFY(cancel->isVisible());
+        QCOMPARE(cancel->text(), u("ביטול"));
+        QVERIFY(!m_window->findChild<QPushButton *>(u("Button5"))->isEnabled());
+        // The window answers while the books are copied: the search works.
+        m_window->findChild<QLineEdit *>(u("Edit2"))->setText(u("t1"));
+        m_window->findChild<QPushButton *>(u("Button2"))->click();
+        QTRY_VERIFY(outFiles().size() >= 5);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->saveRunning(), 20000);
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(m_window->findChild<QPushButton *>(u("Button5"))->isEnabled());
+
+        // Stopped early; every file there is a whole book, nothing half-written.
+        const QStringList written = outFiles();
+        QVERIFY2(written.size() < 400, qPrintable(QString::number(written.size())));
+        for (const QString &name : written) {
+            QVERIFY2(name.startsWith(QLatin1Char('t')) && name.endsWith(u(".pdf")), qPrintable(name));
+            QCOMPARE(outFile(name.toUtf8().constData()), "book " + name.mid(1, name.size() - 5).toStdString() + filler);
+        }
+        QCOMPARE(m_messenger.shown, QStringList());
+    }
+
     void layoutFollowsTheClientArea_data()
     {
         QTest::addColumn<QSize>("client");
@@ -360,6 +413,32 @@ private Q_SLOTS:
         }
         QCOMPARE(m_window->findChild<QLineEdit *>(u("Edit2"))->font(), others);
         QCOMPARE(m_window->findChild<QLabel *>(u("Label1"))->font(), others);
+    }
+
+    void fontDialogOkWithoutAChangeKeepsTheListsLook()
+    {
+        // Qt's Hebrew dialog texts, as the programs load them.
+        QVERIFY(platform::installQtHebrewTranslation(*qApp));
+        const auto translators = qApp->findChildren<QTranslator *>();
+        const auto removeTranslation = qScopeGuard([&translators] {
+            for (QTranslator *translator : translators) {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            }
+        });
+        openCollection({"first", "second book", "third"});
+        clickRow(1);
+        QTRY_COMPARE(QApplication::focusWidget(), list());
+        const QImage before = list()->viewport()->grab().toImage();
+        answerWhenShown<QFontDialog>([](QFontDialog *dialog) { dialog->accept(); });
+        m_window->findChild<QAction *>(u("N2"))->trigger();
+        QCOMPARE(QFontInfo(list()->font()).bold(), false);
+        QCOMPARE(QFontInfo(list()->font()).italic(), false);
+        // Drawn with the keyboard focus where it was, the list looks as it did.
+        m_window->activateWindow();
+        list()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), list());
+        QCOMPARE(list()->viewport()->grab().toImage(), before);
     }
 
     void colourDialogChangesOnlyTheListBackground_data()

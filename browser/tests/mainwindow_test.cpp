@@ -1,6 +1,6 @@
 // The main window on Qt's offscreen platform, with a temporary data.txt and drive table.
-#include "browser/tests/recordingmessenger.h"
-#include "browser/mainwindow.h"
+#include "tests/support/recordingmessenger.h"
+#include "browser/browserwindow.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -16,7 +16,7 @@
 #include <memory>
 
 using namespace browser;
-using browser::testing::RecordingMessenger;
+using testsupport::RecordingMessenger;
 
 namespace {
 
@@ -40,7 +40,7 @@ private:
         QFile::link(QString::fromStdString(target),
                     QString::fromStdString(path("dosdevices/") + char(letter - 'A' + 'a') + ":"));
     }
-    std::unique_ptr<Tpdf> open(DataFile &data) { return std::make_unique<Tpdf>(data, BrowserServices{m_messenger, {}}); }
+    std::unique_ptr<BrowserWindow> open(DataFile &data) { return std::make_unique<BrowserWindow>(data, BrowserServices{m_messenger, {}}); }
 
 private Q_SLOTS:
     void init()
@@ -119,7 +119,7 @@ private Q_SLOTS:
         platform::writeFileAtomically(m_data, "\\tmp\\\n");
         DataFile data(m_data);
         QStringList shown;
-        Tpdf window(data, BrowserServices{m_messenger, [&shown](const std::string &title, double version) {
+        BrowserWindow window(data, BrowserServices{m_messenger, [&shown](const std::string &title, double version) {
                                               shown << QString::fromStdString(title) + QLatin1Char(' ')
                                                       + QString::number(version, 'f', 2);
                                           }});

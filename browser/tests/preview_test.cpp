@@ -1,5 +1,5 @@
 // Thumbnails decoded with libjpeg and drawn into the preview picture, or the notice.
-#include "jpegfixture.h"
+#include "tests/support/jpegfixture.h"
 
 #include "browser/preview.h"
 #include "browser/thumbnail.h"
@@ -11,7 +11,7 @@
 #include <cmath>
 
 using namespace browser;
-using namespace browser::testing;
+using namespace testsupport;
 
 namespace {
 

@@ -15,7 +15,7 @@ struct NameCase {
     const char *name;
 };
 
-TEST(MakeSaveName, EveryRuleAndTheExamples)
+TEST(SaveName, EveryRuleAndTheExamples)
 {
     const NameCase cases[] = {
         {"Vol.2 No.3", "\xEB\xF8\xEA" "2 \xEE\xF1'3"},
@@ -45,10 +45,10 @@ TEST(MakeSaveName, EveryRuleAndTheExamples)
         {"\x80\xFF", "\x80\xFF"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MakeSaveName(c.title), c.name) << "title: " << c.title;
+        EXPECT_EQ(makeSaveName(c.title), c.name) << "title: " << c.title;
 }
 
-TEST(MakeSaveName, SavePathJoinsFolderNameAndExtension)
+TEST(SaveName, SavePathJoinsFolderNameAndExtension)
 {
     EXPECT_EQ(savePath("D:\\x\\", "Vol.2 No.3"), "D:\\x\\\xEB\xF8\xEA" "2 \xEE\xF1'3.pdf");
     EXPECT_EQ(savePath("D:", "a/b"), "D:a,b.pdf");

@@ -116,7 +116,7 @@ int lowerBoundRow(const std::vector<std::string> &titles, std::string_view text)
 
 } // namespace
 
-TEST(LocateTitle, EqualsALowerBoundOnSortedCataloguesOfEverySize)
+TEST(Locate, EqualsALowerBoundOnSortedCataloguesOfEverySize)
 {
     // Titles of bytes that sort differently signed and unsigned, with prefixes and repeats.
     std::mt19937 random(7);
@@ -158,7 +158,7 @@ TEST(LocateTitle, EqualsALowerBoundOnSortedCataloguesOfEverySize)
     }
 }
 
-TEST(LocateTitle, FollowsItsStepsOnAnUnsortedCatalogue)
+TEST(Locate, FollowsItsStepsOnAnUnsortedCatalogue)
 {
     struct Case {
         std::vector<std::string_view> titles;
@@ -182,7 +182,7 @@ TEST(LocateTitle, FollowsItsStepsOnAnUnsortedCatalogue)
     }
 }
 
-TEST(LocateTitle, AnEmptyCatalogueReadsNoTitle)
+TEST(Locate, AnEmptyCatalogueReadsNoTitle)
 {
     int reads = 0;
     EXPECT_EQ(locateTitle(0, [&](int) { ++reads; return std::string_view(); }, "a"), std::nullopt);

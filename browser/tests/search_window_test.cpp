@@ -1,9 +1,9 @@
 // The window's search box, locate-as-you-type, preview and opening, on Qt's offscreen
 // platform, with a recording xdg-open first on PATH.
-#include "jpegfixture.h"
+#include "tests/support/jpegfixture.h"
 
-#include "browser/tests/recordingmessenger.h"
-#include "browser/mainwindow.h"
+#include "tests/support/recordingmessenger.h"
+#include "browser/browserwindow.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/winpath.h"
@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace browser;
-using namespace browser::testing;
+using namespace testsupport;
 
 namespace {
 
@@ -59,7 +59,7 @@ private:
     QTemporaryDir m_root;
     RecordingMessenger m_messenger;
     std::unique_ptr<DataFile> m_data;
-    std::unique_ptr<Tpdf> m_window;
+    std::unique_ptr<BrowserWindow> m_window;
     QByteArray m_originalPath = qgetenv("PATH");
 
     std::string native(const QString &relative) const { return (m_root.path() + QLatin1Char('/') + relative).toStdString(); }
@@ -101,7 +101,7 @@ private:
         platform::forceDirectories(native(QStringLiteral("books")));
         platform::writeFileAtomically(native(QStringLiteral("data.txt")), bytes);
         m_data = std::make_unique<DataFile>(native(QStringLiteral("data.txt")));
-        m_window = std::make_unique<Tpdf>(*m_data, BrowserServices{m_messenger, {}});
+        m_window = std::make_unique<BrowserWindow>(*m_data, BrowserServices{m_messenger, {}});
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -482,6 +482,65 @@ private Q_SLOTS:
                  qPrintable(m_messenger.shown.front()));
     }
 
+    void everyPlainClickOnARowReadsItsThumbnailAgain()
+    {
+        const auto books = collection();
+        openWindow(books);
+        // A drag from row 0 to row 2: the row under the pointer is shown on the way.
+        QWindow *window = m_window->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow(list()->viewport(), rowCentre(0)));
+        QTest::mouseMove(window, inWindow(list()->viewport(), rowCentre(1)));
+        QTest::mouseMove(window, inWindow(list()->viewport(), rowCentre(2)));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(list()->viewport(), rowCentre(2)));
+        QCOMPARE(currentRow(), 2);
+        QVERIFY(previewShows(books[2].thumbnail));
+        // The first click after it reads the file again.
+        writeThumbnail(books[2], magenta);
+        clickRow(2);
+        QVERIFY(previewShows(magenta));
+    }
+
+    void otherButtonsThanTheLeftChangeNothingInTheList()
+    {
+        const auto books = collection();
+        openWindow(books);
+        clickRow(1);
+        for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mouseClick(m_window->windowHandle(), button, {}, inWindow(list()->viewport(), rowCentre(3)));
+            QCOMPARE(currentRow(), 1);
+            QCOMPARE(list()->selectionModel()->selectedRows(), QModelIndexList{list()->model()->index(1, 0)});
+            QVERIFY(previewShows(books[1].thumbnail));
+        }
+        // After a right click the left one works as ever.
+        writeThumbnail(books[1], magenta);
+        clickRow(1);
+        QVERIFY(previewShows(magenta));
+    }
+
+    void doubleClickBelowTheRowsOpensTheCurrentBook()
+    {
+        const auto books = collection();
+        openWindow({books.begin(), books.begin() + 5});
+        clickRow(2);
+        doubleClick(list()->viewport(), QPoint(list()->viewport()->width() / 2, list()->viewport()->height() - 5));
+        QCOMPARE(waitForOpened(1), QStringList{utf8(pdfOf(books[2]))});
+        QCOMPARE(currentRow(), 2);
+    }
+
+    void enterOrSpaceOnAFocusedButtonPressesIt()
+    {
+        openWindow(collection());
+        auto *searchButton = control<QPushButton>("Button2");
+        auto *allBooksButton = control<QPushButton>("Button3");
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            searchBox()->setText(u("pie"));
+            QTest::keyClick(searchButton, key);
+            QCOMPARE(m_window->listModel().rowCount(), 2);
+            QTest::keyClick(allBooksButton, key);
+            QCOMPARE(m_window->listModel().rowCount(), 66);
+        }
+    }
+
     void anEmptyCatalogueOpensAndLocatesNothing()
     {
         openWindow({});
@@ -499,7 +558,7 @@ private Q_SLOTS:
         QCOMPARE(m_messenger.shown, QStringList{u("Ondarel|לא נמצאה כל תוצאה")});
         QCOMPARE(m_window->listModel().rowCount(), 0);
         // A preview asked for without a row shows the notice.
-        m_window->ListBox1Click();
+        m_window->presenter().rowClicked();
         QVERIFY(previewShowsNotice());
     }
 };

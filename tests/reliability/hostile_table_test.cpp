@@ -257,11 +257,11 @@ protected:
         const std::string title = "Vol.2 No.3";
         const browser::SaveResult result = browser::runSave(
             {{"F:\\books\\s\\7.pdf", platform::toWindowsPath((s_root / "save").string()) + "\\"
-                                        + browser::MakeSaveName(title) + ".pdf"}},
+                                        + browser::makeSaveName(title) + ".pdf"}},
             drives());
         if (!result.error.empty())
             return "error box: " + gist(result.error);
-        const fs::path copy = s_root / "save" / platform::win1255ToUtf8(browser::MakeSaveName(title) + ".pdf");
+        const fs::path copy = s_root / "save" / platform::win1255ToUtf8(browser::makeSaveName(title) + ".pdf");
         const std::string copied = readFile(copy);
         fs::remove(copy);
         return std::string(copied == readFile(file) ? "copied, identical" : "copied, DIFFERENT") + " ("

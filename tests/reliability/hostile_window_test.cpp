@@ -3,7 +3,8 @@
 // time limit; one that crashes ends it.
 #include "hostilefiles.h"
 
-#include "browser/mainwindow.h"
+#include "browser/browserwindow.h"
+#include "tests/support/recordingmessenger.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -20,14 +21,9 @@
 
 using namespace browser;
 using namespace reliability;
+using testsupport::RecordingMessenger;
 
 namespace {
-
-class RecordingMessenger final : public platform::Messenger {
-public:
-    void show(const QString &, const QString &text, platform::MessageIcon) override { shown << text.left(200); }
-    QStringList shown;
-};
 
 // A catalogue whose one entry line is 50 MB: a title and an author of 25 MB each.
 std::string fiftyMegabyteEntry()
@@ -49,8 +45,8 @@ private Q_SLOTS:
     void listShowsTheBeginningOfHugeFields()
     {
         const Catalogue catalogue(fiftyMegabyteEntry());
-        BookListModel model(catalogue);
-        model.showAllEntries();
+        const std::vector<std::int32_t> rows{0, 1};
+        BookListModel model(catalogue, rows);
         const QString title = model.data(model.index(0, 0), BookListModel::TitleRole).toString();
         const QString author = model.data(model.index(0, 0), BookListModel::AuthorRole).toString();
         QCOMPARE(title.size(), 4096);
@@ -96,7 +92,7 @@ private Q_SLOTS:
         clock.start();
         DataFile dataFile(dataPath);
         RecordingMessenger messenger;
-        auto window = std::make_unique<Tpdf>(dataFile, BrowserServices{messenger, {}});
+        auto window = std::make_unique<BrowserWindow>(dataFile, BrowserServices{messenger, {}});
         step("built");
         QCOMPARE(window->listModel().rowCount(), entries);
         QCOMPARE(messenger.shown.size(), messages);
@@ -117,11 +113,11 @@ private Q_SLOTS:
         step("searched");
         if (list->model()->rowCount() > 0) {
             list->setCurrentIndex(list->model()->index(0, 0));
-            window->ListBox1Click();
+            window->presenter().rowClicked();
             QVERIFY(!window->previewImage().isNull());
         }
         step("previewed");
-        window->Button3Click();
+        window->showAllBooks();
         QVERIFY(!window->grab().isNull());
         step("all books");
         window->close();

@@ -1,6 +1,6 @@
 #include "hostilefiles.h"
 
-#include "browser/tests/jpegfixture.h"
+#include "tests/support/jpegfixture.h"
 #include "platform/codec.h"
 
 #include <QBuffer>
@@ -85,19 +85,19 @@ HostileFile undefinedWin1255Bytes()
 
 std::string smallJpeg(int width, int height)
 {
-    return browser::testing::encodeJpeg(browser::testing::quarteredPicture(QSize(width, height)),
-                                        browser::testing::JpegKind::Baseline);
+    return testsupport::encodeJpeg(testsupport::quarteredPicture(QSize(width, height)),
+                                        testsupport::JpegKind::Baseline);
 }
 
 HostileFile jpegAnnouncingHugeSize()
 {
-    return {"JPEG announcing 65535 x 65535", browser::testing::withAnnouncedSize(smallJpeg(64, 48), 65535, 65535),
+    return {"JPEG announcing 65535 x 65535", testsupport::withAnnouncedSize(smallJpeg(64, 48), 65535, 65535),
             false};
 }
 
 HostileFile jpegAnnouncingTooManyPixels()
 {
-    return {"JPEG announcing 60000 x 60000", browser::testing::withAnnouncedSize(smallJpeg(64, 48), 60000, 60000),
+    return {"JPEG announcing 60000 x 60000", testsupport::withAnnouncedSize(smallJpeg(64, 48), 60000, 60000),
             false};
 }
 
@@ -105,9 +105,9 @@ HostileFile progressiveJpegAtTheBound()
 {
     // Just under the decoder's bound of 50 million pixels: it is decoded, so its
     // coefficients are allocated whole before the data runs out.
-    const std::string small = browser::testing::encodeJpeg(
-        browser::testing::quarteredPicture(QSize(64, 48)), browser::testing::JpegKind::Progressive);
-    return {"progressive JPEG 7000 x 7000, data cut short", browser::testing::withAnnouncedSize(small, 7000, 7000),
+    const std::string small = testsupport::encodeJpeg(
+        testsupport::quarteredPicture(QSize(64, 48)), testsupport::JpegKind::Progressive);
+    return {"progressive JPEG 7000 x 7000, data cut short", testsupport::withAnnouncedSize(small, 7000, 7000),
             false};
 }
 

@@ -1,4 +1,4 @@
-#include "jpegprobe.h"
+#include "tests/support/jpegprobe.h"
 
 #include "tools/collection.h"
 #include "tools/cover.h"
@@ -189,7 +189,7 @@ TEST(CoverJpeg, EncodesTheKindAskedForAndTheCutOneIsRejected)
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " progressive " << c.kind.progressive
                                         << " greyscale " << c.kind.greyscale);
         const std::string jpeg = encodeCoverJpeg(Cover(12345, c.width, c.height, 1), c.kind);
-        const auto probe = tools::testsupport::probeJpeg(jpeg);
+        const auto probe = testsupport::probeJpeg(jpeg);
         ASSERT_TRUE(probe.decoded) << probe.error;
         EXPECT_EQ(probe.warnings, 0);
         EXPECT_EQ(probe.width, c.width);
@@ -199,7 +199,7 @@ TEST(CoverJpeg, EncodesTheKindAskedForAndTheCutOneIsRejected)
 
         const std::string cut = cutInsideHeaders(jpeg);
         EXPECT_LT(cut.size(), jpeg.size() / 2);
-        EXPECT_FALSE(tools::testsupport::probeJpeg(cut).decoded);
+        EXPECT_FALSE(testsupport::probeJpeg(cut).decoded);
     }
 }
 

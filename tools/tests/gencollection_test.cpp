@@ -1,5 +1,5 @@
 // Runs gen-collection itself and reads what it wrote the way the programs will.
-#include "jpegprobe.h"
+#include "tests/support/jpegprobe.h"
 
 #include "tools/collection.h"
 
@@ -26,7 +26,7 @@
 extern char **environ;
 
 namespace fs = std::filesystem;
-using tools::testsupport::probeJpeg;
+using testsupport::probeJpeg;
 
 namespace {
 

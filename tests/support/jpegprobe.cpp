@@ -1,31 +1,16 @@
 #include "jpegprobe.h"
 
-#include <csetjmp>
-#include <cstdio>
+#include "jpegerrors.h"
+
 #include <memory>
 #include <vector>
 
-#include <jpeglib.h>
-
-namespace tools::testsupport {
+namespace testsupport {
 namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr fields;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void leaveOnError(j_common_ptr info)
-{
-    auto *error = reinterpret_cast<ErrorManager *>(info->err);
-    info->err->format_message(info, error->message);
-    std::longjmp(error->jump, 1);
-}
 
 struct Session {
     jpeg_decompress_struct info{};
-    ErrorManager error{};
+    JpegErrors error{};
     std::vector<unsigned char> row;
     JpegProbe probe; // on the heap: still valid after the jump back from an error
     ~Session() { jpeg_destroy_decompress(&info); }
@@ -38,8 +23,7 @@ JpegProbe probeJpeg(std::string_view bytes)
     const auto session = std::make_unique<Session>();
     jpeg_decompress_struct &info = session->info;
     JpegProbe &probe = session->probe;
-    info.err = jpeg_std_error(&session->error.fields);
-    session->error.fields.error_exit = leaveOnError;
+    useJpegErrors(*reinterpret_cast<jpeg_common_struct *>(&info), session->error);
     if (setjmp(session->error.jump)) {
         session->probe.error = session->error.message;
         return session->probe;
@@ -63,4 +47,4 @@ JpegProbe probeJpeg(std::string_view bytes)
     return probe;
 }
 
-} // namespace tools::testsupport
+} // namespace testsupport

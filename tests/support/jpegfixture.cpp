@@ -1,26 +1,30 @@
 #include "jpegfixture.h"
 
+#include "jpegerrors.h"
+
 #include <QPainter>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
-#include <jpeglib.h>
-
-namespace browser::testing {
+namespace testsupport {
 
 std::string encodeJpeg(const QImage &picture, JpegKind kind, int quality)
 {
     const bool grey = kind == JpegKind::Greyscale;
     const QImage pixels = picture.convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
     jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
+    JpegErrors errors{};
+    useJpegErrors(*reinterpret_cast<jpeg_common_struct *>(&info), errors);
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        throw std::runtime_error(errors.message);
+    }
+    jpeg_create_compress(&info);
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(pixels.width());
     info.image_height = static_cast<JDIMENSION>(pixels.height());
@@ -71,4 +75,4 @@ std::string withAnnouncedSize(std::string jpeg, int width, int height)
     throw std::runtime_error("no frame header");
 }
 
-} // namespace browser::testing
+} // namespace testsupport

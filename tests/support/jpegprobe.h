@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tools::testsupport {
+namespace testsupport {
 
 struct JpegProbe {
     bool decoded = false;
@@ -18,4 +18,4 @@ struct JpegProbe {
 
 JpegProbe probeJpeg(std::string_view bytes);
 
-} // namespace tools::testsupport
+} // namespace testsupport

@@ -1,12 +1,12 @@
 #pragma once
-// A messenger that keeps every message as "caption|text", for window tests.
+// A messenger that keeps every message as "caption|text", with its icon, for window tests.
 #include "platform/messages.h"
 
 #include <QStringList>
 
 #include <vector>
 
-namespace browser::testing {
+namespace testsupport {
 
 class RecordingMessenger final : public platform::Messenger {
 public:
@@ -19,4 +19,4 @@ public:
     std::vector<platform::MessageIcon> icons;
 };
 
-} // namespace browser::testing
+} // namespace testsupport

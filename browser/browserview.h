@@ -1,0 +1,64 @@
+#pragma once
+// What the browser's presenter asks of its window, whatever kit draws it. Texts are
+// UTF-8 unless they say Windows-1255 (the catalogue's and the books folder's bytes).
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace browser {
+
+enum class MessageIcon { None, Information, Warning, Stop };
+
+// The keys the window's behaviour tells apart; both Enter keys are Enter.
+enum class Key { Enter, Other };
+
+class BrowserView {
+public:
+    virtual ~BrowserView() = default;
+
+    // --- what the controls hold now ---
+    // The books folder as the folder field shows it (Windows-1255).
+    virtual std::string booksFolderText() const = 0;
+    virtual void setBooksFolderText(const std::string &win1255) = 0;
+    // The list's current row (-1: none) and its selected rows, in any order.
+    virtual int currentRow() const = 0;
+    virtual std::vector<int> selectedRows() const = 0;
+
+    // --- the list; it reads the presenter's row table ---
+    // The row table was replaced: show it afresh, nothing selected, no row current.
+    virtual void refillList() = 0;
+    // Row becomes current without selecting it; the view tells no change of row for it.
+    virtual void makeRowCurrent(int row) = 0;
+    virtual void scrollRowToTop(int row) = 0;
+    virtual void scrollToTop() = 0;
+    virtual void selectNone() = 0;
+
+    // --- the preview ---
+    // Reads and decodes the thumbnail file (a native path) and shows it stretched over
+    // the preview area; false, showing nothing new, when it cannot be shown.
+    virtual bool showThumbnail(const std::string &nativePath) = 0;
+    // "לא נמצאה תמונה" centred on white.
+    virtual void showNoPictureNotice() = 0;
+
+    // --- dialogs ---
+    virtual void showMessage(const std::string &caption, const std::string &text, MessageIcon icon) = 0;
+    // The save dialog opened in a native folder (nothing: the user's home folder) with a
+    // proposed name; the chosen file's native path, nothing when cancelled.
+    virtual std::optional<std::string> askSaveFile(const std::optional<std::string> &nativeFolder,
+                                                   const std::string &fileName) = 0;
+    virtual void showAbout(const std::string &title, double version) = 0;
+
+    // --- the save run ---
+    virtual void saveStarted(int total) = 0;
+    virtual void showSaveProgress(int done, int total) = 0;
+    virtual void saveEnded() = 0;
+    // Runs work off the window's thread, then finished on it.
+    virtual void runInBackground(std::function<void()> work, std::function<void()> finished) = 0;
+    // From the background: runs call on the window's thread and waits until it returns.
+    virtual void callOnWindowThread(std::function<void()> call) = 0;
+    // From the background: runs call on the window's thread soon; does not wait.
+    virtual void postToWindowThread(std::function<void()> call) = 0;
+};
+
+} // namespace browser
