@@ -4,6 +4,7 @@
 #include "installlayout.h"
 
 #include "platform/application.h"
+#include "platform/buttonkeys.h"
 #include "platform/messages.h"
 #include "platform/qtext.h"
 
@@ -57,6 +58,7 @@ QPushButton *button(const QString &name, const QString &text, layout::Box box, Q
     auto *pushButton = new QPushButton(text, parent);
     pushButton->setObjectName(name);
     pushButton->setGeometry(rectOf(box));
+    platform::pressOnEnter(*pushButton);
     return pushButton;
 }
 

@@ -456,8 +456,19 @@ private Q_SLOTS:
         QVERIFY(fs::is_empty(russian));
     }
 
+    // The about button pressed by the mouse, by Enter or by Space while it has the focus.
+    void aboutButtonShowsTheBoxWithTheToolsTitle_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("click") << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
     void aboutButtonShowsTheBoxWithTheToolsTitle()
     {
+        QFETCH(int, key);
         about::AboutBox *box = nullptr;
         auto window = newWindow([&box](const std::string &title, double version) {
             box->showAbout(platform::utf8ToWin1255(title), version);
@@ -472,7 +483,14 @@ private Q_SLOTS:
             lines = aboutBox.findChild<QTextEdit *>(QStringLiteral("Memo1"))->toPlainText().split(QLatin1Char('\n'));
             aboutBox.close();
         });
-        QTest::mouseClick(control<QPushButton>(*window, "Button2"), Qt::LeftButton);
+        auto *aboutButton = control<QPushButton>(*window, "Button2");
+        if (key == 0) {
+            QTest::mouseClick(aboutButton, Qt::LeftButton);
+        } else {
+            window->show();
+            aboutButton->setFocus();
+            QTest::keyClick(aboutButton, Qt::Key(key));
+        }
         QCOMPARE(lines.value(0), QStringLiteral("העתקת קבצי Kelidor"));
         QCOMPARE(lines.value(2), QStringLiteral("גירסא 1.00"));
         QVERIFY(!control<QCheckBox>(*window, "CheckBox2")->isChecked());
