@@ -6,7 +6,7 @@
 //   host box <caption> <program> [tail]   starts "<program>" tail, waits for the box with
 //                                         that caption, prints its text, presses OK, waits
 //                                         for the program and prints "exit <code>"
-//   host bench <rounds> <record> <stub> <viewer> <pdf>
+//   host bench <rounds> <record> <stub> <viewer> <pdf> [stub tail]
 //                                         from CreateProcessW to the viewer's start: the
 //                                         stub's road against the viewer started directly
 #include <windows.h>
@@ -121,14 +121,14 @@ double median(std::vector<double> values)
 }
 
 int bench(int rounds, const std::wstring &record, const std::wstring &stub, const std::wstring &viewer,
-          const std::wstring &pdf)
+          const std::wstring &pdf, const std::wstring &stubTail)
 {
     std::vector<double> throughStub, direct;
     for (int round = 0; round < rounds; ++round) {
         for (int way = 0; way < 2; ++way) {
             DeleteFileW(record.c_str());
             const long long started = now100ns();
-            const HANDLE process = way == 0 ? start(stub, L"") : start(viewer, L"\"" + pdf + L"\"");
+            const HANDLE process = way == 0 ? start(stub, stubTail) : start(viewer, L"\"" + pdf + L"\"");
             if (!process)
                 return 2;
             const long long seen = waitForRecord(record);
@@ -173,6 +173,7 @@ int main()
     if (mode == L"box" && count >= 4)
         return box(arguments[2], arguments[3], count >= 5 ? arguments[4] : L"");
     if (mode == L"bench" && count >= 7)
-        return bench(_wtoi(arguments[2]), arguments[3], arguments[4], arguments[5], arguments[6]);
+        return bench(_wtoi(arguments[2]), arguments[3], arguments[4], arguments[5], arguments[6],
+                     count >= 8 ? arguments[7] : L"");
     return 2;
 }
