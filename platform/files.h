@@ -1,6 +1,7 @@
 #pragma once
-// Files and folders, by native (UTF-8) path: "/..." on Linux, "C:\\..." on Windows. Every failure is a FileError whose text
-// names the file and the system's reason, ready to be shown to the user.
+// Files and folders, by native (UTF-8) path: "/..." on Linux, "C:\..." on Windows.
+// Every failure is a FileError whose text names the file and the system's reason, ready
+// to be shown to the user.
 #include <stdexcept>
 #include <string>
 #include <string_view>

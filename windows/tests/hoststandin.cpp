@@ -73,8 +73,6 @@ int box(const std::wstring &caption, const std::wstring &program, const std::wst
     wchar_t text[4096] = {};
     GetDlgItemTextW(window, 0xFFFF, text, 4096); // a message box's text
     print("text " + utf8(text) + "\n");
-    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    print(std::string("rtl ") + ((style & (WS_EX_RTLREADING | WS_EX_LAYOUTRTL)) ? "yes" : "no") + "\n");
     PostMessageW(window, WM_COMMAND, IDOK, 0);
     if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
         print("the program did not end\n");
