@@ -44,10 +44,11 @@ FileHandle openRegularFile(const std::string &nativePath, std::uint64_t *size = 
 // Writes every byte or throws a FileError that names pathForErrors.
 void writeAll(const FileHandle &file, std::string_view bytes, const std::string &pathForErrors);
 
-// A whole regular file, read-only, mapped where the system can map it: its pages come
-// from the file cache without copying. The programs replace their data files by
-// renaming a new file over the old one, never by cutting one in place, so the mapped
-// bytes stay as they were read. An empty file, or one that cannot be mapped, is read.
+// A whole regular file, read-only. On Linux it is mapped: its pages come from the file
+// cache without copying, and since the programs replace their data files by renaming a
+// new file over the old one, never by cutting one in place, the mapped bytes stay as
+// they were read (an empty file, or one that cannot be mapped, is read). On Windows it
+// is read, because a file with an open view cannot be renamed over.
 class MappedFile {
 public:
     explicit MappedFile(const std::string &nativePath); // FileError when it cannot be read
