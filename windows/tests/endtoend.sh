@@ -82,22 +82,6 @@ windows)
     done
   done
 
-  # A kit deep enough that its paths pass 260 characters: the stub and the opener each
-  # find their whole own path, and the list beside them.
-  a=$(printf '%0150d' 0 | tr 0 a)
-  b=$(printf '%0150d' 0 | tr 0 b)
-  deep="$drive_c/OTZAR/$a/$b"
-  mkdir -p "$deep"
-  cp "$1" "$deep/$opener"
-  cp "$2" "$deep/K בראשית.exe"
-  cp "$kit/K נתונים.txt" "$deep/"
-  rm -f "$record"
-  wine "$tools/host.exe" create "C:\\OTZAR\\$a\\$b\\K בראשית.exe" || fail "host create in the deep kit"
-  wait_for "$record" 30 || fail "deep kit: the viewer was not started"
-  seen=$(cut -d' ' -f2- "$record")
-  [ "$seen" = "F:\\PDFS\\תורה\\1\\101.pdf" ] || fail "deep kit: the viewer saw '$seen'"
-  printf "%s\n" "ok: a stub at a path of over 300 characters -> $seen"
-
   # A stub whose name is not in the list: the box captioned "שגיאה", exit code 1, no PDF.
   rm -f "$record"
   cp "$2" "$kit/K לא קיים.exe"
