@@ -19,15 +19,18 @@ DesktopSystem::DesktopSystem(platform::DriveTable drives, std::string title)
 
 namespace {
 
-// Where a native path's folder ends.
+// Where a native path's folder ends, the shell's opener named in its failure, and the
+// system's error code for a drive that is not there.
 #ifdef _WIN32
 constexpr std::string_view kSeparators = "\\/";
 constexpr std::string_view kSeparator = "\\";
 constexpr std::string_view kShellOpener = "";
+constexpr int kNoSuchDrive = 15; // ERROR_INVALID_DRIVE
 #else
 constexpr std::string_view kSeparators = "/";
 constexpr std::string_view kSeparator = "/";
 constexpr std::string_view kShellOpener = " (xdg-open)";
+constexpr int kNoSuchDrive = ENODEV;
 #endif
 
 // The list as mapped by the platform layer.
@@ -61,7 +64,7 @@ void DesktopSystem::openDocument(std::string_view windowsPath)
 {
     const auto nativePath = platform::toNativePath(windowsPath, m_drives);
     if (!nativePath) // the drive went away since its folder was found
-        platform::throwFileError("לא ניתן לפתוח את הקובץ", platform::win1255ToUtf8(windowsPath), ENODEV);
+        platform::throwFileError("לא ניתן לפתוח את הקובץ", platform::win1255ToUtf8(windowsPath), kNoSuchDrive);
     if (!platform::openWithShell(*nativePath))
         throw platform::FileError("לא ניתן לפתוח את הקובץ: " + *nativePath + "\nלא נמצאה תוכנית לפתיחת קבצים"
                                   + std::string(kShellOpener));
