@@ -1,7 +1,5 @@
 #include "search.h"
 
-#include <cstring>
-
 namespace browser {
 
 std::vector<std::string_view> cutSearchText(std::string_view text)
@@ -26,8 +24,8 @@ bool matchesAllPieces(std::string_view field, const std::vector<std::string_view
     for (const std::string_view piece : pieces) {
         if (piece.empty())
             continue;
-        if (piece.size() > field.size()
-            || !memmem(field.data(), field.size(), piece.data(), piece.size()))
+        // Standard C++ (memchr and memcmp inside): memmem is not on every system.
+        if (piece.size() > field.size() || field.find(piece) == std::string_view::npos)
             return false;
     }
     return true;

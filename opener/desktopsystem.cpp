@@ -4,15 +4,11 @@
 #include "messagebox.h"
 
 #include "platform/codec.h"
+#include "platform/filehandle.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
 #include <cerrno>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace opener {
 
@@ -23,58 +19,35 @@ DesktopSystem::DesktopSystem(platform::DriveTable drives, std::string title)
 
 namespace {
 
-// A file mapped read-only: its pages come straight from the page cache, without
-// copying or clearing a buffer of the file's size on every start. The programs
-// replace the list by renaming a new file over it, never by cutting it in place, so
-// the mapped bytes stay as they were read.
-class MappedFile final : public FileBytes {
+// Where a native path's folder ends, the shell's opener named in its failure, and the
+// system's error code for a drive that is not there.
+#ifdef _WIN32
+constexpr std::string_view kSeparators = "\\/";
+constexpr std::string_view kSeparator = "\\";
+constexpr std::string_view kShellOpener = "";
+constexpr int kNoSuchDrive = 15; // ERROR_INVALID_DRIVE
+#else
+constexpr std::string_view kSeparators = "/";
+constexpr std::string_view kSeparator = "/";
+constexpr std::string_view kShellOpener = " (xdg-open)";
+constexpr int kNoSuchDrive = ENODEV;
+#endif
+
+// The list as mapped by the platform layer.
+class MappedBytes final : public FileBytes {
 public:
-    MappedFile(void *address, size_t size) : m_address(address), m_size(size) {}
-    MappedFile(const MappedFile &) = delete;
-    MappedFile &operator=(const MappedFile &) = delete;
-    ~MappedFile() override { ::munmap(m_address, m_size); }
-    std::string_view bytes() const override { return {static_cast<const char *>(m_address), m_size}; }
+    explicit MappedBytes(const std::string &nativePath) : m_file(nativePath) {}
+    std::string_view bytes() const override { return m_file.bytes(); }
 
 private:
-    void *m_address;
-    size_t m_size;
-};
-
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : m_fd(fd) {}
-    FdCloser(const FdCloser &) = delete;
-    FdCloser &operator=(const FdCloser &) = delete;
-    ~FdCloser() { ::close(m_fd); }
-
-private:
-    int m_fd;
+    platform::MappedFile m_file;
 };
 
 } // namespace
 
 std::unique_ptr<FileBytes> DesktopSystem::readFile(const std::string &nativePath)
 {
-    int fd;
-    do
-        fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        platform::throwFileError("לא ניתן לפתוח את הקובץ", nativePath, errno);
-    const FdCloser closer(fd);
-    struct stat info{};
-    if (::fstat(fd, &info) != 0)
-        platform::throwFileError("לא ניתן לקרוא את הקובץ", nativePath, errno);
-    if (!S_ISREG(info.st_mode))
-        platform::throwFileError("לא ניתן לקרוא את הקובץ", nativePath, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-    if (info.st_size > 0) {
-        const auto size = static_cast<size_t>(info.st_size);
-        void *address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (address != MAP_FAILED)
-            return std::make_unique<MappedFile>(address, size);
-    }
-    // Empty, or a file system that cannot map it: read it.
-    return std::make_unique<StringBytes>(platform::readWholeFile(nativePath));
+    return std::make_unique<MappedBytes>(nativePath);
 }
 
 void DesktopSystem::replaceFile(const std::string &nativePath, std::string_view bytes)
@@ -91,10 +64,10 @@ void DesktopSystem::openDocument(std::string_view windowsPath)
 {
     const auto nativePath = platform::toNativePath(windowsPath, m_drives);
     if (!nativePath) // the drive went away since its folder was found
-        platform::throwFileError("לא ניתן לפתוח את הקובץ", platform::win1255ToUtf8(windowsPath), ENODEV);
+        platform::throwFileError("לא ניתן לפתוח את הקובץ", platform::win1255ToUtf8(windowsPath), kNoSuchDrive);
     if (!platform::openWithShell(*nativePath))
-        throw platform::FileError("לא ניתן לפתוח את הקובץ: " + *nativePath
-                                  + "\nלא נמצאה תוכנית לפתיחת קבצים (xdg-open)");
+        throw platform::FileError("לא ניתן לפתוח את הקובץ: " + *nativePath + "\nלא נמצאה תוכנית לפתיחת קבצים"
+                                  + std::string(kShellOpener));
 }
 
 void DesktopSystem::showMessage(std::string_view caption, std::string_view text)
@@ -109,7 +82,7 @@ void DesktopSystem::reportError(std::string_view text)
 
 std::string applicationTitle(std::string_view ownNativePath)
 {
-    std::string_view name = ownNativePath.substr(ownNativePath.find_last_of('/') + 1);
+    std::string_view name = ownNativePath.substr(ownNativePath.find_last_of(kSeparators) + 1);
     if (const auto dot = name.find_last_of('.'); dot != std::string_view::npos && dot > 0)
         name = name.substr(0, dot);
     return std::string(name);
@@ -117,9 +90,9 @@ std::string applicationTitle(std::string_view ownNativePath)
 
 std::string bookListPathBeside(std::string_view ownNativePath)
 {
-    const auto slash = ownNativePath.find_last_of('/');
+    const auto slash = ownNativePath.find_last_of(kSeparators);
     std::string folder(slash == std::string_view::npos ? std::string_view(".") : ownNativePath.substr(0, slash));
-    return folder + "/" + platform::win1255ToUtf8(bookListFileName);
+    return folder + std::string(kSeparator) + platform::win1255ToUtf8(bookListFileName);
 }
 
 } // namespace opener

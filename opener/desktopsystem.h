@@ -1,7 +1,8 @@
 #pragma once
 // The opener's system on the desktop: files and folders through the platform layer
-// (drive letters through the drive table), the PDF to xdg-open, messages to standard
-// error and, with a display, to right-to-left message boxes.
+// (drive letters through the drive table on Linux, the system's own on Windows), the
+// PDF to the shell's "open" (xdg-open, ShellExecuteExW), messages to standard error and
+// to right-to-left message boxes.
 #include "opener.h"
 
 #include "platform/winpath.h"

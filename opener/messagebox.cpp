@@ -1,5 +1,8 @@
 #include "messagebox.h"
 
+#include "platform/filehandle.h"
+#include "platform/files.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,37 +23,19 @@ extern "C" const unsigned char kelidorBoxModuleEnd[];
 namespace opener {
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd() { if (m_fd >= 0) ::close(m_fd); }
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const unsigned char *bytes, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 size_t moduleSize()
 {
     return static_cast<size_t>(kelidorBoxModuleEnd - kelidorBoxModule);
+}
+
+bool writeModule(const platform::FileHandle &file)
+{
+    try {
+        platform::writeAll(file, {reinterpret_cast<const char *>(kelidorBoxModule), moduleSize()}, "box module");
+        return true;
+    } catch (const platform::FileError &) {
+        return false;
+    }
 }
 
 void *openModuleFile(const std::string &path)
@@ -61,8 +46,8 @@ void *openModuleFile(const std::string &path)
 // The module from an anonymous memory file; nothing is left on disk.
 void *loadFromMemory()
 {
-    Fd file(::memfd_create("kelidor-box", MFD_CLOEXEC));
-    if (!file || !writeAll(file.get(), kelidorBoxModule, moduleSize()))
+    const platform::FileHandle file(::memfd_create("kelidor-box", MFD_CLOEXEC));
+    if (!file || !writeModule(file))
         return nullptr;
     return openModuleFile("/proc/self/fd/" + std::to_string(file.get()));
 }
@@ -72,10 +57,10 @@ void *loadFromTemporaryFile()
 {
     const char *folder = std::getenv("TMPDIR");
     std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/kelidor-box-XXXXXX";
-    Fd file(::mkostemp(pattern.data(), O_CLOEXEC));
+    const platform::FileHandle file(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!file)
         return nullptr;
-    void *module = writeAll(file.get(), kelidorBoxModule, moduleSize()) ? openModuleFile(pattern) : nullptr;
+    void *module = writeModule(file) ? openModuleFile(pattern) : nullptr;
     ::unlink(pattern.c_str());
     return module;
 }

@@ -130,4 +130,57 @@ std::string utf8ToWin1255(std::string_view utf8)
     return out;
 }
 
+std::u16string utf8ToUtf16(std::string_view utf8)
+{
+    std::u16string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp = 0;
+        if (!nextCodePoint(utf8, i, cp)) {
+            out += u'?';
+        } else if (cp < 0x10000) {
+            out += static_cast<char16_t>(cp);
+        } else {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
+    }
+    return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view utf16)
+{
+    std::string out;
+    out.reserve(utf16.size() * 2);
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        const char32_t unit = utf16[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00
+            && utf16[i + 1] <= 0xDFFF) {
+            appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            out += '?';
+        } else {
+            appendUtf8(out, unit);
+        }
+    }
+    return out;
+}
+
+std::u16string win1255ToUtf16(std::string_view win1255)
+{
+    std::u16string out;
+    out.reserve(win1255.size());
+    for (const char c : win1255)
+        out += static_cast<char16_t>(win1255ToCodePoint(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string utf16ToWin1255(std::u16string_view utf16)
+{
+    return utf8ToWin1255(utf16ToUtf8(utf16));
+}
+
 } // namespace platform

@@ -23,4 +23,14 @@ std::string utf8ToWin1255(std::string_view utf8);
 // The code point that a Windows-1255 byte stands for.
 char32_t win1255ToCodePoint(unsigned char byte);
 
+// UTF-8 <-> UTF-16, the text of Windows' W functions. Lossless for every well-formed
+// text, the private-use code points of undefined bytes included; malformed UTF-8 and
+// unpaired surrogates become '?'.
+std::u16string utf8ToUtf16(std::string_view utf8);
+std::string utf16ToUtf8(std::u16string_view utf16);
+
+// Windows-1255 <-> UTF-16 in one step.
+std::u16string win1255ToUtf16(std::string_view win1255);
+std::string utf16ToWin1255(std::u16string_view utf16);
+
 } // namespace platform

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <string_view>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,23 +12,9 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kCannotOpen = "לא ניתן לפתוח את הקובץ";
 constexpr std::string_view kCannotRead = "לא ניתן לקרוא את הקובץ";
 constexpr std::string_view kCannotCreate = "לא ניתן ליצור את הקובץ";
 constexpr std::string_view kCannotWrite = "לא ניתן לכתוב את הקובץ";
-
-void writeAll(int fd, std::string_view bytes, const std::string &targetNative)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throwFileError(kCannotWrite, targetNative, errno);
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-}
 
 // The kernel copy is refused by these file system pairings; the buffer then serves.
 bool kernelCopyUnsupported(int error)
@@ -41,31 +26,13 @@ bool kernelCopyUnsupported(int error)
 
 CopySource::CopySource(const std::string &nativePath) : m_path(nativePath)
 {
-    do
-        m_fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
-        throwFileError(kCannotOpen, nativePath, errno);
+    m_file = openRegularFile(nativePath, &m_size);
     struct stat info{};
-    int error = 0;
-    if (::fstat(m_fd, &info) != 0)
-        error = errno;
-    else if (!S_ISREG(info.st_mode))
-        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    if (error) {
-        ::close(std::exchange(m_fd, -1));
-        throwFileError(kCannotRead, nativePath, error);
-    }
-    m_size = static_cast<std::uint64_t>(info.st_size);
+    if (::fstat(m_file.get(), &info) != 0)
+        throwFileError(kCannotRead, nativePath, errno);
     // Like cp: the source's permission bits (a stub stays executable), writable by its
     // owner so that the next install can replace it; the umask applies on creation.
-    m_mode = static_cast<mode_t>((info.st_mode & 0777) | 0200);
-}
-
-CopySource::~CopySource()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
+    m_mode = static_cast<std::uint32_t>((info.st_mode & 0777) | 0200);
 }
 
 void CopySource::copyTo(const std::string &targetNative)
@@ -75,33 +42,33 @@ void CopySource::copyTo(const std::string &targetNative)
     int unlinkError = 0;
     if (::unlink(targetNative.c_str()) != 0 && errno != ENOENT)
         unlinkError = errno;
-    int target;
+    int fd;
     do
-        target = ::open(targetNative.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
-    while (target < 0 && errno == EINTR);
-    if (target < 0)
+        fd = ::open(targetNative.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(m_mode));
+    while (fd < 0 && errno == EINTR);
+    FileHandle target(fd);
+    if (!target)
         throwFileError(kCannotCreate, targetNative, unlinkError ? unlinkError : errno);
 
     try {
         copyBytes(target, targetNative);
     } catch (...) {
-        ::close(target);
+        target.reset();
         ::unlink(targetNative.c_str());
         throw;
     }
-    if (::close(target) != 0) {
-        const int error = errno;
+    if (const int error = target.closeChecked()) {
         ::unlink(targetNative.c_str());
         throwFileError(kCannotWrite, targetNative, error);
     }
 }
 
-void CopySource::copyBytes(int target, const std::string &targetNative)
+void CopySource::copyBytes(const FileHandle &target, const std::string &targetNative)
 {
     if (m_kernelCopy) {
         loff_t offset = 0; // the source's own position never moves
         while (static_cast<std::uint64_t>(offset) < m_size) {
-            const ssize_t n = ::copy_file_range(m_fd, &offset, target, nullptr,
+            const ssize_t n = ::copy_file_range(m_file.get(), &offset, target.get(), nullptr,
                                                 static_cast<size_t>(m_size - static_cast<std::uint64_t>(offset)), 0);
             if (n > 0)
                 continue;
@@ -117,24 +84,29 @@ void CopySource::copyBytes(int target, const std::string &targetNative)
         if (m_kernelCopy)
             return;
     }
-    if (m_bytes.size() != m_size) {
-        m_bytes.resize(static_cast<size_t>(m_size));
-        size_t filled = 0;
-        while (filled < m_bytes.size()) {
-            const ssize_t n = ::pread(m_fd, m_bytes.data() + filled, m_bytes.size() - filled,
-                                      static_cast<off_t>(filled));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throwFileError(kCannotRead, m_path, errno);
-            if (n == 0)
-                break;
-            filled += static_cast<size_t>(n);
-        }
-        m_bytes.resize(filled);
-        m_size = filled;
-    }
+    readBytes();
     writeAll(target, m_bytes, targetNative);
+}
+
+void CopySource::readBytes()
+{
+    if (m_bytes.size() == m_size)
+        return;
+    m_bytes.resize(static_cast<size_t>(m_size));
+    size_t filled = 0;
+    while (filled < m_bytes.size()) {
+        const ssize_t n = ::pread(m_file.get(), m_bytes.data() + filled, m_bytes.size() - filled,
+                                  static_cast<off_t>(filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throwFileError(kCannotRead, m_path, errno);
+        if (n == 0)
+            break;
+        filled += static_cast<size_t>(n);
+    }
+    m_bytes.resize(filled);
+    m_size = filled;
 }
 
 } // namespace platform

@@ -9,10 +9,11 @@
 // empty the source (the source stays open and readable under its old inode).
 //
 // The bytes go through the kernel (copy_file_range) where the file systems offer
-// it, else through a buffer read once from the source.
+// it, else through a buffer read once from the source (on Windows always the buffer).
+#include "filehandle.h"
+
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 namespace platform {
 
@@ -20,7 +21,7 @@ class CopySource {
 public:
     // Opens a regular file for reading (FileError when it cannot be opened).
     explicit CopySource(const std::string &nativePath);
-    ~CopySource();
+    ~CopySource() = default;
     CopySource(const CopySource &) = delete;
     CopySource &operator=(const CopySource &) = delete;
 
@@ -32,12 +33,13 @@ public:
     std::uint64_t size() const { return m_size; }
 
 private:
-    void copyBytes(int target, const std::string &targetNative);
+    void copyBytes(const FileHandle &target, const std::string &targetNative);
+    void readBytes();
 
     std::string m_path;
-    int m_fd = -1;
+    FileHandle m_file;
     std::uint64_t m_size = 0;
-    mode_t m_mode = 0;
+    std::uint32_t m_mode = 0; // permission bits of the copies (where the system has them)
     bool m_kernelCopy = true;
     std::string m_bytes; // the source's content, once the kernel copy is not available
 };

@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include "failurereason.h"
+#include "filehandle.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,52 +17,13 @@
 namespace platform {
 namespace {
 
-// Owns a file descriptor.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Fd &operator=(Fd &&other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    ~Fd() { reset(); }
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    void reset() { if (m_fd >= 0) ::close(std::exchange(m_fd, -1)); }
-    // Closes and reports the error of the close (write-back errors of NFS and the like).
-    int closeChecked() { const int rc = ::close(std::exchange(m_fd, -1)); return rc == 0 ? 0 : errno; }
-
-private:
-    int m_fd;
-};
-
-Fd openFile(const std::string &path, int flags, mode_t mode = 0)
+FileHandle openFile(const std::string &path, int flags, mode_t mode = 0)
 {
     int fd;
     do
         fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
     while (fd < 0 && errno == EINTR);
-    return Fd(fd);
-}
-
-void writeAll(int fd, std::string_view bytes, const std::string &pathForErrors)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throwFileError("לא ניתן לכתוב את הקובץ", pathForErrors, errno);
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
+    return FileHandle(fd);
 }
 
 std::string folderOf(const std::string &path)
@@ -75,7 +37,7 @@ std::string folderOf(const std::string &path)
 void syncFolder(const std::string &folder)
 {
     // Makes the rename itself durable; a folder that cannot be opened only loses that.
-    if (Fd dir = openFile(folder, O_RDONLY | O_DIRECTORY))
+    if (FileHandle dir = openFile(folder, O_RDONLY | O_DIRECTORY))
         ::fsync(dir.get());
 }
 
@@ -95,7 +57,7 @@ public:
         std::string pattern = folderOf(target) + "/.kelidor-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
-        m_fd = Fd(::mkostemp(buffer.data(), O_CLOEXEC));
+        m_fd = FileHandle(::mkostemp(buffer.data(), O_CLOEXEC));
         if (!m_fd)
             throwFileError("לא ניתן ליצור את הקובץ", target, errno);
         m_path.assign(buffer.data());
@@ -115,7 +77,7 @@ public:
             ::unlink(m_path.c_str());
         }
     }
-    int fd() const { return m_fd.get(); }
+    const FileHandle &file() const { return m_fd; }
     void setMode(mode_t mode) { ::fchmod(m_fd.get(), mode); }
 
     void commit()
@@ -133,16 +95,16 @@ public:
 private:
     std::string m_target;
     std::string m_path;
-    Fd m_fd;
+    FileHandle m_fd;
     bool m_committed = false;
 };
 
-void copyBytes(int from, int to, const std::string &source, const std::string &target)
+void copyBytes(int from, const FileHandle &to, const std::string &source, const std::string &target)
 {
     bool kernelCopy = true;
     for (;;) {
         if (kernelCopy) {
-            const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, size_t{1} << 30, 0);
+            const ssize_t n = ::copy_file_range(from, nullptr, to.get(), nullptr, size_t{1} << 30, 0);
             if (n > 0)
                 continue;
             if (n == 0)
@@ -205,22 +167,14 @@ std::string readWholeFile(const std::string &nativePath)
 
 std::string readWholeFileUpTo(const std::string &nativePath, size_t maxBytes)
 {
-    // Without blocking: a FIFO in the file's place must not hold the program up in open().
-    Fd file = openFile(nativePath, O_RDONLY | O_NONBLOCK);
-    if (!file)
-        throwFileError("לא ניתן לפתוח את הקובץ", nativePath, errno);
-    struct stat info{};
-    if (::fstat(file.get(), &info) != 0)
-        throwFileError("לא ניתן לקרוא את הקובץ", nativePath, errno);
-    // A device or a FIFO is no data file, and one like /dev/zero never ends.
-    if (!S_ISREG(info.st_mode))
-        throwFileError("לא ניתן לקרוא את הקובץ", nativePath, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-    if (info.st_size > 0 && static_cast<size_t>(info.st_size) > maxBytes)
+    std::uint64_t size = 0;
+    const FileHandle file = openRegularFile(nativePath, &size);
+    if (size > maxBytes)
         throwFileError("לא ניתן לקרוא את הקובץ", nativePath, EFBIG);
     // One byte more than the reported size, so that the end of the file is seen
     // without growing the buffer.
     std::string bytes;
-    bytes.resize((info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0) + 1);
+    bytes.resize(static_cast<size_t>(size) + 1);
     size_t filled = 0;
     for (;;) {
         if (filled > maxBytes)
@@ -253,21 +207,16 @@ void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
             target = resolved.string();
     }
     TemporaryFile temporary(target);
-    writeAll(temporary.fd(), bytes, target);
+    writeAll(temporary.file(), bytes, target);
     temporary.commit();
 }
 
 void copyFile(const std::string &sourceNative, const std::string &targetNative, CopyMode mode)
 {
-    // Without blocking: a FIFO in the source's place is refused below, not waited for.
-    Fd source = openFile(sourceNative, O_RDONLY | O_NONBLOCK);
-    if (!source)
-        throwFileError("לא ניתן לפתוח את הקובץ", sourceNative, errno);
+    const FileHandle source = openRegularFile(sourceNative);
     struct stat info{};
     if (::fstat(source.get(), &info) != 0)
         throwFileError("לא ניתן לקרוא את הקובץ", sourceNative, errno);
-    if (!S_ISREG(info.st_mode))
-        throwFileError("לא ניתן לקרוא את הקובץ", sourceNative, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
 
     // Like cp: the source's permission bits (a stub stays executable), writable by
     // its owner so that the next run can replace it, less the umask.
@@ -275,15 +224,15 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
     if (mode == CopyMode::Atomically) {
         TemporaryFile temporary(targetNative);
         temporary.setMode(copyMode);
-        copyBytes(source.get(), temporary.fd(), sourceNative, targetNative);
+        copyBytes(source.get(), temporary.file(), sourceNative, targetNative);
         temporary.commit();
         return;
     }
-    Fd target = openFile(targetNative, O_WRONLY | O_CREAT | O_TRUNC, copyMode);
+    FileHandle target = openFile(targetNative, O_WRONLY | O_CREAT | O_TRUNC, copyMode);
     if (!target)
         throwFileError("לא ניתן ליצור את הקובץ", targetNative, errno);
     ::fchmod(target.get(), copyMode);
-    copyBytes(source.get(), target.get(), sourceNative, targetNative);
+    copyBytes(source.get(), target, sourceNative, targetNative);
     if (const int closeError = target.closeChecked())
         throwFileError("לא ניתן לכתוב את הקובץ", targetNative, closeError);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Files and folders, by native (UTF-8) path. Every failure is a FileError whose text
-// names the file and the system's reason, ready to be shown to the user.
+// Files and folders, by native (UTF-8) path: "/..." on Linux, "C:\..." on Windows.
+// Every failure is a FileError whose text names the file and the system's reason, ready
+// to be shown to the user.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ public:
 // A path set apart so that it reads left to right inside a right-to-left message.
 std::string pathForMessage(std::string_view nativePath);
 
-// "<what, in Hebrew>: <path>\n<the system's reason>"
+// "<what, in Hebrew>: <path>\n<the system's reason>"; errorNumber is an errno value on
+// Linux and a Windows error code (GetLastError) on Windows.
 [[noreturn]] void throwFileError(std::string_view what, std::string_view nativePath, int errorNumber);
 
 bool folderExists(const std::string &nativePath);
@@ -45,7 +47,8 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative,
 // Creates the folder and every missing folder above it.
 void forceDirectories(const std::string &nativePath);
 
-// Native path of the running executable (/proc/self/exe).
+// Native path of the running executable (/proc/self/exe; GetModuleFileNameW, whole
+// however long).
 std::string ownExecutablePath();
 
 // Native path of the folder the process runs in.

@@ -42,3 +42,22 @@ TEST(Codec, WhatTheCodePageCannotHoldBecomesQuestionMark)
     EXPECT_EQ(utf8ToWin1255("\xC0\xAF"), "?");            // overlong "/"
     EXPECT_EQ(utf8ToWin1255("\xF0\x9F\x98\x80"), "?");    // beyond the BMP
 }
+
+TEST(Codec, Utf16RoundTrips)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    EXPECT_EQ(utf16ToWin1255(win1255ToUtf16(all)), all);
+    EXPECT_EQ(win1255ToUtf16("\xE0\x81z"), u"\u05D0\uF781z");
+
+    // Beyond the BMP as a surrogate pair, and back.
+    const std::string emoji = "a\xF0\x9F\x98\x80" "b";
+    EXPECT_EQ(utf8ToUtf16(emoji), std::u16string(u"a\xD83D\xDE00" u"b"));
+    EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(emoji)), emoji);
+
+    // Broken input on either side.
+    EXPECT_EQ(utf8ToUtf16("a\xFF" "b"), u"a?b");
+    const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
+    EXPECT_EQ(utf16ToUtf8(lone), "a?b?");
+}

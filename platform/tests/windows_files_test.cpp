@@ -1,0 +1,210 @@
+// The platform layer through the real Windows functions (run under Wine in the tests).
+#include "platform/codec.h"
+#include "platform/copysource.h"
+#include "platform/files.h"
+#include "platform/winpath.h"
+#include "platform/windows/errortext.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include <windows.h>
+
+using namespace platform;
+
+namespace {
+
+std::wstring wide(const std::string &utf8)
+{
+    const auto text = utf8ToUtf16(utf8);
+    return std::wstring(text.begin(), text.end());
+}
+
+class WindowsFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wchar_t temp[MAX_PATH + 1];
+        ASSERT_GT(GetTempPathW(MAX_PATH + 1, temp), 0u);
+        const std::u16string folder(temp, temp + wcslen(temp));
+        m_folder = utf16ToUtf8(folder) + "kelidor-test-" + std::to_string(GetCurrentProcessId()) + "-"
+            + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
+        forceDirectories(m_folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(wide(m_folder)), ignored);
+    }
+    std::string path(const std::string &name) const { return m_folder + name; }
+
+    std::string m_folder;
+};
+
+// Every name the folder holds, back in Windows-1255.
+std::vector<std::string> namesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(wide(folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::u16string name(found.cFileName, found.cFileName + wcslen(found.cFileName));
+        if (name != u"." && name != u"..")
+            names.push_back(utf16ToWin1255(name));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+} // namespace
+
+TEST_F(WindowsFilesTest, FileNamesKeepEveryByteThroughTheFileSystem)
+{
+    // Hebrew, quotes (a Windows name holds no '"': gershayim and an apostrophe stand for
+    // it), blanks, the sheqel sign and bytes the code page leaves undefined.
+    const std::string names[] = {"\xE0\xE1\xE2 \xE3.pdf", "K \xF1\xF4\xF8 \xFA\xF9\xF2\xD4\xE4 '\xE0'.exe",
+                                 "\xA4\x81\xDB.txt"};
+    for (const auto &name : names)
+        writeFileAtomically(path(win1255ToUtf8(name)), name);
+    auto found = namesIn(m_folder);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> expected(std::begin(names), std::end(names));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    for (const auto &name : names) {
+        EXPECT_TRUE(fileExists(path(win1255ToUtf8(name))));
+        EXPECT_EQ(readWholeFile(path(win1255ToUtf8(name))), name);
+    }
+}
+
+TEST_F(WindowsFilesTest, ReplacingGivesTheOldFileOrTheNewOneNeverATornOne)
+{
+    const std::string target = path("list.txt");
+    const std::string small(100, 'a');
+    const std::string large(300000, 'b');
+    writeFileAtomically(target, small);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::atomic<int> reads{0};
+    std::string failure;
+    std::thread reader([&] {
+        while (!done) {
+            try {
+                const std::string seen = readWholeFile(target);
+                if (seen != small && seen != large)
+                    ++torn;
+                ++reads;
+                Sleep(1); // a reader now and then, as openers are
+            } catch (const FileError &) {
+                // A read that meets the rename may fail; it must never see a mixture.
+            }
+        }
+    });
+    try {
+        for (int i = 0; i < 60; ++i)
+            writeFileAtomically(target, i % 2 ? small : large);
+    } catch (const FileError &error) {
+        failure = error.what();
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(torn, 0);
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(readWholeFile(target), small);
+    EXPECT_EQ(namesIn(m_folder), std::vector<std::string>{"list.txt"}); // no temporary file left
+}
+
+TEST_F(WindowsFilesTest, AReadOnlyTargetIsReportedAndNeverReplaced)
+{
+    const std::string target = path("\xD7\xA1\xD7\xA4\xD7\xA8.txt"); // UTF-8 "ספר"
+    writeFileAtomically(target, "old");
+    ASSERT_TRUE(SetFileAttributesW(wide(target).c_str(), FILE_ATTRIBUTE_READONLY));
+    try {
+        writeFileAtomically(target, "new");
+        FAIL() << "a read-only file was replaced";
+    } catch (const FileError &error) {
+        EXPECT_NE(std::string(error.what()).find(target), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(readWholeFile(target), "old");
+    EXPECT_EQ(namesIn(m_folder).size(), 1u);
+    SetFileAttributesW(wide(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(WindowsFilesTest, ReadingRefusesWhatIsNoFile)
+{
+    EXPECT_THROW(readWholeFile(path("missing.txt")), FileError);
+    EXPECT_THROW(readWholeFile(m_folder), FileError);
+    EXPECT_THROW(readWholeFile("NUL"), FileError); // a device
+    writeFileAtomically(path("big.txt"), std::string(1000, 'x'));
+    EXPECT_THROW(readWholeFileUpTo(path("big.txt"), 999), FileError);
+    EXPECT_EQ(readWholeFileUpTo(path("big.txt"), 1000).size(), 1000u);
+}
+
+TEST_F(WindowsFilesTest, CopiesAreFilesOfTheirOwn)
+{
+    writeFileAtomically(path("stub.exe"), "MZ stub");
+    writeFileAtomically(path("old.exe"), "an older, longer stub");
+    SetFileAttributesW(wide(path("old.exe")).c_str(), FILE_ATTRIBUTE_READONLY);
+    CopySource source(path("stub.exe"));
+    source.copyTo(path("K \xD7\x90.exe"));
+    source.copyTo(path("old.exe"));
+    EXPECT_EQ(readWholeFile(path("K \xD7\x90.exe")), "MZ stub");
+    EXPECT_EQ(readWholeFile(path("old.exe")), "MZ stub");
+    EXPECT_THROW(source.copyTo(path("no folder\\x.exe")), FileError);
+
+    copyFile(path("stub.exe"), path("atomic.exe"), CopyMode::Atomically);
+    EXPECT_EQ(readWholeFile(path("atomic.exe")), "MZ stub");
+}
+
+TEST(WindowsDrives, FoldersAreFoundThroughThePrefixDriveTable)
+{
+    // The test prefix maps F: to a folder holding PDFS\ and leaves E:, G: and H: unset.
+    const char *drives = std::getenv("KELIDOR_WINE_DRIVES");
+    if (!drives)
+        GTEST_SKIP() << "not in the test prefix";
+    EXPECT_TRUE(windowsFolderExists("F:\\PDFS\\"));
+    EXPECT_TRUE(windowsFolderExists("f:\\PDFS"));
+    EXPECT_FALSE(windowsFolderExists("F:\\PDFS\\nothing\\"));
+    EXPECT_FALSE(windowsFolderExists("G:\\PDFS\\"));
+    EXPECT_FALSE(toNativePath("G:\\PDFS\\1.pdf").has_value());
+    EXPECT_EQ(toNativePath("F:\\PDFS\\\xE0.pdf"), std::optional<std::string>("F:\\PDFS\\\xD7\x90.pdf"));
+    EXPECT_TRUE(windowsFolderExists("C:\\"));
+}
+
+TEST(WindowsOwnPath, TheExecutableIsFoundWhole)
+{
+    const std::string own = ownExecutablePath();
+    EXPECT_TRUE(fileExists(own)) << own;
+    EXPECT_NE(own.find("platform_test"), std::string::npos) << own;
+}
+
+TEST(WindowsErrorText, CommonReasonsReadInHebrewTheRestKeepTheSystemsText)
+{
+    const struct {
+        unsigned long code;
+        const char *text; // null: the system's own text
+    } cases[] = {
+        {ERROR_FILE_NOT_FOUND, "הקובץ או התיקיה אינם קיימים"},
+        {ERROR_PATH_NOT_FOUND, "הקובץ או התיקיה אינם קיימים"},
+        {ERROR_ACCESS_DENIED, "אין הרשאה לגשת לקובץ"},
+        {ERROR_DISK_FULL, "אין מספיק מקום פנוי בדיסק"},
+        {ERROR_FILENAME_EXCED_RANGE, "שם הקובץ ארוך מדי"},
+        {ERROR_SHARING_VIOLATION, nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::string text = systemErrorText(c.code);
+        if (c.text) {
+            EXPECT_EQ(text, c.text) << c.code;
+        } else {
+            EXPECT_FALSE(text.empty()) << c.code;
+            EXPECT_EQ(failureReasonOfWindowsError(c.code), FailureReason::Other) << c.code;
+        }
+    }
+}

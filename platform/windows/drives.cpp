@@ -1,0 +1,74 @@
+// Drive letters on Windows: the system's own. A Windows-form path is already native;
+// only its text changes from Windows-1255 to UTF-8.
+#include "platform/winpath.h"
+
+#include "platform/codec.h"
+#include "platform/files.h"
+#include "wide.h"
+
+#include <windows.h>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+DriveTable::DriveTable(fs::path dosdevices) : m_dosdevices(std::move(dosdevices)) {}
+
+DriveTable DriveTable::fromEnvironment()
+{
+    return DriveTable(fs::path());
+}
+
+std::optional<fs::path> DriveTable::driveRoot(char letter) const
+{
+    if (letter >= 'a' && letter <= 'z')
+        letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'Z')
+        return std::nullopt;
+    const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+    const UINT type = GetDriveTypeW(root);
+    if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN)
+        return std::nullopt;
+    return fs::path(root);
+}
+
+namespace {
+bool hasDrivePrefix(std::string_view path)
+{
+    return path.size() >= 2 && path[1] == ':'
+        && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+} // namespace
+
+std::optional<std::string> toNativePath(std::string_view windowsPath, const DriveTable &drives)
+{
+    if (hasDrivePrefix(windowsPath) && !drives.driveRoot(windowsPath[0]))
+        return std::nullopt;
+    return win1255ToUtf8(windowsPath);
+}
+
+std::optional<std::string> toNativePath(std::string_view windowsPath)
+{
+    return toNativePath(windowsPath, DriveTable::fromEnvironment());
+}
+
+std::string toWindowsPath(std::string_view nativePath)
+{
+    std::string windows = utf8ToWin1255(nativePath);
+    for (char &c : windows)
+        if (c == '/')
+            c = '\\';
+    return windows;
+}
+
+bool windowsFolderExists(std::string_view windowsPath, const DriveTable &drives)
+{
+    const auto native = toNativePath(windowsPath, drives);
+    return native && folderExists(*native);
+}
+
+bool windowsFolderExists(std::string_view windowsPath)
+{
+    return windowsFolderExists(windowsPath, DriveTable::fromEnvironment());
+}
+
+} // namespace platform

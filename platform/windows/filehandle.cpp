@@ -1,0 +1,82 @@
+#include "platform/filehandle.h"
+
+#include "platform/files.h"
+#include "wide.h"
+
+#include <utility>
+
+#include <windows.h>
+
+namespace platform {
+
+FileHandle::Native FileHandle::none()
+{
+    return INVALID_HANDLE_VALUE;
+}
+
+FileHandle::FileHandle(FileHandle &&other) noexcept : m_native(std::exchange(other.m_native, none())) {}
+
+FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_native = std::exchange(other.m_native, none());
+    }
+    return *this;
+}
+
+void FileHandle::reset()
+{
+    if (m_native != none())
+        CloseHandle(std::exchange(m_native, none()));
+}
+
+int FileHandle::closeChecked()
+{
+    if (m_native == none())
+        return 0;
+    return CloseHandle(std::exchange(m_native, none())) ? 0 : static_cast<int>(GetLastError());
+}
+
+FileHandle openRegularFile(const std::string &nativePath, std::uint64_t *size)
+{
+    // Others may read, replace or delete the file while it is open: the programs
+    // replace a data file by renaming over it.
+    FileHandle file(CreateFileW(widen(nativePath).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        throwFileError("לא ניתן לפתוח את הקובץ", nativePath, static_cast<int>(GetLastError()));
+    // A console, a pipe or another device is no data file.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        throwFileError("לא ניתן לקרוא את הקובץ", nativePath, ERROR_BAD_FILE_TYPE);
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(file.get(), &length))
+        throwFileError("לא ניתן לקרוא את הקובץ", nativePath, static_cast<int>(GetLastError()));
+    if (size)
+        *size = static_cast<std::uint64_t>(length.QuadPart);
+    return file;
+}
+
+void writeAll(const FileHandle &file, std::string_view bytes, const std::string &pathForErrors)
+{
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bytes.data(), chunk, &written, nullptr))
+            throwFileError("לא ניתן לכתוב את הקובץ", pathForErrors, static_cast<int>(GetLastError()));
+        bytes.remove_prefix(written);
+    }
+}
+
+MappedFile::MappedFile(const std::string &nativePath)
+{
+    // Read, not mapped: Windows refuses to rename a new file over one whose mapped view
+    // is open, and the opener writes its list back while it still holds what it read
+    // (as does a second opener started at the same moment).
+    m_copy = readWholeFile(nativePath);
+}
+
+MappedFile::~MappedFile() = default;
+
+} // namespace platform

@@ -1,0 +1,251 @@
+#include "platform/files.h"
+
+#include "errortext.h"
+#include "platform/filehandle.h"
+#include "wide.h"
+
+#include <atomic>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kCannotCreate = "לא ניתן ליצור את הקובץ";
+constexpr std::string_view kCannotRead = "לא ניתן לקרוא את הקובץ";
+constexpr std::string_view kCannotWrite = "לא ניתן לכתוב את הקובץ";
+
+int lastError()
+{
+    return static_cast<int>(GetLastError());
+}
+
+std::string folderOf(const std::string &path)
+{
+    const auto cut = path.find_last_of("\\/");
+    if (cut == std::string::npos)
+        return ".";
+    return path.substr(0, cut + 1);
+}
+
+// A temporary file beside target, removed again unless it is committed by a rename.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string &target) : m_target(target)
+    {
+        // A short name of its own: a target name near the length limit still has room.
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
+            m_path = folderOf(target) + ".kelidor-" + std::to_string(GetCurrentProcessId()) + "-"
+                + std::to_string(counter++) + ".tmp";
+            m_file = FileHandle(CreateFileW(widen(m_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!m_file && GetLastError() != ERROR_FILE_EXISTS)
+                break;
+        }
+        if (!m_file)
+            throwFileError(kCannotCreate, target, lastError());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+    ~TemporaryFile()
+    {
+        if (!m_committed) {
+            m_file.reset();
+            DeleteFileW(widen(m_path).c_str());
+        }
+    }
+    const FileHandle &file() const { return m_file; }
+    const std::string &path() const { return m_path; }
+
+    void commit()
+    {
+        if (!FlushFileBuffers(m_file.get()))
+            throwFileError(kCannotWrite, m_target, lastError());
+        if (const int closeError = m_file.closeChecked())
+            throwFileError(kCannotWrite, m_target, closeError);
+        // A reader (another opener, a virus scanner, a backup) holding the old file
+        // open without sharing its deletion refuses the rename for that moment: the
+        // rename is tried again for about two seconds before it counts as failed.
+        const std::wstring from = widen(m_path);
+        const std::wstring to = widen(m_target);
+        for (int attempt = 0;; ++attempt) {
+            if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                break;
+            const DWORD error = GetLastError();
+            if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
+                || attempt == 200)
+                throwFileError(kCannotWrite, m_target, static_cast<int>(error));
+            Sleep(10);
+        }
+        m_committed = true;
+    }
+
+private:
+    std::string m_target;
+    std::string m_path;
+    FileHandle m_file;
+    bool m_committed = false;
+};
+
+DWORD attributesOf(const std::string &nativePath)
+{
+    return nativePath.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(widen(nativePath).c_str());
+}
+
+// A read-only file is the reader's wish that it stays as it is: it is reported, never
+// replaced (Wine's MoveFileExW would replace it).
+void refuseReadOnly(const std::string &target)
+{
+    const DWORD attributes = attributesOf(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        throwFileError(kCannotWrite, target, ERROR_ACCESS_DENIED);
+}
+
+void copyBytes(const FileHandle &from, const FileHandle &to, const std::string &source, const std::string &target)
+{
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(from.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr))
+            throwFileError(kCannotRead, source, lastError());
+        if (n == 0)
+            return;
+        writeAll(to, std::string_view(buffer.data(), n), target);
+    }
+}
+
+} // namespace
+
+std::string pathForMessage(std::string_view nativePath)
+{
+    // Left-to-right isolate ... pop directional isolate.
+    return "\u2066" + std::string(nativePath) + "\u2069";
+}
+
+void throwFileError(std::string_view what, std::string_view nativePath, int errorNumber)
+{
+    std::string text(what);
+    text += ": ";
+    text += pathForMessage(nativePath);
+    text += "\n";
+    text += systemErrorText(static_cast<unsigned long>(errorNumber));
+    throw FileError(text);
+}
+
+bool folderExists(const std::string &nativePath)
+{
+    const DWORD attributes = attributesOf(nativePath);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool fileExists(const std::string &nativePath)
+{
+    const DWORD attributes = attributesOf(nativePath);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)
+        && !(attributes & FILE_ATTRIBUTE_DEVICE);
+}
+
+std::string readWholeFile(const std::string &nativePath)
+{
+    return readWholeFileUpTo(nativePath, std::numeric_limits<size_t>::max());
+}
+
+std::string readWholeFileUpTo(const std::string &nativePath, size_t maxBytes)
+{
+    std::uint64_t size = 0;
+    const FileHandle file = openRegularFile(nativePath, &size);
+    if (size > maxBytes)
+        throwFileError(kCannotRead, nativePath, ERROR_FILE_TOO_LARGE);
+    // One byte more than the reported size, so that the end of the file is seen
+    // without growing the buffer.
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(size) + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled > maxBytes)
+            throwFileError(kCannotRead, nativePath, ERROR_FILE_TOO_LARGE);
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() + 65536); // the file grew
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - filled, 1u << 30));
+        if (!ReadFile(file.get(), bytes.data() + filled, want, &n, nullptr))
+            throwFileError(kCannotRead, nativePath, lastError());
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
+{
+    refuseReadOnly(nativePath);
+    TemporaryFile temporary(nativePath);
+    writeAll(temporary.file(), bytes, nativePath);
+    temporary.commit();
+}
+
+void copyFile(const std::string &sourceNative, const std::string &targetNative, CopyMode mode)
+{
+    const FileHandle source = openRegularFile(sourceNative);
+    if (mode == CopyMode::Atomically) {
+        refuseReadOnly(targetNative);
+        TemporaryFile temporary(targetNative);
+        copyBytes(source, temporary.file(), sourceNative, targetNative);
+        temporary.commit();
+        return;
+    }
+    FileHandle target(CreateFileW(widen(targetNative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!target)
+        throwFileError(kCannotCreate, targetNative, lastError());
+    copyBytes(source, target, sourceNative, targetNative);
+    if (const int closeError = target.closeChecked())
+        throwFileError(kCannotWrite, targetNative, closeError);
+}
+
+void forceDirectories(const std::string &nativePath)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(widen(nativePath)), error);
+    if (error && !folderExists(nativePath))
+        throwFileError("לא ניתן ליצור את התיקיה", nativePath, ERROR_CANNOT_MAKE);
+}
+
+std::string ownExecutablePath()
+{
+    // The buffer grows until the whole path fits: no cut at 260 characters.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            throwFileError("לא נמצא קובץ התוכנית עצמה", "", lastError());
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return narrow(buffer);
+        }
+        if (buffer.size() >= 32768 * 2)
+            throwFileError("לא נמצא קובץ התוכנית עצמה", "", ERROR_INSUFFICIENT_BUFFER);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string currentFolder()
+{
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0)
+        return ".";
+    std::wstring buffer(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, buffer.data());
+    if (length == 0 || length >= needed)
+        return ".";
+    buffer.resize(length);
+    return narrow(buffer);
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/messagebox.h"
+
+#include "wide.h"
+
+#include <windows.h>
+
+namespace platform {
+
+void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, BoxKind kind)
+{
+    std::wstring text = widen(textUtf8);
+    if (text.size() > MaxNativeBoxTextLength) {
+        size_t cut = MaxNativeBoxTextLength;
+        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
+            --cut; // not inside a character
+        text.resize(cut);
+        text += L'\x2026';
+    }
+    const std::wstring caption = widen(captionUtf8);
+    UINT style = MB_OK | MB_RTLREADING | MB_RIGHT | MB_SETFOREGROUND | MB_TASKMODAL;
+    if (kind == BoxKind::Error)
+        style |= MB_ICONERROR;
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), style);
+}
+
+} // namespace platform

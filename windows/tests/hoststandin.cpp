@@ -1,0 +1,177 @@
+// The host library in the tests: a tiny Windows program that starts programs the way the
+// host does, and finds, reads and closes message boxes.
+//
+//   host create <program>                 CreateProcessW("<program>"), no wait
+//   host shell <program>                  ShellExecuteW "open" on the program
+//   host box <caption> <program> [tail]   starts "<program>" tail, waits for the box with
+//                                         that caption, prints its text, presses OK, waits
+//                                         for the program and prints "exit <code>"
+//   host bench <rounds> <record> <stub> <viewer> <pdf> [stub tail]
+//                                         from CreateProcessW to the viewer's start: the
+//                                         stub's road against the viewer started directly
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring &text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+void print(const std::string &text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+// The started program's handle. Wine starts a Linux program too but hands back no
+// handle for it (a null one, and success): that counts as started.
+HANDLE start(const std::wstring &program, const std::wstring &tail, bool *started = nullptr)
+{
+    std::wstring line = L"\"" + program + L"\"";
+    if (!tail.empty())
+        line += L" " + tail;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        print("CreateProcessW failed: " + std::to_string(GetLastError()) + "\n");
+        return nullptr;
+    }
+    if (started)
+        *started = true;
+    if (process.hThread)
+        CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+int box(const std::wstring &caption, const std::wstring &program, const std::wstring &tail)
+{
+    const HANDLE process = start(program, tail);
+    if (!process)
+        return 2;
+    HWND window = nullptr;
+    for (int i = 0; i < 600 && !window; ++i) {
+        window = FindWindowW(L"#32770", caption.c_str());
+        if (!window)
+            Sleep(50);
+    }
+    if (!window) {
+        print("no box captioned " + utf8(caption) + "\n");
+        TerminateProcess(process, 99);
+        return 3;
+    }
+    wchar_t text[4096] = {};
+    GetDlgItemTextW(window, 0xFFFF, text, 4096); // a message box's text
+    print("text " + utf8(text) + "\n");
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
+        print("the program did not end\n");
+        TerminateProcess(process, 99);
+        return 4;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    print("exit " + std::to_string(code) + "\n");
+    CloseHandle(process);
+    return 0;
+}
+
+long long now100ns()
+{
+    FILETIME time;
+    GetSystemTimePreciseAsFileTime(&time);
+    return (static_cast<long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// The start time the viewer wrote into the record, once it is there.
+long long waitForRecord(const std::wstring &record)
+{
+    for (int i = 0; i < 200000; ++i) {
+        const HANDLE file = CreateFileW(record.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            char bytes[64] = {};
+            DWORD n = 0;
+            ReadFile(file, bytes, sizeof bytes - 1, &n, nullptr);
+            CloseHandle(file);
+            if (n > 0 && std::find(bytes, bytes + n, ' ') != bytes + n)
+                return std::atoll(bytes);
+        }
+        Sleep(1);
+    }
+    return -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+int bench(int rounds, const std::wstring &record, const std::wstring &stub, const std::wstring &viewer,
+          const std::wstring &pdf, const std::wstring &stubTail)
+{
+    std::vector<double> throughStub, direct;
+    for (int round = 0; round < rounds; ++round) {
+        for (int way = 0; way < 2; ++way) {
+            DeleteFileW(record.c_str());
+            const long long started = now100ns();
+            const HANDLE process = way == 0 ? start(stub, stubTail) : start(viewer, L"\"" + pdf + L"\"");
+            if (!process)
+                return 2;
+            const long long seen = waitForRecord(record);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+            if (seen < 0) {
+                print("the viewer never started\n");
+                return 3;
+            }
+            (way == 0 ? throughStub : direct).push_back(static_cast<double>(seen - started) / 10000.0);
+            Sleep(300); // the opener ends before the next round
+        }
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "stub to viewer: median %.1f ms; viewer directly: median %.1f ms; ratio %.2f (%d rounds)\n",
+                  median(throughStub), median(direct), median(throughStub) / median(direct), rounds);
+    print(line);
+    return 0;
+}
+
+} // namespace
+
+int main()
+{
+    int count = 0;
+    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments || count < 3)
+        return 2;
+    const std::wstring mode = arguments[1];
+    if (mode == L"create") {
+        bool started = false;
+        if (const HANDLE process = start(arguments[2], L"", &started))
+            CloseHandle(process);
+        return started ? 0 : 1;
+    }
+    if (mode == L"shell") {
+        const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", arguments[2], nullptr, nullptr, SW_SHOWNORMAL));
+        if (result <= 32)
+            print("ShellExecuteW failed: " + std::to_string(result) + "\n");
+        return result > 32 ? 0 : 1;
+    }
+    if (mode == L"box" && count >= 4)
+        return box(arguments[2], arguments[3], count >= 5 ? arguments[4] : L"");
+    if (mode == L"bench" && count >= 7)
+        return bench(_wtoi(arguments[2]), arguments[3], arguments[4], arguments[5], arguments[6],
+                     count >= 8 ? arguments[7] : L"");
+    return 2;
+}
