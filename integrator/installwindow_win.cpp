@@ -115,6 +115,37 @@ HWND Win32InstallWindow::control(const wchar_t *className, const std::wstring &t
     return child;
 }
 
+HWND Win32InstallWindow::label(const std::wstring &text, layout::Box designed, bool sizedToText)
+{
+    RECT box = scaled(designed.left, designed.top, designed.width, designed.height);
+    if (sizedToText) {
+        const HDC dc = GetDC(m_window);
+        const HGDIOBJ oldFont = SelectObject(dc, m_font);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, oldFont);
+        ReleaseDC(m_window, dc);
+        const int width = static_cast<int>(extent.cx) + MulDiv(2, m_dpi, 96);
+        box.left = box.left + box.right - width; // box.right holds the width here
+        box.right = width;
+    }
+    return control(L"STATIC", text, SS_OWNERDRAW | SS_NOPREFIX, 0, LabelId, box);
+}
+
+void Win32InstallWindow::drawLabel(const DRAWITEMSTRUCT &item)
+{
+    RECT box = item.rcItem;
+    FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+    const HGDIOBJ oldFont = SelectObject(item.hDC, m_font);
+    const std::wstring text = windowText(item.hwndItem);
+    UINT format = DT_RIGHT | DT_RTLREADING | DT_NOPREFIX;
+    format |= item.hwndItem == m_bookLabel ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
+    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &box, format);
+    SelectObject(item.hDC, oldFont);
+}
+
 void Win32InstallWindow::create()
 {
     const auto fontOf = [this](int pixels) {
@@ -150,19 +181,15 @@ void Win32InstallWindow::create()
                              box(layout::kCancelButton));
     ShowWindow(m_cancelButton, SW_HIDE);
 
-    // The labels, off the Tab order; the ones sized to their text keep their right edge,
-    // which a right-aligned text in the designed box does.
-    control(L"STATIC", L"מקום הספרים של אוצר החכמה", SS_RIGHT | SS_NOPREFIX, WS_EX_RTLREADING, LabelId,
-            box(layout::kFolderHeading));
-    control(L"STATIC", L"     נפרדת", SS_RIGHT | SS_NOPREFIX, WS_EX_RTLREADING, LabelId,
-            box(layout::kSubFolderSecondLine));
-    control(L"STATIC", L"הכונן של Kelidor", SS_RIGHT | SS_NOPREFIX, WS_EX_RTLREADING, LabelId,
-            box(layout::kDriveHeading));
-    m_bookLabel = control(L"STATIC", platform::widen(kWaitingText), SS_RIGHT | SS_NOPREFIX, WS_EX_RTLREADING, LabelId,
-                          box(layout::kBookLabel));
+    // The labels, off the Tab order, drawn right to left by the window itself (a plain
+    // static control does not honour the right-to-left reading order under Wine). The
+    // ones sized to their text keep their right edge.
+    label(L"מקום הספרים של אוצר החכמה", layout::kFolderHeading, true);
+    label(L"     נפרדת", layout::kSubFolderSecondLine, false);
+    label(L"הכונן של Kelidor", layout::kDriveHeading, true);
+    m_bookLabel = label(platform::widen(kWaitingText), layout::kBookLabel, false);
     ShowWindow(m_bookLabel, SW_HIDE);
-    m_nowCopyingLabel = control(L"STATIC", L"כעת מעתיק:", SS_RIGHT | SS_NOPREFIX, WS_EX_RTLREADING, LabelId,
-                                box(layout::kNowCopying));
+    m_nowCopyingLabel = label(L"כעת מעתיק:", layout::kNowCopying, true);
     ShowWindow(m_nowCopyingLabel, SW_HIDE);
     m_progress = control(L"STATIC", L"", SS_OWNERDRAW, 0, ProgressId, box(layout::kProgress));
     SendMessageW(m_progress, WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont), FALSE);
@@ -210,6 +237,8 @@ LRESULT Win32InstallWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
             drawFolderRow(item);
         else if (item.hwndItem == m_progress)
             drawProgressBar(item);
+        else if (item.CtlType == ODT_STATIC)
+            drawLabel(item);
         return TRUE;
     }
     case WM_SIZE:
@@ -311,8 +340,10 @@ void Win32InstallWindow::drawFolderRow(const DRAWITEMSTRUCT &item)
     text.right -= MulDiv(2 + row.depth * layout::kFolderIndentPerLevel, m_dpi, 96);
     text.left += MulDiv(2, m_dpi, 96);
     const std::wstring name = platform::widen(row.name);
+    // Without the right-to-left reading order, so that "C:" reads as written; Hebrew
+    // letters still run right to left.
     DrawTextW(item.hDC, name.c_str(), static_cast<int>(name.size()), &text,
-              DT_RIGHT | DT_RTLREADING | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+              DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(item.hDC, oldFont);
     if (item.itemState & ODS_FOCUS)
         DrawFocusRect(item.hDC, &item.rcItem);
@@ -386,6 +417,7 @@ void Win32InstallWindow::showProgressControls()
 void Win32InstallWindow::setBookLabel(const std::string &text)
 {
     SetWindowTextW(m_bookLabel, platform::widen(text).c_str());
+    InvalidateRect(m_bookLabel, nullptr, FALSE);
 }
 
 void Win32InstallWindow::showProgress(std::size_t written, std::size_t count)

@@ -3,6 +3,7 @@
 // them, not mirrored, Hebrew read right to left. It forwards the controls' events to
 // the InstallPresenter and draws what it is told; the folder list is an owner-drawn
 // list box over the presenter's rows.
+#include "installlayout.h"
 #include "installpresenter.h"
 
 #include <windows.h>
@@ -35,6 +36,8 @@ private:
     HWND control(const wchar_t *className, const std::wstring &text, DWORD style, DWORD exStyle, int id, RECT box);
     RECT scaled(int left, int top, int width, int height) const;
     void command(int id, int code);
+    HWND label(const std::wstring &text, layout::Box designed, bool sizedToText);
+    void drawLabel(const DRAWITEMSTRUCT &item);
     void drawFolderRow(const DRAWITEMSTRUCT &item);
     void drawProgressBar(const DRAWITEMSTRUCT &item);
     void placeKeptRight();

@@ -84,6 +84,7 @@ private:
 
     HWND m_owner;
     HWND m_window = nullptr;
+    HWND m_memo = nullptr;
     HWND m_link = nullptr;
     int m_dpi = 96;
     HFONT m_font = nullptr;
@@ -128,7 +129,9 @@ void AboutWindow::showModal()
     m_linkFont = fontOf(layout::kLinkFontPixels, true);
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_LAYOUTRTL;
+    // The frame right to left; the controls inside not mirrored (the layout is nearly
+    // symmetric), their Hebrew drawn right to left by the box itself.
+    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_LAYOUTRTL | WS_EX_NOINHERITLAYOUT;
     RECT frame{0, 0, MulDiv(layout::kClientWidth, m_dpi, 96), MulDiv(layout::kClientHeight, m_dpi, 96)};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
@@ -141,11 +144,27 @@ void AboutWindow::showModal()
     if (!m_window)
         return;
 
-    // The memo: read-only, centred lines, off the Tab order.
-    child(L"EDIT", m_text, ES_MULTILINE | ES_READONLY | ES_CENTER, WS_EX_RTLREADING, 0, layout::kMemo, m_font);
+    // The memo: centred lines read right to left (a plain edit control does not honour
+    // that order under Wine), off the Tab order.
+    m_memo = child(L"STATIC", m_text, SS_OWNERDRAW | SS_NOPREFIX, 0, 0, layout::kMemo, m_font);
     m_link = child(L"STATIC", platform::widen(kWebAddress), SS_CENTER | SS_NOTIFY | SS_NOPREFIX, 0, kLinkId,
                    layout::kLink, m_linkFont);
-    child(L"STATIC", platform::widen(kMailAddress), SS_CENTER | SS_NOPREFIX, 0, 0, layout::kMail, m_font);
+    // The e-mail address: widened to its text, centred where the layout puts it.
+    const std::wstring mail = platform::widen(kMailAddress);
+    layout::Box mailBox = layout::kMail;
+    if (const HDC dc = GetDC(m_window)) {
+        const HGDIOBJ oldFont = SelectObject(dc, m_font);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, mail.c_str(), static_cast<int>(mail.size()), &extent);
+        SelectObject(dc, oldFont);
+        ReleaseDC(m_window, dc);
+        const int mailWidth = MulDiv(static_cast<int>(extent.cx), 96, m_dpi) + 4;
+        if (mailWidth > mailBox.width) {
+            mailBox.left -= (mailWidth - mailBox.width) / 2;
+            mailBox.width = mailWidth;
+        }
+    }
+    child(L"STATIC", mail, SS_CENTER | SS_NOPREFIX, 0, 0, mailBox, m_font);
 
     // Modal: the owner waits until the box is closed.
     const bool ownerEnabled = m_owner && IsWindowEnabled(m_owner);
@@ -195,6 +214,18 @@ LRESULT AboutWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         else if (LOWORD(wParam) == IDCANCEL)
             PostMessageW(m_window, WM_CLOSE, 0, 0);
         return 0;
+    case WM_DRAWITEM: {
+        const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+        RECT box = item.rcItem;
+        FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
+        SetBkMode(item.hDC, TRANSPARENT);
+        SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+        const HGDIOBJ oldFont = SelectObject(item.hDC, m_font);
+        DrawTextW(item.hDC, m_text.c_str(), static_cast<int>(m_text.size()), &box,
+                  DT_CENTER | DT_RTLREADING | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(item.hDC, oldFont);
+        return TRUE;
+    }
     case WM_CTLCOLORSTATIC: {
         const auto dc = reinterpret_cast<HDC>(wParam);
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
