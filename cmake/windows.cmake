@@ -7,8 +7,6 @@ set(KELIDOR_WINE_DRIVES ${CMAKE_BINARY_DIR}/wine-drives)
 
 # Windows 10 and later; W functions only.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
-# The version, from project(), for the about boxes (a number: 1.0).
-add_compile_definitions(KELIDOR_VERSION=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 
 # Version information (product "Kelidor", the build's version, a Hebrew description) in
 # every .exe; a window program also gets its icon and the manifest (Common Controls 6,

@@ -14,17 +14,6 @@ FileHandle::Native FileHandle::none()
     return INVALID_HANDLE_VALUE;
 }
 
-FileHandle::FileHandle(FileHandle &&other) noexcept : m_native(std::exchange(other.m_native, none())) {}
-
-FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
-{
-    if (this != &other) {
-        reset();
-        m_native = std::exchange(other.m_native, none());
-    }
-    return *this;
-}
-
 void FileHandle::reset()
 {
     if (m_native != none())

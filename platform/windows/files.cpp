@@ -120,21 +120,6 @@ void copyBytes(const FileHandle &from, const FileHandle &to, const std::string &
 
 } // namespace
 
-std::string pathForMessage(std::string_view nativePath)
-{
-    // Left-to-right isolate ... pop directional isolate.
-    return "\u2066" + std::string(nativePath) + "\u2069";
-}
-
-void throwFileError(std::string_view what, std::string_view nativePath, int errorNumber)
-{
-    std::string text(what);
-    text += ": ";
-    text += pathForMessage(nativePath);
-    text += "\n";
-    text += systemErrorText(static_cast<unsigned long>(errorNumber));
-    throw FileError(text);
-}
 
 bool folderExists(const std::string &nativePath)
 {
