@@ -45,7 +45,9 @@ printf '%%PDF-1.4\n' > "$books/sub/deep/22.pdf"
 # Starts parvolin from a kit folder and waits for its window; the first key after the
 # window comes up can be lost under Wine, so a harmless Shift goes first.
 start() {
-  wine "C:\\kelidor-parvolin-test\\$1\\parvolin.exe" &
+  # Not through the function: $! must be the program itself, so that stop ends it (a
+  # Windows program left running keeps the prefix's wineserver, and the test, alive).
+  "$here/../wine-run" "C:\\kelidor-parvolin-test\\$1\\parvolin.exe" &
   pid=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^העתקת קבצים$' | head -1)
   [ -n "$window" ] || fail "no window captioned העתקת קבצים"
@@ -58,6 +60,7 @@ stop() {
   wait "$pid" 2>/dev/null || true
   pid=""
 }
+trap stop EXIT
 stubs() { find "$installed" -maxdepth 1 -name 'K book *.exe' | wc -l; }
 
 # 1. The whole run, with the collection drive typed as F:\.
