@@ -1,7 +1,7 @@
 #!/bin/sh
 # parvolin.exe driven as a reader drives it, in the run's Wine prefix: it opens at the
-# host library's folder C:\OTZAR\pdf, the reader types the collection drive, walks back
-# to the copy button with Shift+Tab and presses Enter; the run installs the opener, the
+# host library's folder C:\OTZAR\pdf, its about box comes and goes, the reader types the
+# collection drive, walks back to the copy button with Shift+Tab and presses Enter; the run installs the opener, the
 # list and one stub per book into C:\OTZAR\pdf\kelidor, byte for byte; the host
 # stand-in then opens a book through an installed stub. A second run over a long list
 # is cancelled in the middle and leaves every file whole.
@@ -63,8 +63,15 @@ stop() {
 trap stop EXIT
 stubs() { find "$installed" -maxdepth 1 -name 'K book *.exe' | wc -l; }
 
-# 1. The whole run, with the collection drive typed as F:\.
+# 1. The about box comes and goes; then the whole run, with the collection drive typed as F:\.
 start small
+xdotool mousemove --window "$window" 24 356 click 1
+about=$(timeout 15 xdotool search --sync --onlyvisible --name '^אודות$' | head -1)
+[ -n "$about" ] || fail "no about box"
+xdotool key Escape
+tries=50
+while xdotool search --onlyvisible --name '^אודות$' >/dev/null && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
+[ "$tries" -gt 0 ] || fail "Escape did not close the about box"
 xdotool mousemove --window "$window" 300 180 click 1
 xdotool key End BackSpace BackSpace BackSpace
 xdotool type 'F:\'
