@@ -3,8 +3,8 @@
 # host library's folder C:\OTZAR\pdf, its about box comes and goes, the reader types the
 # collection drive, walks back to the copy button with Shift+Tab and presses Enter; the
 # run installs the opener, the list and one stub per book into C:\OTZAR\pdf\kelidor,
-# byte for byte; the host stand-in then opens a book through an installed stub. A second run over a long list
-# is cancelled in the middle and leaves every file whole.
+# byte for byte; the host stand-in then opens a book through an installed stub. A second
+# run over a long list is cancelled in the middle and leaves every file whole.
 #
 #   parvolin.sh <kit folder> <host.exe> <viewer.exe>
 set -eu
