@@ -3,9 +3,8 @@
 #include "aboutlayout.h"
 #include "aboutpresenter.h"
 
+#include "platform/process.h"
 #include "platform/windows/wide.h"
-
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -40,14 +39,7 @@ NumberSeparators readerSeparators()
 
 void openThroughShell(const std::string &address)
 {
-    const std::wstring target = platform::widen(address);
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = L"open";
-    info.lpFile = target.c_str();
-    info.nShow = SW_SHOWNORMAL;
-    ShellExecuteExW(&info);
+    platform::openWithShell(address);
 }
 
 class AboutWindow final : public AboutView {
