@@ -5,6 +5,9 @@ set(KELIDOR_KIT_DIR ${CMAKE_BINARY_DIR}/kit)
 set(KELIDOR_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(KELIDOR_WINE_DRIVES ${CMAKE_BINARY_DIR}/wine-drives)
 
+# The version, from project(), for the about box (a number: 1.0).
+add_compile_definitions(KELIDOR_VERSION=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+
 # Windows 10 and later; W functions only.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 
