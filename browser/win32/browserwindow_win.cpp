@@ -330,8 +330,7 @@ void BrowserWindow::layOut()
         place(id, where.left, where.top, where.width, where.height);
     };
     // Labels widen to their caption, keeping their right edge (they read right to left).
-    auto placeLabel = [&](int id, int left, const ControlPlace &where) {
-        const HWND label = control(id);
+    auto labelWidth = [&](HWND label, int designWidth) {
         const HDC dc = GetDC(label);
         const HGDIOBJ old = SelectObject(dc, m_windowFont.get());
         const std::wstring text = windowText(label);
@@ -339,8 +338,10 @@ void BrowserWindow::layOut()
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         SelectObject(dc, old);
         ReleaseDC(label, dc);
-        const int needed = MulDiv(extent.cx, 96, static_cast<int>(m_dpi)) + 1;
-        const int shownWidth = std::max(where.width, needed);
+        return std::max(designWidth, static_cast<int>(MulDiv(extent.cx, 96, static_cast<int>(m_dpi))) + 2);
+    };
+    auto placeLabel = [&](int id, int left, const ControlPlace &where) {
+        const int shownWidth = labelWidth(control(id), where.width);
         place(id, left + where.width - shownWidth, where.top, shownWidth, where.height);
     };
 
@@ -368,7 +369,11 @@ void BrowserWindow::layOut()
                      scaled(where.height), SWP_NOZORDER | SWP_NOACTIVATE);
     };
     placeInPanel(IdPreviewBox, places::previewArea);
-    placeInPanel(IdBooksFolderLabel, places::booksFolderLabel);
+    {
+        const ControlPlace &where = places::booksFolderLabel;
+        const int shownWidth = labelWidth(GetDlgItem(m_panel, IdBooksFolderLabel), where.width);
+        placeInPanel(IdBooksFolderLabel, {where.left + where.width - shownWidth, where.top, shownWidth, where.height});
+    }
     placeInPanel(IdBooksFolderEdit, places::booksFolderEdit);
     m_tabUnits = layout.tabUnits;
     SendMessageW(m_window, WM_SETREDRAW, TRUE, 0);
