@@ -9,10 +9,13 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 : "${WINEPREFIX:?}"
 export LC_ALL=C.UTF-8
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"; fi
+# A screen of its own, larger than the window, where no other test's window takes the keys.
+if [ -z "${KELIDOR_OWN_SCREEN:-}" ]; then
+  KELIDOR_OWN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
+fi
 
 wine() { "$here/../../../windows/wine-run" "$@"; }
-fail() { echo "FAILED: $*" >&2; import -window root "${KELIDOR_FAILURE_SHOT:-/dev/null}" 2>/dev/null || true; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; exit 1; }
+fail() { printf "FAILED: %s\n" "$*" >&2; import -window root "${KELIDOR_FAILURE_SHOT:-/dev/null}" 2>/dev/null || true; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; exit 1; }
 
 root=$WINEPREFIX/drive_c/kelidor-browser
 rm -rf "$root"
@@ -48,7 +51,8 @@ red_pixels() {
 }
 
 # --- a search, Enter, the first result opened ---
-wine 'C:\kelidor-browser\app\kelidor.exe' &
+# Started directly, so that $! is the program itself.
+"$here/../../../windows/wine-run" 'C:\kelidor-browser\app\kelidor.exe' &
 app=$!
 window=$(wait_for_window "פתיחת ספרים" 30) || fail "the window did not appear"
 # The first key after the window is activated can be lost under Wine.
@@ -94,9 +98,8 @@ red=$(red_pixels)
 # The nearest title, "גמרא ברכות", shows its red picture over the preview (327 x 425).
 [ "$red" -gt 100000 ] || fail "the nearest title's picture is not shown ($red red pixels)"
 echo "ok: the nearest title current, its picture shown"
-xdotool key alt+F4 2>/dev/null || true
-sleep 1
 kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
 app=
 
 # --- no data.txt: one box naming the file, exit 0, no window ---
