@@ -5,11 +5,32 @@ set(KELIDOR_KIT_DIR ${CMAKE_BINARY_DIR}/kit)
 set(KELIDOR_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(KELIDOR_WINE_DRIVES ${CMAKE_BINARY_DIR}/wine-drives)
 
-# The version, from project(), for the about box (a number: 1.0).
-add_compile_definitions(KELIDOR_VERSION=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
-
 # Windows 10 and later; W functions only.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+
+# Version information (product "Kelidor", the build's version, a Hebrew description) in
+# every .exe; a window program also gets its icon and the manifest (Common Controls 6,
+# DPI awareness, long paths).
+#   kelidor_windows_resources(<target> FILE <name.exe> DESCRIPTION <text> [ICON <file.ico>] [WINDOW])
+enable_language(RC)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+function(kelidor_windows_resources target)
+  cmake_parse_arguments(ARG "WINDOW" "FILE;DESCRIPTION;ICON" "" ${ARGN})
+  set(KELIDOR_RC_NAME ${target})
+  set(KELIDOR_RC_FILE ${ARG_FILE})
+  set(KELIDOR_RC_DESCRIPTION ${ARG_DESCRIPTION})
+  set(KELIDOR_RC_ICON "")
+  set(KELIDOR_RC_MANIFEST "")
+  if(ARG_ICON)
+    set(KELIDOR_RC_ICON "1 ICON \"${ARG_ICON}\"")
+  endif()
+  if(ARG_WINDOW)
+    set(KELIDOR_RC_MANIFEST "CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${CMAKE_SOURCE_DIR}/windows/resources/program.manifest\"")
+  endif()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/windows/resources/program.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
 
 # GoogleTest from Debian's sources, built with the cross compiler.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -51,6 +72,7 @@ function(kelidor_check_imports name)
 endfunction()
 
 add_subdirectory(platform)
+add_subdirectory(shared)
 add_subdirectory(browser)
 add_subdirectory(opener)
 add_subdirectory(stub)

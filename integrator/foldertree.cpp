@@ -5,11 +5,36 @@
 namespace integrator {
 namespace {
 
+// "/" on Linux; "\" under a drive root ("C:\") on Windows.
+char separatorOf(std::string_view rootPath)
+{
+    return rootPath.find('\\') != std::string_view::npos ? '\\' : '/';
+}
+
+// The root's path without its closing separator: "" for "/", "C:" for "C:\".
+std::string_view stem(std::string_view rootPath)
+{
+    while (!rootPath.empty() && rootPath.back() == separatorOf(rootPath))
+        rootPath.remove_suffix(1);
+    return rootPath;
+}
+
+bool sameLetters(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return (x >= 'a' && x <= 'z' ? x - 'a' + 'A' : x) == (y >= 'a' && y <= 'z' ? y - 'a' + 'A' : y);
+    });
+}
+
 bool holds(std::string_view rootPath, std::string_view folder)
 {
-    if (rootPath == "/")
-        return true;
-    return folder.starts_with(rootPath) && (folder.size() == rootPath.size() || folder[rootPath.size()] == '/');
+    const std::string_view head = stem(rootPath);
+    if (head.empty())
+        return rootPath == "/";
+    // A drive letter holds its folders in either case.
+    const std::string_view start = folder.substr(0, std::min(folder.size(), head.size()));
+    return (separatorOf(rootPath) == '\\' ? sameLetters(start, head) : start == head)
+        && (folder.size() == head.size() || folder[head.size()] == separatorOf(rootPath));
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -71,21 +96,22 @@ std::vector<FolderRow> folderTreeRows(std::string_view currentFolder, const std:
         rows.push_back({roots[i].name, roots[i].path, 0, i == openRoot});
         if (i != openRoot)
             continue;
-        std::string path = roots[i].path == "/" ? std::string() : roots[i].path;
+        const char separator = separatorOf(roots[i].path);
+        std::string path(stem(roots[i].path));
         std::string_view rest = currentFolder.substr(path.size());
         int depth = 0;
         while (!rest.empty()) {
-            const auto cut = rest.find('/');
+            const auto cut = rest.find(separator);
             const std::string_view name = rest.substr(0, cut);
             if (!name.empty()) {
-                path.append("/").append(name);
+                path.append(1, separator).append(name);
                 rows.push_back({std::string(name), path, ++depth, true});
             }
             if (cut == std::string_view::npos)
                 break;
             rest.remove_prefix(cut + 1);
         }
-        const std::string prefix = path + "/";
+        const std::string prefix = path + separator;
         for (const auto &name : subfolders)
             rows.push_back({name, prefix + name, depth + 1, false});
     }

@@ -9,8 +9,47 @@
 #include <cstdlib>
 #include <optional>
 
+#ifdef _WIN32
+#include "platform/windows/wide.h"
+#include <windows.h>
+#endif
+
 namespace integrator {
 namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+constexpr int kAccessDenied = ERROR_ACCESS_DENIED;
+
+// A native folder's real form, junctions and links resolved; nothing when it does not exist.
+std::optional<std::string> realPathOf(const std::string &nativePath)
+{
+    const HANDLE handle = CreateFileW(platform::widePath(nativePath).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    if (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    }
+    CloseHandle(handle);
+    if (length == 0 || length >= buffer.size())
+        return std::nullopt;
+    buffer.resize(length);
+    if (buffer.starts_with(LR"(\\?\)"))
+        buffer.erase(0, 4);
+    std::string text = platform::narrow(buffer);
+    for (char &c : text) // the drive letter and ASCII names in one case: Windows does not tell them apart
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+#else
+constexpr char kSeparator = '/';
+constexpr int kAccessDenied = EACCES;
 
 // A native path's real form, symbolic links resolved; nothing when it does not exist.
 std::optional<std::string> realPathOf(const std::string &nativePath)
@@ -20,23 +59,24 @@ std::optional<std::string> realPathOf(const std::string &nativePath)
         return std::nullopt;
     return std::string(resolved.get());
 }
+#endif
 
 bool isInside(const std::string &realPath, const std::string &realFolder)
 {
-    if (realFolder == "/")
+    if (realFolder == "/" || (realFolder.size() == 3 && realFolder[1] == ':'))
         return true;
     return realPath == realFolder
         || (realPath.size() > realFolder.size() && realPath.compare(0, realFolder.size(), realFolder) == 0
-            && realPath[realFolder.size()] == '/');
+            && realPath[realFolder.size()] == kSeparator);
 }
 
-// "\" becomes "/"; the bytes become UTF-8.
+// "\" becomes the native separator; the bytes become UTF-8.
 std::string nativeTail(std::string_view windowsTail)
 {
     std::string tail = platform::win1255ToUtf8(windowsTail);
     for (char &c : tail)
         if (c == '\\')
-            c = '/';
+            c = kSeparator;
     return tail;
 }
 
@@ -45,7 +85,7 @@ std::string nativeTail(std::string_view windowsTail)
 void refuseReadOnly(const std::string &nativeTarget)
 {
     if (!platform::writePermitted(nativeTarget))
-        platform::throwFileError("לא ניתן לכתוב את הקובץ", nativeTarget, EACCES);
+        platform::throwFileError("לא ניתן לכתוב את הקובץ", nativeTarget, kAccessDenied);
 }
 
 class NativeStubWriter final : public StubWriter {
@@ -79,7 +119,7 @@ private:
             if (!m_realTargetFolder)
                 return;
         }
-        const auto realFolder = realPathOf(target.substr(0, target.find_last_of('/')));
+        const auto realFolder = realPathOf(target.substr(0, target.find_last_of(kSeparator)));
         if (realFolder && !isInside(*realFolder, *m_realTargetFolder))
             throw platform::FileError("התיקיה " + *realFolder + " נמצאת מחוץ לתיקיה " + m_targetFolderShown);
     }

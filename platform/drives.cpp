@@ -41,14 +41,6 @@ std::optional<fs::path> DriveTable::driveRoot(char letter) const
     return entry;
 }
 
-namespace {
-bool hasDrivePrefix(std::string_view path)
-{
-    return path.size() >= 2 && path[1] == ':'
-        && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
-} // namespace
-
 std::optional<std::string> toNativePath(std::string_view windowsPath, const DriveTable &drives)
 {
     std::string native;
@@ -68,31 +60,6 @@ std::optional<std::string> toNativePath(std::string_view windowsPath, const Driv
             c = '/';
     native += rest;
     return native;
-}
-
-std::optional<std::string> toNativePath(std::string_view windowsPath)
-{
-    return toNativePath(windowsPath, DriveTable::fromEnvironment());
-}
-
-std::string toWindowsPath(std::string_view nativePath)
-{
-    std::string windows = utf8ToWin1255(nativePath);
-    for (char &c : windows)
-        if (c == '/')
-            c = '\\';
-    return windows;
-}
-
-bool windowsFolderExists(std::string_view windowsPath, const DriveTable &drives)
-{
-    const auto native = toNativePath(windowsPath, drives);
-    return native && folderExists(*native);
-}
-
-bool windowsFolderExists(std::string_view windowsPath)
-{
-    return windowsFolderExists(windowsPath, DriveTable::fromEnvironment());
 }
 
 } // namespace platform

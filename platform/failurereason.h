@@ -19,4 +19,8 @@ FailureReason failureReasonOfErrno(int errorNumber);
 //   NameTooLong  -> "שם הקובץ ארוך מדי"
 std::string failureReasonText(FailureReason reason, std::string_view systemText);
 
+// The text of this system's error number (errno on Linux, GetLastError's code on
+// Windows) as the second line of a file error shows it.
+std::string systemFailureText(int errorNumber);
+
 } // namespace platform

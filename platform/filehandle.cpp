@@ -17,17 +17,6 @@ FileHandle::Native FileHandle::none()
     return -1;
 }
 
-FileHandle::FileHandle(FileHandle &&other) noexcept : m_native(std::exchange(other.m_native, none())) {}
-
-FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
-{
-    if (this != &other) {
-        reset();
-        m_native = std::exchange(other.m_native, none());
-    }
-    return *this;
-}
-
 void FileHandle::reset()
 {
     if (m_native >= 0)

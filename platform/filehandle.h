@@ -21,11 +21,25 @@ public:
     explicit FileHandle(Native native) : m_native(native) {}
     FileHandle(const FileHandle &) = delete;
     FileHandle &operator=(const FileHandle &) = delete;
-    FileHandle(FileHandle &&other) noexcept;
-    FileHandle &operator=(FileHandle &&other) noexcept;
+    FileHandle(FileHandle &&other) noexcept : m_native(other.release()) {}
+    FileHandle &operator=(FileHandle &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_native = other.release();
+        }
+        return *this;
+    }
     ~FileHandle() { reset(); }
 
     Native get() const { return m_native; }
+    // Gives up the file without closing it.
+    Native release() noexcept
+    {
+        const Native native = m_native;
+        m_native = none();
+        return native;
+    }
     explicit operator bool() const { return m_native != none(); }
     void reset();
     // Closes the file and gives the system's error of the close, 0 when there was none

@@ -132,20 +132,9 @@ void copyBytes(int from, const FileHandle &to, const std::string &source, const 
 
 } // namespace
 
-std::string pathForMessage(std::string_view nativePath)
+std::string systemFailureText(int errorNumber)
 {
-    // Left-to-right isolate ... pop directional isolate.
-    return "\u2066" + std::string(nativePath) + "\u2069";
-}
-
-void throwFileError(std::string_view what, std::string_view nativePath, int errorNumber)
-{
-    std::string text(what);
-    text += ": ";
-    text += pathForMessage(nativePath);
-    text += "\n";
-    text += failureReasonText(failureReasonOfErrno(errorNumber), std::strerror(errorNumber));
-    throw FileError(text);
+    return failureReasonText(failureReasonOfErrno(errorNumber), std::strerror(errorNumber));
 }
 
 bool folderExists(const std::string &nativePath)

@@ -22,6 +22,8 @@ namespace platform {
 std::string_view extractFilePath(std::string_view path);
 // The text after the last "\" or ":"; the whole path when neither occurs.
 std::string_view extractFileName(std::string_view path);
+// True when the path starts with a drive prefix: a letter (either case) and a colon.
+bool hasDrivePrefix(std::string_view path);
 
 class DriveTable {
 public:

@@ -6,6 +6,7 @@
 #include "platform/codec.h"
 #include "platform/messagebox.h"
 #include "platform/windows/wide.h"
+#include "shared/aboutbox_win.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -157,7 +158,9 @@ WindowServices systemServices()
         file.resize(wcslen(file.c_str()));
         return platform::narrow(file);
     };
-    services.showAbout = [](HWND, const std::string &, double) {};
+    services.showAbout = [](HWND owner, const std::string &title, double version) {
+        about::showAboutBox(owner, platform::utf8ToWin1255(title), version);
+    };
     return services;
 }
 

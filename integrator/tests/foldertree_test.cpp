@@ -63,6 +63,27 @@ TEST(FolderTree, DriveRoots)
     EXPECT_TRUE(folderTreeRows("/media/gx", {}, roots)[0].open);
 }
 
+// On Windows every drive letter is a root "X:\\" and the separator is "\\"; the letter's
+// case does not matter.
+TEST(FolderTree, WindowsDriveRoots)
+{
+    const std::vector<integrator::RootFolder> roots = {{"C:", "C:\\"}, {"D:", "D:\\"}};
+    const std::vector<FolderRow> inC = {
+        {"C:", "C:\\", 0, true},
+        {"OTZAR", "C:\\OTZAR", 1, true},
+        {"pdf", "C:\\OTZAR\\pdf", 2, true},
+        {"kelidor", "C:\\OTZAR\\pdf\\kelidor", 3, false},
+        {"D:", "D:\\", 0, false},
+    };
+    EXPECT_EQ(folderTreeRows("C:\\OTZAR\\pdf", {"kelidor"}, roots), inC);
+    EXPECT_EQ(folderTreeRows("c:\\OTZAR\\pdf", {"kelidor"}, roots)[2].open, true);
+
+    const auto atRoot = folderTreeRows("D:\\", {"x"}, roots);
+    EXPECT_EQ(atRoot[1], (FolderRow{"D:", "D:\\", 0, true}));
+    EXPECT_EQ(atRoot[2], (FolderRow{"x", "D:\\x", 1, false}));
+    EXPECT_EQ(currentRowOf(atRoot), 1u);
+}
+
 TEST(FolderTree, NamesSortAsPeopleReadThem)
 {
     std::vector<std::string> names = {"gamma", "item10", "Beta", ".hidden", "item9", "alpha", "בית", "אלף", "item09"};

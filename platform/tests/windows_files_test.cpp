@@ -2,11 +2,14 @@
 #include "platform/codec.h"
 #include "platform/copysource.h"
 #include "platform/files.h"
+#include "platform/folderlist.h"
+#include "platform/writepermission.h"
 #include "platform/winpath.h"
 #include "platform/windows/errortext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -207,4 +210,56 @@ TEST(WindowsErrorText, CommonReasonsReadInHebrewTheRestKeepTheSystemsText)
             EXPECT_EQ(failureReasonOfWindowsError(c.code), FailureReason::Other) << c.code;
         }
     }
+}
+
+// Paths past 260 characters: folders made, files written, read and copied, the folder
+// listed, all through the long-path form.
+TEST_F(WindowsFilesTest, LongPathsHaveNoCut)
+{
+    std::string deep = m_folder;
+    for (int level = 0; utf8ToUtf16(deep).size() < 320; ++level)
+        deep += "תיקיה ארוכה מאוד מאוד " + std::to_string(level) + "\\";
+    ASSERT_GT(utf8ToUtf16(deep).size(), 300u);
+    forceDirectories(deep);
+    ASSERT_TRUE(folderExists(deep));
+
+    const std::string book = deep + "ספר.txt";
+    writeFileAtomically(book, "bytes of a book");
+    EXPECT_EQ(readWholeFile(book), "bytes of a book");
+    copyFile(book, deep + "copy.txt", CopyMode::Atomically);
+    EXPECT_EQ(readWholeFile(deep + "copy.txt"), "bytes of a book");
+    copyFile(book, deep + "direct.txt");
+    EXPECT_TRUE(fileExists(deep + "direct.txt"));
+
+    const std::string parent = deep.substr(0, deep.size() - 1);
+    const std::string last = parent.substr(parent.find_last_of('\\') + 1);
+    const std::string grandParent = parent.substr(0, parent.find_last_of('\\'));
+    EXPECT_EQ(subfolderNames(grandParent), std::vector<std::string>{last});
+    // "." and ".." resolved in the long form too.
+    EXPECT_EQ(canonicalFolder(deep + ".\\..\\" + last + "\\"), parent);
+}
+
+// What the folder list and the copy run ask of the disk.
+TEST_F(WindowsFilesTest, FolderListAndWritePermission)
+{
+    forceDirectories(path("b\\c"));
+    forceDirectories(path("א"));
+    writeFileAtomically(path("file.txt"), "x");
+    auto names = subfolderNames(m_folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "א"})); // files left out
+
+    const auto roots = folderRoots(DriveTable::fromEnvironment());
+    ASSERT_FALSE(roots.empty());
+    EXPECT_TRUE(std::any_of(roots.begin(), roots.end(), [](const FolderRoot &root) {
+        return root.name == "C:" && root.nativeFolder == "C:\\";
+    }));
+    EXPECT_EQ(canonicalFolder("c:\\windows\\..\\windows\\"), "C:\\windows");
+    EXPECT_EQ(canonicalFolder("C:"), "C:\\");
+
+    EXPECT_TRUE(writePermitted(path("none yet.txt")));
+    EXPECT_TRUE(writePermitted(path("file.txt")));
+    ASSERT_TRUE(SetFileAttributesW(wide(path("file.txt")).c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(writePermitted(path("file.txt")));
+    SetFileAttributesW(wide(path("file.txt")).c_str(), FILE_ATTRIBUTE_NORMAL);
 }

@@ -17,7 +17,7 @@ void CopySource::copyTo(const std::string &targetNative)
 {
     // Whatever stood at the name goes first, so the copy is a file of its own. A
     // read-only leftover of an earlier install is made writable to be removed.
-    const std::wstring target = widen(targetNative);
+    const std::wstring target = widePath(targetNative);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)
         && !(attributes & FILE_ATTRIBUTE_DIRECTORY))

@@ -31,44 +31,11 @@ std::optional<fs::path> DriveTable::driveRoot(char letter) const
     return fs::path(root);
 }
 
-namespace {
-bool hasDrivePrefix(std::string_view path)
-{
-    return path.size() >= 2 && path[1] == ':'
-        && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
-} // namespace
-
 std::optional<std::string> toNativePath(std::string_view windowsPath, const DriveTable &drives)
 {
     if (hasDrivePrefix(windowsPath) && !drives.driveRoot(windowsPath[0]))
         return std::nullopt;
     return win1255ToUtf8(windowsPath);
-}
-
-std::optional<std::string> toNativePath(std::string_view windowsPath)
-{
-    return toNativePath(windowsPath, DriveTable::fromEnvironment());
-}
-
-std::string toWindowsPath(std::string_view nativePath)
-{
-    std::string windows = utf8ToWin1255(nativePath);
-    for (char &c : windows)
-        if (c == '/')
-            c = '\\';
-    return windows;
-}
-
-bool windowsFolderExists(std::string_view windowsPath, const DriveTable &drives)
-{
-    const auto native = toNativePath(windowsPath, drives);
-    return native && folderExists(*native);
-}
-
-bool windowsFolderExists(std::string_view windowsPath)
-{
-    return windowsFolderExists(windowsPath, DriveTable::fromEnvironment());
 }
 
 } // namespace platform

@@ -54,4 +54,9 @@ std::string systemErrorText(unsigned long code)
     return failureReasonText(failureReasonOfWindowsError(code), formattedSystemText(code));
 }
 
+std::string systemFailureText(int errorNumber)
+{
+    return systemErrorText(static_cast<unsigned long>(errorNumber));
+}
+
 } // namespace platform

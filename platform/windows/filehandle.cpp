@@ -14,17 +14,6 @@ FileHandle::Native FileHandle::none()
     return INVALID_HANDLE_VALUE;
 }
 
-FileHandle::FileHandle(FileHandle &&other) noexcept : m_native(std::exchange(other.m_native, none())) {}
-
-FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
-{
-    if (this != &other) {
-        reset();
-        m_native = std::exchange(other.m_native, none());
-    }
-    return *this;
-}
-
 void FileHandle::reset()
 {
     if (m_native != none())
@@ -42,7 +31,7 @@ FileHandle openRegularFile(const std::string &nativePath, std::uint64_t *size)
 {
     // Others may read, replace or delete the file while it is open: the programs
     // replace a data file by renaming over it.
-    FileHandle file(CreateFileW(widen(nativePath).c_str(), GENERIC_READ,
+    FileHandle file(CreateFileW(widePath(nativePath).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)

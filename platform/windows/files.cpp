@@ -41,7 +41,7 @@ public:
         for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
             m_path = folderOf(target) + ".kelidor-" + std::to_string(GetCurrentProcessId()) + "-"
                 + std::to_string(counter++) + ".tmp";
-            m_file = FileHandle(CreateFileW(widen(m_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            m_file = FileHandle(CreateFileW(widePath(m_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!m_file && GetLastError() != ERROR_FILE_EXISTS)
                 break;
@@ -55,7 +55,7 @@ public:
     {
         if (!m_committed) {
             m_file.reset();
-            DeleteFileW(widen(m_path).c_str());
+            DeleteFileW(widePath(m_path).c_str());
         }
     }
     const FileHandle &file() const { return m_file; }
@@ -70,8 +70,8 @@ public:
         // A reader (another opener, a virus scanner, a backup) holding the old file
         // open without sharing its deletion refuses the rename for that moment: the
         // rename is tried again for about two seconds before it counts as failed.
-        const std::wstring from = widen(m_path);
-        const std::wstring to = widen(m_target);
+        const std::wstring from = widePath(m_path);
+        const std::wstring to = widePath(m_target);
         for (int attempt = 0;; ++attempt) {
             if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
                 break;
@@ -93,7 +93,7 @@ private:
 
 DWORD attributesOf(const std::string &nativePath)
 {
-    return nativePath.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(widen(nativePath).c_str());
+    return nativePath.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(widePath(nativePath).c_str());
 }
 
 // A read-only file is the reader's wish that it stays as it is: it is reported, never
@@ -120,21 +120,6 @@ void copyBytes(const FileHandle &from, const FileHandle &to, const std::string &
 
 } // namespace
 
-std::string pathForMessage(std::string_view nativePath)
-{
-    // Left-to-right isolate ... pop directional isolate.
-    return "\u2066" + std::string(nativePath) + "\u2069";
-}
-
-void throwFileError(std::string_view what, std::string_view nativePath, int errorNumber)
-{
-    std::string text(what);
-    text += ": ";
-    text += pathForMessage(nativePath);
-    text += "\n";
-    text += systemErrorText(static_cast<unsigned long>(errorNumber));
-    throw FileError(text);
-}
 
 bool folderExists(const std::string &nativePath)
 {
@@ -200,7 +185,7 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
         temporary.commit();
         return;
     }
-    FileHandle target(CreateFileW(widen(targetNative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    FileHandle target(CreateFileW(widePath(targetNative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!target)
         throwFileError(kCannotCreate, targetNative, lastError());
@@ -211,9 +196,23 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
 
 void forceDirectories(const std::string &nativePath)
 {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(widen(nativePath)), error);
-    if (error && !folderExists(nativePath))
+    // Each missing folder from the top down, through the long-path form: no cut at
+    // 248 characters, which the C runtime's mkdir has.
+    std::string path = nativePath;
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
+    std::vector<std::string> missing;
+    while (!path.empty() && !folderExists(path)) {
+        missing.push_back(path);
+        const auto cut = path.find_last_of("\\/");
+        if (cut == std::string::npos || cut < 2)
+            break;
+        path.resize(cut == 2 ? 3 : cut); // "C:\" stays a root
+    }
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder)
+        if (!CreateDirectoryW(widePath(*folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            throwFileError("לא ניתן ליצור את התיקיה", nativePath, lastError());
+    if (!folderExists(nativePath))
         throwFileError("לא ניתן ליצור את התיקיה", nativePath, ERROR_CANNOT_MAKE);
 }
 
