@@ -293,7 +293,8 @@ void BrowserWindow::buildControls()
     for (const int id : {IdBookList, IdSearchBox, IdSearchButton, IdAllBooksButton, IdSaveButton, IdCancelSaveButton})
         SetWindowSubclass(control(id), &BrowserWindow::controlProc, static_cast<UINT_PTR>(id),
                           reinterpret_cast<DWORD_PTR>(this));
-    SetFocus(m_list);
+    // The list gets the focus once the window is shown: focusing a control of a hidden
+    // window would activate it and take the keyboard from the window the user is in.
 }
 
 void BrowserWindow::applyListFont()

@@ -145,7 +145,17 @@ protected:
     }
     int rowCount() const { return static_cast<int>(SendMessageW(control(IdBookList), LB_GETCOUNT, 0, 0)); }
     int caret() const { return static_cast<int>(SendMessageW(control(IdBookList), LB_GETCARETINDEX, 0, 0)); }
-    void click(int id) { SendMessageW(control(id), BM_CLICK, 0, 0); }
+    // The button's own notification to the window. (BM_CLICK would focus the button and
+    // so activate the hidden window, taking the keyboard from other tests on the screen.)
+    void click(int id)
+    {
+        const HWND button = control(id);
+        if ((GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
+            SendMessageW(button, BM_SETCHECK, BST_CHECKED, 0);
+            return;
+        }
+        SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    }
     void typeSearch(const char *utf8) { SetWindowTextW(control(IdSearchBox), platform::widen(utf8).c_str()); }
     void key(int id, WPARAM virtualKey)
     {
