@@ -39,7 +39,8 @@ if [ -f "$app/kelidor.exe" ]; then
   cmp -s "$app/kelidor.exe" "$installed/kelidor.exe" || fail "kelidor.exe differs"
   [ -f "$menu/פתיחת ספרים.lnk" ] || fail "no Start-menu entry פתיחת ספרים"
   # The installed browser starts and stays up, its data.txt beside it.
-  wine "$installed/kelidor.exe" &
+  # Started directly, so that $! is the program itself and not a shell around it.
+  "$here/../wine-run" "$installed/kelidor.exe" &
   browser=$!
   sleep 5
   kill -0 "$browser" 2>/dev/null || fail "the installed browser did not stay up"
