@@ -4,6 +4,7 @@
 
 #include "platform/codec.h"
 #include "platform/messagebox.h"
+#include "platform/windows/messageloop.h"
 #include "platform/windows/wide.h"
 #include "shared/aboutbox_win.h"
 
@@ -202,15 +203,7 @@ int Win32InstallWindow::run(int showCommand)
     ShowWindow(m_window, showCommand);
     UpdateWindow(m_window);
     SetFocus(m_copyButton);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Tab, Shift+Tab, Space and Enter as in a dialog; the about box has its own loop.
-        if (IsWindow(m_window) && IsDialogMessageW(m_window, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return platform::runWindowMessageLoop(m_window);
 }
 
 LRESULT CALLBACK Win32InstallWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

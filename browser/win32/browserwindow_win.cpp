@@ -5,6 +5,7 @@
 #include "browser/layout.h"
 #include "platform/codec.h"
 #include "platform/messagebox.h"
+#include "platform/windows/messageloop.h"
 #include "platform/windows/wide.h"
 #include "shared/aboutbox_win.h"
 
@@ -403,14 +404,7 @@ void BrowserWindow::showCentred()
 
 int BrowserWindow::runMessageLoop(HWND window)
 {
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsWindow(window) && IsDialogMessageW(window, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return platform::runWindowMessageLoop(window);
 }
 
 LRESULT CALLBACK BrowserWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
