@@ -199,7 +199,7 @@ void BrowserPresenter::openPressed()
     if (!native || !platform::fileExists(*native))
         m_view.showMessage(kCaption, "הספר לא נמצא:\n" + shownPath, MessageIcon::Stop);
     else if (!platform::openWithShell(*native))
-        m_view.showMessage(kCaption, "לא נמצאה תוכנה לפתיחת הספר (xdg-open):\n" + shownPath, MessageIcon::Stop);
+        m_view.showMessage(kCaption, "לא נמצאה תוכנה לפתיחת הספר" + std::string(platform::shellOpenerNote()) + ":\n" + shownPath, MessageIcon::Stop);
 }
 
 void BrowserPresenter::aboutPressed()

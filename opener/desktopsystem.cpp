@@ -24,12 +24,10 @@ namespace {
 #ifdef _WIN32
 constexpr std::string_view kSeparators = "\\/";
 constexpr std::string_view kSeparator = "\\";
-constexpr std::string_view kShellOpener = "";
 constexpr int kNoSuchDrive = 15; // ERROR_INVALID_DRIVE
 #else
 constexpr std::string_view kSeparators = "/";
 constexpr std::string_view kSeparator = "/";
-constexpr std::string_view kShellOpener = " (xdg-open)";
 constexpr int kNoSuchDrive = ENODEV;
 #endif
 
@@ -67,7 +65,7 @@ void DesktopSystem::openDocument(std::string_view windowsPath)
         platform::throwFileError("לא ניתן לפתוח את הקובץ", platform::win1255ToUtf8(windowsPath), kNoSuchDrive);
     if (!platform::openWithShell(*nativePath))
         throw platform::FileError("לא ניתן לפתוח את הקובץ: " + *nativePath + "\nלא נמצאה תוכנית לפתיחת קבצים"
-                                  + std::string(kShellOpener));
+                                  + std::string(platform::shellOpenerNote()));
 }
 
 void DesktopSystem::showMessage(std::string_view caption, std::string_view text)

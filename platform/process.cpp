@@ -86,4 +86,9 @@ bool openWithShell(const std::string &nativePathOrAddress)
     return opener && startDetached(*opener, {nativePathOrAddress});
 }
 
+std::string_view shellOpenerNote()
+{
+    return " (xdg-open)";
+}
+
 } // namespace platform

@@ -2,6 +2,7 @@
 // Starting other programs: no shell in between, no waiting, no zombie left behind.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -15,8 +16,11 @@ std::optional<std::string> findOnPath(const std::string &name);
 // program could be started.
 bool startDetached(const std::string &programNative, const std::vector<std::string> &arguments);
 
-// The shell's "open": xdg-open, found along PATH, with the native path or web address
-// as its one argument. The result is not examined.
+// The shell's "open" (xdg-open found along PATH on Linux, ShellExecuteExW on Windows)
+// with the native path or web address as its one argument. Returns whether it started.
 bool openWithShell(const std::string &nativePathOrAddress);
+// How a message names what openWithShell starts, when it cannot: " (xdg-open)" on Linux,
+// where the reader may install it; nothing on Windows, where the shell is always there.
+std::string_view shellOpenerNote();
 
 } // namespace platform

@@ -482,6 +482,20 @@ private Q_SLOTS:
                  qPrintable(m_messenger.shown.front()));
     }
 
+    void nothingToOpenTheBookWithIsTold()
+    {
+        const auto books = collection();
+        openWindow(books);
+        // No xdg-open anywhere along PATH.
+        qputenv("PATH", QFile::encodeName(m_root.path() + QStringLiteral("/nothing-here")));
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(m_messenger.shown.size(), 1);
+        QVERIFY2(m_messenger.shown.front().startsWith(u("Ondarel|לא נמצאה תוכנה לפתיחת הספר (xdg-open):\n")),
+                 qPrintable(m_messenger.shown.front()));
+        QVERIFY(m_messenger.shown.front().contains(QString::number(books[0].id) + u(".pdf")));
+    }
+
     void everyPlainClickOnARowReadsItsThumbnailAgain()
     {
         const auto books = collection();

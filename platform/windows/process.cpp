@@ -95,4 +95,9 @@ bool openWithShell(const std::string &nativePathOrAddress)
     return opened;
 }
 
+std::string_view shellOpenerNote()
+{
+    return "";
+}
+
 } // namespace platform
