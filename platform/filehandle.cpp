@@ -49,6 +49,22 @@ FileHandle openRegularFile(const std::string &nativePath, std::uint64_t *size)
     return file;
 }
 
+std::size_t readSome(const FileHandle &file, char *buffer, std::size_t size, const std::string &pathForErrors)
+{
+    for (;;) {
+        const ssize_t n = ::read(file.get(), buffer, size);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            throwFileError("לא ניתן לקרוא את הקובץ", pathForErrors, errno);
+    }
+}
+
+int fileTooLargeError()
+{
+    return EFBIG;
+}
+
 void writeAll(const FileHandle &file, std::string_view bytes, const std::string &pathForErrors)
 {
     while (!bytes.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Open files, owned: the one place that holds the operating system's file handles.
 // Everything that reads or writes a file by hand goes through these.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,6 +58,14 @@ FileHandle openRegularFile(const std::string &nativePath, std::uint64_t *size = 
 
 // Writes every byte or throws a FileError that names pathForErrors.
 void writeAll(const FileHandle &file, std::string_view bytes, const std::string &pathForErrors);
+
+// Reads at most size bytes at the file's position; 0 at its end. A failure is a FileError
+// that names pathForErrors.
+std::size_t readSome(const FileHandle &file, char *buffer, std::size_t size, const std::string &pathForErrors);
+
+// This system's error number for a file larger than a reader takes (EFBIG,
+// ERROR_FILE_TOO_LARGE).
+int fileTooLargeError();
 
 // A whole regular file, read-only. On Linux it is mapped: its pages come from the file
 // cache without copying, and since the programs replace their data files by renaming a

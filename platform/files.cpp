@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -147,41 +146,6 @@ bool fileExists(const std::string &nativePath)
 {
     struct stat info{};
     return !nativePath.empty() && ::stat(nativePath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string readWholeFile(const std::string &nativePath)
-{
-    return readWholeFileUpTo(nativePath, std::numeric_limits<size_t>::max());
-}
-
-std::string readWholeFileUpTo(const std::string &nativePath, size_t maxBytes)
-{
-    std::uint64_t size = 0;
-    const FileHandle file = openRegularFile(nativePath, &size);
-    if (size > maxBytes)
-        throwFileError("לא ניתן לקרוא את הקובץ", nativePath, EFBIG);
-    // One byte more than the reported size, so that the end of the file is seen
-    // without growing the buffer.
-    std::string bytes;
-    bytes.resize(static_cast<size_t>(size) + 1);
-    size_t filled = 0;
-    for (;;) {
-        if (filled > maxBytes)
-            throwFileError("לא ניתן לקרוא את הקובץ", nativePath, EFBIG);
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() + 65536); // the file grew, or reports no size
-        const ssize_t n = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwFileError("לא ניתן לקרוא את הקובץ", nativePath, errno);
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<size_t>(n);
-    }
-    bytes.resize(filled);
-    return bytes;
 }
 
 void writeFileAtomically(const std::string &nativePath, std::string_view bytes)

@@ -47,6 +47,20 @@ FileHandle openRegularFile(const std::string &nativePath, std::uint64_t *size)
     return file;
 }
 
+std::size_t readSome(const FileHandle &file, char *buffer, std::size_t size, const std::string &pathForErrors)
+{
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!ReadFile(file.get(), buffer, want, &n, nullptr))
+        throwFileError("לא ניתן לקרוא את הקובץ", pathForErrors, static_cast<int>(GetLastError()));
+    return n;
+}
+
+int fileTooLargeError()
+{
+    return ERROR_FILE_TOO_LARGE;
+}
+
 void writeAll(const FileHandle &file, std::string_view bytes, const std::string &pathForErrors)
 {
     while (!bytes.empty()) {

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <limits>
 #include <vector>
 
 #include <windows.h>
@@ -120,7 +119,6 @@ void copyBytes(const FileHandle &from, const FileHandle &to, const std::string &
 
 } // namespace
 
-
 bool folderExists(const std::string &nativePath)
 {
     const DWORD attributes = attributesOf(nativePath);
@@ -132,39 +130,6 @@ bool fileExists(const std::string &nativePath)
     const DWORD attributes = attributesOf(nativePath);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)
         && !(attributes & FILE_ATTRIBUTE_DEVICE);
-}
-
-std::string readWholeFile(const std::string &nativePath)
-{
-    return readWholeFileUpTo(nativePath, std::numeric_limits<size_t>::max());
-}
-
-std::string readWholeFileUpTo(const std::string &nativePath, size_t maxBytes)
-{
-    std::uint64_t size = 0;
-    const FileHandle file = openRegularFile(nativePath, &size);
-    if (size > maxBytes)
-        throwFileError(kCannotRead, nativePath, ERROR_FILE_TOO_LARGE);
-    // One byte more than the reported size, so that the end of the file is seen
-    // without growing the buffer.
-    std::string bytes;
-    bytes.resize(static_cast<size_t>(size) + 1);
-    size_t filled = 0;
-    for (;;) {
-        if (filled > maxBytes)
-            throwFileError(kCannotRead, nativePath, ERROR_FILE_TOO_LARGE);
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() + 65536); // the file grew
-        DWORD n = 0;
-        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - filled, 1u << 30));
-        if (!ReadFile(file.get(), bytes.data() + filled, want, &n, nullptr))
-            throwFileError(kCannotRead, nativePath, lastError());
-        if (n == 0)
-            break;
-        filled += n;
-    }
-    bytes.resize(filled);
-    return bytes;
 }
 
 void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
