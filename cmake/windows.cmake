@@ -5,8 +5,8 @@ set(KELIDOR_KIT_DIR ${CMAKE_BINARY_DIR}/kit)
 set(KELIDOR_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(KELIDOR_WINE_DRIVES ${CMAKE_BINARY_DIR}/wine-drives)
 
-# Windows 10 and later; W functions only.
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+# Windows 7 SP1 and later (newer calls are looked up at run time); W functions only.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 # Version information (product "Kelidor", the build's version, a Hebrew description) in
 # every .exe; a window program also gets its icon and the manifest (Common Controls 6,

@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "platform/windows/messageloop.h"
 #include "platform/windows/wide.h"
+#include "platform/windows/dpi.h"
 #include "shared/aboutbox_win.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ Win32InstallWindow::Win32InstallWindow(HINSTANCE instance, std::string caption)
     windowClass.hIconSm = windowClass.hIcon;
     RegisterClassExW(&windowClass);
 
-    m_dpi = static_cast<int>(GetDpiForSystem());
+    m_dpi = static_cast<int>(platform::systemDpi());
     if (m_dpi <= 0)
         m_dpi = 96;
     RECT frame{0, 0, MulDiv(layout::kClientWidth, m_dpi, 96), MulDiv(layout::kClientHeight, m_dpi, 96)};

@@ -5,6 +5,7 @@
 
 #include "platform/process.h"
 #include "platform/windows/wide.h"
+#include "platform/windows/dpi.h"
 
 #include <string>
 #include <vector>
@@ -110,7 +111,7 @@ void AboutWindow::showModal()
     boxClass.lpszClassName = kBoxClass;
     RegisterClassExW(&boxClass); // a second registration fails harmlessly
 
-    m_dpi = static_cast<int>(GetDpiForSystem());
+    m_dpi = static_cast<int>(platform::systemDpi());
     if (m_dpi <= 0)
         m_dpi = 96;
     const auto fontOf = [this](int pixels, bool underline) {

@@ -7,6 +7,7 @@
 #include "platform/messagebox.h"
 #include "platform/windows/messageloop.h"
 #include "platform/windows/wide.h"
+#include "platform/windows/dpi.h"
 #include "shared/aboutbox_win.h"
 
 #include <commctrl.h>
@@ -176,7 +177,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
         throw std::runtime_error("the main window could not be created");
     SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BrowserWindow::windowProc));
-    m_dpi = std::max<UINT>(96, GetDpiForWindow(m_window));
+    m_dpi = std::max<UINT>(96, platform::windowDpi(m_window));
 
     makeFonts();
     m_listLogFont = LOGFONTW{};
@@ -191,7 +192,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
 
     // The design's client area, at this monitor's scale.
     RECT frame{0, 0, scaled(places::clientArea.width), scaled(places::clientArea.height)};
-    AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_LAYOUTRTL | WS_EX_CONTROLPARENT, m_dpi);
+    platform::adjustWindowRectForDpi(&frame, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_LAYOUTRTL | WS_EX_CONTROLPARENT, m_dpi);
     SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     layOut();

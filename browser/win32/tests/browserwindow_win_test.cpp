@@ -4,6 +4,7 @@
 
 #include "platform/codec.h"
 #include "platform/windows/wide.h"
+#include "platform/windows/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST_F(BrowserWindowTest, ControlsAsDesignedAndRightToLeft)
     EXPECT_EQ(platform::narrow(caption), "פתיחת ספרים");
     RECT client;
     GetClientRect(window, &client);
-    const UINT dpi = GetDpiForWindow(window);
+    const UINT dpi = platform::windowDpi(window);
     RECT frame;
     GetWindowRect(window, &frame);
     // Wine keeps a window within a smaller screen; there the client is smaller too.
