@@ -45,7 +45,7 @@ foreach(program IN LISTS FILE)
   # The imported functions: "<vma> <hint> <name>" lines under each "DLL Name:".
   set(imported "")
   if(newer)
-    string(REGEX MATCHALL "\n\t[0-9a-f]+ +[0-9]+ +[A-Za-z_][A-Za-z0-9_@]*" rows "${table}")
+    string(REGEX MATCHALL "\n\t[0-9a-f]+[ \t]+[0-9]+ +[A-Za-z_][A-Za-z0-9_@]*" rows "${table}")
     foreach(row IN LISTS rows)
       string(REGEX REPLACE ".* " "" function "${row}")
       list(APPEND imported "${function}")
