@@ -7,6 +7,7 @@
 # thumbnails), data.txt and "K נתונים.txt" with an empty first line (the setup writes the
 # folder it puts the books in there), and files.nsh (the sample's files, for the
 # uninstaller). Nothing that goes out names a folder of this machine.
+cmake_policy(VERSION 3.25)
 foreach(var VERSION APPDIR KITDIR SAMPLEBOOKS SAMPLEDATA SAMPLELIST HELPER STAGE ICONDIR NSI OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "makesetup.cmake: ${var} not given")
@@ -24,21 +25,37 @@ file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${STAGE}")
 file(COPY "${SAMPLEBOOKS}/" DESTINATION "${STAGE}/books")
 # A data file without its first line (the bytes after the first line break), behind an
-# empty line. Line breaks as the programs read them: CR LF, CR or LF.
+# empty line. Line breaks as the programs read them: CR LF, CR or LF. The bytes are
+# Windows-1255, which CMake's strings would not keep: they are found as hex and copied by
+# tail.
 function(stage_without_first_line source target)
-  file(READ "${source}" content)
-  file(SIZE "${source}" size)
-  string(LENGTH "${content}" length)
-  if(NOT length EQUAL size)
-    message(FATAL_ERROR "${source} holds a NUL byte") # CMake's strings end there
-  endif()
-  string(REGEX MATCH "^[^\r\n]*(\r\n|\r|\n)" first "${content}")
-  if(NOT first)
+  file(READ "${source}" content HEX)
+  string(REGEX REPLACE "(..)" "\\1;" bytes "${content}")
+  list(FIND bytes "0d" cr)
+  list(FIND bytes "0a" lf)
+  if(cr EQUAL -1 AND lf EQUAL -1)
     message(FATAL_ERROR "${source} has no line after its first")
   endif()
-  string(LENGTH "${first}" cut)
-  string(SUBSTRING "${content}" ${cut} -1 rest)
-  file(WRITE "${target}.tmp" "\r\n${rest}")
+  if(cr EQUAL -1 OR (lf GREATER -1 AND lf LESS cr))
+    math(EXPR rest "${lf} + 2") # tail counts from 1
+  else()
+    math(EXPR next "${cr} + 1")
+    set(after "")
+    list(LENGTH bytes count)
+    if(next LESS count)
+      list(GET bytes ${next} after)
+    endif()
+    if(after STREQUAL "0a")
+      math(EXPR rest "${cr} + 3")
+    else()
+      math(EXPR rest "${cr} + 2")
+    endif()
+  endif()
+  execute_process(COMMAND sh -c "printf '\\r\\n' && tail -c +${rest} \"$0\"" "${source}"
+                  OUTPUT_FILE "${target}.tmp" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${target} could not be written")
+  endif()
   file(RENAME "${target}.tmp" "${target}")
 endfunction()
 stage_without_first_line("${SAMPLEDATA}" "${STAGE}/data.txt")

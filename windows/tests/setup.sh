@@ -88,7 +88,7 @@ rest_of "$sample/data.txt" > "$tools/data.lines"
 rest_of "$installed/data.txt" | cmp -s - "$tools/data.lines" || fail "data.txt's books differ from the sample's"
 rest_of "$sample/K נתונים.txt" > "$tools/list.lines"
 rest_of "$installed/kit/K נתונים.txt" | cmp -s - "$tools/list.lines" || fail "the book list's books differ from the sample's"
-echo "ok: the sample installed, its data files naming $folder"
+printf "%s\n" "ok: the sample installed, its data files naming $folder"
 
 if [ -f "$app/kelidor.exe" ]; then
   cmp -s "$app/kelidor.exe" "$installed/kelidor.exe" || fail "kelidor.exe differs"
@@ -105,7 +105,9 @@ if [ -f "$app/kelidor.exe" ]; then
   window=$(xdotool search --onlyvisible --name 'פתיחת ספרים' | head -1)
   [ -n "$window" ] || fail "the installed browser shows no window"
   # The first key after the window is activated can be lost under Wine.
-  xdotool mousemove --window "$window" 835 80 click 1
+  sleep 1
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool mousemove --window "$window" 835 80 click 1 # an empty part of the window
   sleep 0.5
   xdotool key shift
   xdotool key Down # the list has the focus at start
@@ -131,7 +133,7 @@ if [ -f "$app/kelidor.exe" ]; then
   kill "$browser"
   wait "$browser" 2>/dev/null || true
   browser=""
-  echo "ok: the installed browser opened $seen and showed its thumbnail"
+  printf "%s\n" "ok: the installed browser opened $seen and showed its thumbnail"
 else
   echo "note: the build has no kelidor.exe; the browser's checks are left out"
 fi
@@ -174,7 +176,7 @@ done
 wine "$cyrillic/uninstall.exe" /S || fail "the uninstaller failed"
 wait_gone "$cyrillic/kit/parvolin.exe"
 [ ! -e "$public" ] || fail "the sample stayed in the public documents: $(find "$public" | head -3)"
-echo "ok: the sample went to $publicFolder, and went again with the uninstall"
+printf "%s\n" "ok: the sample went to $publicFolder, and went again with the uninstall"
 
 # --- 4. the reader's collection ---
 collection=$tools/collection
