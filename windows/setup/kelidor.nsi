@@ -25,6 +25,9 @@ SetCompressor /SOLID lzma
 !define BROWSER_LINK "$SMPROGRAMS\פתיחת ספרים.lnk"
 !define INSTALLER_LINK "$SMPROGRAMS\העתקת קבצים.lnk"
 !define BOOK_LIST "K נתונים.txt"
+; The book list's name inside Hebrew text, set apart by LRE ... PDF so that it reads left
+; to right as one name.
+!define BOOK_LIST_SHOWN "‪K נתונים.txt‬"
 
 Name "Kelidor"
 Caption "התקנת Kelidor ${VERSION}"
@@ -92,7 +95,7 @@ Function .onInit
     !insertmacro HoldsCollection "$Collection" $2
     ${If} $2 != "yes"
       ${IfNot} ${Silent}
-        MessageBox MB_OK|MB_ICONSTOP|MB_RTLREADING "בתיקיה $Collection אין את הקבצים data.txt ו־${BOOK_LIST} של האוסף."
+        MessageBox MB_OK|MB_ICONSTOP|MB_RTLREADING "בתיקיה ‪$Collection‬ אין את הקבצים data.txt ו־${BOOK_LIST_SHOWN} של האוסף."
       ${EndIf}
       SetErrorLevel 2
       Quit
@@ -107,9 +110,11 @@ Function CollectionPage
   ${If} $CollectionDialog == error
     Abort
   ${EndIf}
+  ; Right to left, as the language says: nsDialogs mirrors its controls only when told.
+  nsDialogs::SetRTL $(^RTL)
   ${NSD_CreateRadioButton} 0 0 100% 12u "אוסף הדוגמה, שיותקן עם התוכנות"
   Pop $SampleChoice
-  ${NSD_CreateRadioButton} 0 20u 100% 12u "האוסף שלי, מהתיקיה שבה נמצאים הקבצים data.txt ו־${BOOK_LIST} שלו:"
+  ${NSD_CreateRadioButton} 0 20u 100% 12u "האוסף שלי, מהתיקיה שבה נמצאים קובצי הנתונים שלו:"
   Pop $OwnChoice
   ${NSD_CreateDirRequest} 12u 36u -80u 12u "$Collection"
   Pop $FolderField
@@ -120,9 +125,12 @@ Function CollectionPage
   ${NSD_OnClick} $BrowseButton BrowseCollection
   ${If} $Collection == ""
     ${NSD_Check} $SampleChoice
+    ${NSD_SetFocus} $SampleChoice
   ${Else}
     ${NSD_Check} $OwnChoice
+    ${NSD_SetFocus} $OwnChoice
   ${EndIf}
+  Push "" ; no control clicked
   Call CollectionChoiceChanged
   nsDialogs::Show
 FunctionEnd
@@ -163,7 +171,7 @@ Function CollectionPageLeave
   !insertmacro HoldsCollection "$1" $2
   ${If} $1 == ""
   ${OrIf} $2 != "yes"
-    MessageBox MB_OK|MB_ICONEXCLAMATION|MB_RTLREADING "בתיקיה שנבחרה אין את הקבצים data.txt ו־${BOOK_LIST} של האוסף."
+    MessageBox MB_OK|MB_ICONEXCLAMATION|MB_RTLREADING "בתיקיה שנבחרה אין את הקבצים data.txt ו־${BOOK_LIST_SHOWN} של האוסף."
     Abort ; stays on the page
   ${EndIf}
   StrCpy $Collection $1
@@ -248,7 +256,7 @@ Function PutSample
   SetOutPath "$SampleFolder"
   File /r "${SAMPLEDIR}\books\*.*"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "SampleFolder" "$SampleFolder"
-  DetailPrint "אוסף הדוגמה הותקן בתיקיה $SampleFolder"
+  DetailPrint "אוסף הדוגמה הותקן בתיקיה ‪$SampleFolder‬"
 FunctionEnd
 
 Section "Kelidor"
@@ -268,7 +276,7 @@ Section "Kelidor"
     StrCpy $5 "$PLUGINSDIR\lists\data.txt"
     StrCpy $6 "$PLUGINSDIR\lists\${BOOK_LIST}"
   ${Else}
-    DetailPrint "האוסף מהתיקיה $Collection"
+    DetailPrint "האוסף מהתיקיה ‪$Collection‬"
     StrCpy $5 "$Collection\data.txt"
     StrCpy $6 "$Collection\${BOOK_LIST}"
   ${EndIf}
