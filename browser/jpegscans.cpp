@@ -2,6 +2,7 @@
 
 #include "picturebounds.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -55,7 +56,7 @@ public:
 
     // The file's frame, scans and pieces up to the end marker; false for anything that
     // is not a whole, well-formed progressive Huffman-coded file.
-    bool run(size_t componentCount)
+    bool run()
     {
         if (size() < 4 || at(0) != 0xFF || at(1) != kStartOfImage)
             return false;
@@ -80,7 +81,7 @@ public:
                 return false;
             switch (at(code)) {
             case kProgressiveFrame:
-                if (!readFrame(body, end, componentCount))
+                if (!readFrame(body, end))
                     return false;
                 position = end;
                 break;
@@ -116,6 +117,8 @@ public:
         return true;
     }
 
+    size_t componentCount() const { return m_componentIds.size(); }
+    const std::vector<std::array<int, 2>> &sampling() const { return m_sampling; }
     const std::vector<Scan> &scans() const { return m_scans; }
     const std::vector<Piece> &pieces() const { return m_pieces; }
     size_t headerEnd() const { return m_headerEnd; }
@@ -130,19 +133,23 @@ private:
             m_pieces.push_back({begin, end, -1});
     }
 
-    bool readFrame(size_t body, size_t end, size_t componentCount)
+    bool readFrame(size_t body, size_t end)
     {
         if (!m_componentIds.empty() || end - body < 6 || at(body) != 8)
             return false;
         const size_t count = at(body + 5);
-        if (count == 0 || count != componentCount || end - body != 6 + 3 * count)
+        if (count == 0 || end - body != 6 + 3 * count)
             return false;
         for (size_t i = 0; i < count; ++i) {
             const int id = at(body + 6 + 3 * i);
             for (int seen : m_componentIds)
                 if (seen == id)
                     return false;
+            const int across = at(body + 7 + 3 * i) >> 4, down = at(body + 7 + 3 * i) & 0x0F;
+            if (across < 1 || across > 4 || down < 1 || down > 4)
+                return false;
             m_componentIds.push_back(id);
+            m_sampling.push_back({across, down});
         }
         m_bits.assign(count, {});
         for (auto &bits : m_bits)
@@ -221,6 +228,7 @@ private:
 
     std::string_view m_jpeg;
     std::vector<int> m_componentIds;
+    std::vector<std::array<int, 2>> m_sampling; // per component: across, down
     std::vector<std::array<int, 64>> m_bits; // per component and coefficient: -1, or the bit sent last
     std::vector<Scan> m_scans;
     std::vector<Piece> m_pieces;
@@ -255,10 +263,24 @@ std::uint64_t coefficientsReadAt(int blockSize)
     return coefficients;
 }
 
+namespace {
+
+// Of a sound file, the last scan that touches a used coefficient; -1 when none does.
+int lastScanUsing(const std::vector<Scan> &scans, const std::vector<std::uint64_t> &used)
+{
+    int last = -1;
+    for (size_t s = 0; s < scans.size(); ++s)
+        if (scans[s].touches(used))
+            last = int(s);
+    return last;
+}
+
+} // namespace
+
 std::optional<ScanSelection> selectScans(std::string_view jpeg, std::span<const std::uint64_t> coefficientsUsed)
 {
     Walk walk(jpeg);
-    if (!walk.run(coefficientsUsed.size()) || !walk.complete())
+    if (!walk.run() || walk.componentCount() != coefficientsUsed.size() || !walk.complete())
         return std::nullopt;
     const std::vector<Scan> &scans = walk.scans();
     const std::vector<std::uint64_t> used(coefficientsUsed.begin(), coefficientsUsed.end());
@@ -280,10 +302,7 @@ std::optional<ScanSelection> selectScans(std::string_view jpeg, std::span<const 
             }
         }
     }
-    int lastUsed = -1;
-    for (size_t s = 0; s < scans.size(); ++s)
-        if (scans[s].touches(used))
-            lastUsed = int(s);
+    const int lastUsed = lastScanUsing(scans, used);
     std::vector<bool> keep(scans.size());
     int keptCount = 0;
     for (size_t s = 0; s < scans.size(); ++s) {
@@ -312,6 +331,32 @@ std::optional<ScanSelection> selectScans(std::string_view jpeg, std::span<const 
     for (std::string_view part : parts)
         selection.jpeg.append(part);
     return selection;
+}
+
+std::optional<ScanPrefix> scansDecidingScale(std::string_view jpeg, int eighths)
+{
+    Walk walk(jpeg);
+    if (eighths < 1 || eighths > 8 || !walk.run() || !walk.complete())
+        return std::nullopt;
+    int mostAcross = 1, mostDown = 1;
+    for (const auto &[across, down] : walk.sampling()) {
+        mostAcross = std::max(mostAcross, across);
+        mostDown = std::max(mostDown, down);
+    }
+    // libjpeg's choice: a subsampled component is decoded at a larger block size rather
+    // than enlarged afterwards, where the ratios allow it.
+    std::vector<std::uint64_t> used;
+    for (const auto &[across, down] : walk.sampling()) {
+        int blockSize = eighths;
+        while (blockSize < 8 && (mostAcross * eighths) % (across * blockSize * 2) == 0
+               && (mostDown * eighths) % (down * blockSize * 2) == 0)
+            blockSize *= 2;
+        used.push_back(coefficientsReadAt(blockSize));
+    }
+    const int lastUsed = lastScanUsing(walk.scans(), used);
+    if (lastUsed < 0)
+        return std::nullopt;
+    return ScanPrefix{lastUsed + 1, int(walk.scans().size())};
 }
 
 } // namespace browser

@@ -40,4 +40,17 @@ struct ScanSelection {
 // so that every fault in it is found as it always was.
 std::optional<ScanSelection> selectScans(std::string_view jpeg, std::span<const std::uint64_t> coefficientsUsed);
 
+struct ScanPrefix {
+    int scans = 0; // counted from the first
+    int scansInFile = 0;
+};
+
+// For a decoder that can only stop early (Windows' imaging component, which decodes a
+// progressive file level by level): how many scans from the first decide every
+// coefficient that a decode at eighths/8 of the picture's size reads, each component's
+// block size chosen as libjpeg chooses it (subsampled chroma at twice the scale, while
+// that stays within 8). Nothing under the same conditions as selectScans, but for every
+// scan being needed.
+std::optional<ScanPrefix> scansDecidingScale(std::string_view jpeg, int eighths);
+
 } // namespace browser

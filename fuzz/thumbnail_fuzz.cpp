@@ -3,10 +3,12 @@
 // (scaled down for its area), at the smallest scale (where a progressive picture is made
 // from its DC scans alone, the rest of the file only walked through) and, for small
 // pictures, at full size. Reading fewer scans never fails where reading all succeeds.
+// The walk of the scans for a decoder that stops early is run on the bytes as well.
 // Run with a memory limit (scripts/fuzz gives -rss_limit_mb and -malloc_limit_mb) so
 // that a header that makes the decoder allocate without bound is a finding.
 #include "check.h"
 
+#include "browser/jpegscans.h"
 #include "browser/preview.h"
 #include "browser/thumbnail.h"
 
@@ -34,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const QSize area(327, 425);
+
+    // The scans a decoder that stops early (Windows') reads for the smallest scale.
+    if (const auto prefix = browser::scansDecidingScale(bytes, 1))
+        FUZZ_CHECK(prefix->scans >= 1 && prefix->scans <= prefix->scansInFile
+                   && prefix->scansInFile <= browser::MaxJpegScans);
 
     const browser::JpegPicture smallest = browser::decodeJpeg(bytes, QSize(1, 1));
     checkPicture(smallest);

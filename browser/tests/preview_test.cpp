@@ -349,6 +349,43 @@ private Q_SLOTS:
         QVERIFY(selection->jpeg.ends_with("\xFF\xD9"));
     }
 
+    // For a decoder that stops early (Windows'): how many scans from the first a scale
+    // needs, with chroma decoded at twice the scale where it is subsampled both ways.
+    void firstScansTheScaleNeeds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("chroma");
+        QTest::addColumn<int>("eighths");
+        QTest::addColumn<int>("scans");
+        QTest::addColumn<int>("inFile");
+        const auto row = [](const char *name, JpegKind kind, Chroma chroma, int eighths, int scans, int inFile) {
+            QTest::newRow(name) << int(kind) << int(chroma) << eighths << scans << inFile;
+        };
+        // libjpeg's own: 1 DC, 2 luma AC 1-5, 3-4 chroma AC, 5-6 luma AC, 7 DC refined,
+        // 8-9 chroma refined, 10 luma refined.
+        row("4:2:0 at 1/8: chroma's last bits (2 x 2)", JpegKind::Progressive, Chroma::Quarter, 1, 9, 10);
+        row("4:2:2 at 1/8: DC's last bit", JpegKind::Progressive, Chroma::Half, 1, 7, 10);
+        row("4:4:4 at 1/8: DC's last bit", JpegKind::Progressive, Chroma::Full, 1, 7, 10);
+        row("greyscale at 1/8: DC's last bit", JpegKind::ProgressiveGreyscale, Chroma::Quarter, 1, 5, 6);
+        row("4:2:0 at 2/8: every scan", JpegKind::Progressive, Chroma::Quarter, 2, 10, 10);
+        row("baseline: nothing", JpegKind::Baseline, Chroma::Quarter, 1, -1, 0);
+    }
+
+    void firstScansTheScaleNeeds()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, chroma);
+        QFETCH(int, eighths);
+        QFETCH(int, scans);
+        QFETCH(int, inFile);
+        const std::string jpeg =
+            jpegOf(noisyPicture({64, 48}), static_cast<JpegKind>(kind), static_cast<Chroma>(chroma), Script::LibjpegOwn);
+        const auto prefix = scansDecidingScale(jpeg, eighths);
+        QCOMPARE(prefix ? prefix->scans : -1, scans);
+        if (prefix)
+            QCOMPARE(prefix->scansInFile, inFile);
+    }
+
     // The proof that the scans a scale does not need are not decoded at all: a last scan
     // cut short (its end marker comes early) ends the whole decode, while the 1/8
     // preview, made from the DC scans, shows the picture as the sound file gives it.
