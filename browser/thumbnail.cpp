@@ -224,7 +224,8 @@ JpegPicture decodeJpeg(std::string_view bytes, QSize atLeast)
     if (!readHeader(decoder, bytes, atLeast))
         return {{}, decoder.errors.message};
     // A progressive picture shown smaller is made from only a few of its coefficients.
-    if (decoder.info.progressive_mode)
+    // (Each component's block size is known once a scale has been chosen.)
+    if (decoder.info.progressive_mode && !atLeast.isEmpty())
         fewerScans = selectScans(bytes, coefficientsUsed(decoder.info));
     if (fewerScans && !readHeaderOfFewerScans(decoder, fewerScans->jpeg, atLeast))
         return {{}, decoder.errors.message};
