@@ -199,7 +199,9 @@ TEST(WindowsErrorText, CommonReasonsReadInHebrewTheRestKeepTheSystemsText)
         {ERROR_ACCESS_DENIED, "אין הרשאה לגשת לקובץ"},
         {ERROR_DISK_FULL, "אין מספיק מקום פנוי בדיסק"},
         {ERROR_FILENAME_EXCED_RANGE, "שם הקובץ ארוך מדי"},
-        {ERROR_SHARING_VIOLATION, nullptr},
+        {ERROR_INVALID_NAME, "השם אינו יכול לשמש שם של קובץ"},
+        {ERROR_SHARING_VIOLATION, "הקובץ פתוח בתוכנה אחרת"},
+        {ERROR_INVALID_FUNCTION, nullptr},
     };
     for (const auto &c : cases) {
         const std::string text = systemErrorText(c.code);
