@@ -60,10 +60,12 @@ std::string booksFolderLine(std::string_view driveText);
 
 // The stub file names of one run, given in run order. Each book gets the name of the
 // rule in opener/stubname.h; a name another book of the run already has (Windows does
-// not tell letter cases apart) gets the marked form instead, and so does any name that
-// would be the opener's or the book list's. The same book name twice gets the same file.
+// not tell letter cases apart) gets the marked form instead. The same book name twice
+// gets the same file. A marked name that is another book's own name has no place: the
+// opener would open that book.
 class StubNames {
 public:
+    // bookNames: the whole list, kept by reference for the life of this object.
     StubNames(const std::vector<std::string> &bookNames, std::string_view stubPrefix, std::string_view targetFolder);
 
     // The stub's file name in the target folder; nothing, with the reason in words
@@ -73,8 +75,8 @@ public:
 private:
     std::string m_prefix;
     std::size_t m_folderUnits;
-    std::unordered_set<std::string_view> m_bookNames;         // every name of the list
-    std::unordered_map<std::string, std::string> m_taken;    // file name in lower case -> its book
+    std::unordered_set<std::string_view> m_bookNames;      // every name of the list
+    std::unordered_map<std::string, std::string> m_taken; // file name in lower case -> its book
 };
 
 inline constexpr std::string_view kStubPathTooLong = "הנתיב של הקובץ היה ארוך מדי בתיקיה הזאת";
