@@ -24,8 +24,9 @@ std::string unplacedText(const std::vector<std::pair<std::string_view, std::stri
 {
     constexpr std::size_t kShown = 10;
     std::string text = "לספרים האלה לא נוצר קובץ:";
+    // Each line right to left, also when the name is Latin: a right-to-left mark first.
     for (std::size_t i = 0; i < unplaced.size() && i < kShown; ++i)
-        text += "\n" + quotedBook(unplaced[i].first) + ": " + unplaced[i].second;
+        text += "\n\u200F" + quotedBook(unplaced[i].first) + ": " + unplaced[i].second;
     if (unplaced.size() > kShown)
         text += "\nועוד " + std::to_string(unplaced.size() - kShown) + " ספרים";
     return text;

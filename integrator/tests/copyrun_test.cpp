@@ -257,7 +257,7 @@ TEST_F(CopyRunTest, BooksWithoutAPlaceAreNamedAtTheEndAndTheRunGoesOn)
     givenList("G:\\\r\nA\t1\r\na:b\t4\r\nB\t3\r\n" + stem + "\t5\r\n");
     runWith("C:\\T", true, false);
     EXPECT_EQ(stubsOf(files, "C:\\T\\"), (std::vector<std::string>{"K A.exe", "K B.exe", "K " + stem + ".exe"}));
-    EXPECT_EQ(observer.messages, std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\"a:b\": " + std::string(kStubNameTaken)});
+    EXPECT_EQ(observer.messages, std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\u200F\"a:b\": " + std::string(kStubNameTaken)});
 
     // A folder so deep that only short names fit: 246 units leave 7 for a name.
     const std::string deep = "C:\\" + std::string(242, 'd');
@@ -268,7 +268,7 @@ TEST_F(CopyRunTest, BooksWithoutAPlaceAreNamedAtTheEndAndTheRunGoesOn)
     EXPECT_EQ(observer.writtenCounts, (std::vector<std::size_t>{1, 2}));
     EXPECT_EQ(observer.lastCount, 3u);
     EXPECT_EQ(observer.messages,
-              std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\"LLLLLLLL\": " + std::string(kStubPathTooLong)});
+              std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\u200F\"LLLLLLLL\": " + std::string(kStubPathTooLong)});
 
     // A long list of them is cut short.
     std::string list = "G:\\\r\n";
