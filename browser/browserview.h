@@ -1,6 +1,8 @@
 #pragma once
 // What the browser's presenter asks of its window, whatever kit draws it. Texts are
 // UTF-8 unless they say Windows-1255 (the catalogue's and the books folder's bytes).
+#include "platform/messageicon.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,7 +10,7 @@
 
 namespace browser {
 
-enum class MessageIcon { None, Information, Warning, Stop };
+using platform::MessageIcon;
 
 // The keys the window's behaviour tells apart; both Enter keys are Enter.
 enum class Key { Enter, Other };

@@ -1,5 +1,7 @@
 #include "platform/win32/controls.h"
 
+#include "platform/windows/wide.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -16,13 +18,20 @@ constexpr UINT_PTR kSubclassId = 1;
 
 HWND createControl(HWND parent, const ControlSpec &spec)
 {
+    // The common controls' classes, registered for the process before the first control.
+    static const bool registered = [] {
+        const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+        return InitCommonControlsEx(&classes) != FALSE;
+    }();
+    (void)registered;
     const std::wstring text(spec.text);
     const DWORD style = WS_CHILD | (spec.hidden ? 0 : WS_VISIBLE) | spec.style;
     const HWND control = CreateWindowExW(spec.exStyle, spec.className, text.c_str(), style, 0, 0, 0, 0, parent,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
                                          GetModuleHandleW(nullptr), nullptr);
     if (!control)
-        throw std::runtime_error("a control could not be created");
+        throw std::runtime_error("a control could not be created (" + narrow(spec.className) + ", error "
+                                 + std::to_string(GetLastError()) + ")");
     if (spec.font)
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(spec.font), FALSE);
     return control;

@@ -17,7 +17,7 @@ constexpr UINT kRunTasks = WM_APP + 0x3F0;
 constexpr UINT WM_DPICHANGED_AFTERPARENT = 0x02E3;
 #endif
 
-void registerOnce(const WindowClass &windowClass, HINSTANCE instance)
+void registerOnce(const WindowClass &windowClass, HINSTANCE instance, WNDPROC procedure)
 {
     WNDCLASSEXW known{};
     known.cbSize = sizeof known;
@@ -26,7 +26,7 @@ void registerOnce(const WindowClass &windowClass, HINSTANCE instance)
     WNDCLASSEXW created{};
     created.cbSize = sizeof created;
     created.style = windowClass.style;
-    created.lpfnWndProc = DefWindowProcW; // replaced by the window's own at WM_NCCREATE
+    created.lpfnWndProc = procedure;
     created.hInstance = instance;
     created.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     created.hbrBackground = windowClass.background;
@@ -88,7 +88,7 @@ void Window::create(const WindowClass &windowClass, DWORD exStyle, std::wstring_
                     HWND parent, WindowBounds bounds, HMENU menuOrId)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    registerOnce(windowClass, instance);
+    registerOnce(windowClass, instance, &Window::procedure);
     const std::wstring text(caption);
     const HWND made = CreateWindowExW(exStyle, windowClass.name, text.c_str(), style, bounds.x, bounds.y,
                                       bounds.width, bounds.height, parent, menuOrId, instance, this);
@@ -113,7 +113,6 @@ LRESULT CALLBACK Window::procedure(HWND window, UINT message, WPARAM wParam, LPA
             self->m_tasksTarget = window;
         }
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::procedure));
     }
     auto *self = reinterpret_cast<Window *>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self)
