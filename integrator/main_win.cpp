@@ -1,23 +1,25 @@
 // parvolin on Windows: installs the collection into the book folder of the host library.
 #include "installwindow_win.h"
 
-#include "platform/messagebox.h"
+#include "platform/messageicon.h"
+#include "platform/win32/dialogs.h"
+#include "platform/windows/messageloop.h"
 
-#include <commctrl.h>
 #include <windows.h>
 
 #include <exception>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand)
 {
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
     try {
         // No title of its own: the program's name captions its message boxes.
-        integrator::Win32InstallWindow window(instance, "parvolin");
-        return window.run(showCommand);
+        integrator::InstallServices services;
+        services.caption = "parvolin";
+        integrator::win32::InstallWindow window(std::move(services), integrator::win32::systemServices());
+        window.showCentred(showCommand);
+        return platform::runWindowMessageLoop(window.handle());
     } catch (const std::exception &error) {
-        platform::showMessageBox("parvolin", error.what(), platform::BoxKind::Error);
+        platform::win32::showMessage(nullptr, "parvolin", error.what(), platform::MessageIcon::Stop);
     }
     return 0;
 }

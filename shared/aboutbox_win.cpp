@@ -37,7 +37,7 @@ AboutBox::AboutBox(HWND owner, AddressOpener openAddress)
     static const WindowClass kBoxClass{L"KelidorAboutBox", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
     create(kBoxClass, kExStyle, L"אודות", kStyle, owner);
     makeFonts();
-    m_memo.create(handle(), 0, L"", DT_CENTER | DT_WORDBREAK);
+    m_memo.create(handle(), 0, L"", DT_RTLREADING | DT_CENTER | DT_WORDBREAK);
     m_link.create(handle(), 0, platform::widen(kWebAddress), DT_CENTER | DT_SINGLELINE);
     m_link.setColour(RGB(0, 0, 255));
     m_link.setClicked([this] { m_presenter.linkClicked(); });

@@ -195,8 +195,8 @@ void BrowserWindow::buildControls()
     // Hidden buttons: reached only through the program.
     button(m_openButton, "פתח", BS_PUSHBUTTON, IdOpenButton, [this] { m_presenter->openPressed(); }, true);
     button(m_aboutButton, "אודות", BS_PUSHBUTTON, IdAboutButton, [this] { m_presenter->aboutPressed(); }, true);
-    m_titleHeading.create(window, IdTitleHeading, wide("שם הספר"), DT_RIGHT | DT_SINGLELINE);
-    m_authorHeading.create(window, IdAuthorHeading, wide("שם המחבר"), DT_RIGHT | DT_SINGLELINE);
+    m_titleHeading.create(window, IdTitleHeading, wide("שם הספר"), DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
+    m_authorHeading.create(window, IdAuthorHeading, wide("שם המחבר"), DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
 
     // The panel is mirrored with the window; its children are not: the preview is copied
     // as it is and the books folder reads left to right.
@@ -204,7 +204,7 @@ void BrowserWindow::buildControls()
     m_preview.create(m_panel.handle(), IdPreviewBox);
     m_preview.setDoubleClicked([this] { m_presenter->openPressed(); });
     m_booksFolderLabel.create(m_panel.handle(), IdBooksFolderLabel, wide("הספרים נמצאים בתיקיה:"),
-                              DT_RIGHT | DT_SINGLELINE);
+                              DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
     // Skipped by Tab, still editable.
     m_booksFolderEdit = createControl(
         m_panel.handle(), {L"EDIT", wide("F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\"), ES_AUTOHSCROLL, 0,
@@ -442,15 +442,7 @@ void BrowserWindow::chooseListFont()
     const auto chosen = m_services.chooseFont(handle(), dpi(), m_listFont);
     if (!chosen)
         return;
-    // OK without a change keeps the list exactly as it was.
-    const LOGFONTW &before = m_listFont.font, &after = chosen->font;
-    const bool same = after.lfHeight == before.lfHeight && after.lfWeight == before.lfWeight
-        && after.lfItalic == before.lfItalic && after.lfUnderline == before.lfUnderline
-        && after.lfStrikeOut == before.lfStrikeOut && wcscmp(after.lfFaceName, before.lfFaceName) == 0
-        && (after.lfCharSet == before.lfCharSet || before.lfCharSet == DEFAULT_CHARSET)
-        && chosen->colour == m_listFont.colour;
-    if (same)
-        return;
+    // Face, size, style, effects, script and colour, all at once.
     m_listFont = *chosen;
     applyListFont();
 }

@@ -420,6 +420,8 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         PAINTSTRUCT paint;
         const HDC dc = BeginPaint(handle(), &paint);
+        // Drawn unmirrored also inside a mirrored window: the format says where the text goes.
+        SetLayout(dc, 0);
         RECT box{};
         GetClientRect(handle(), &box);
         FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
@@ -427,7 +429,7 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, m_colour);
         const std::wstring text = textOf(handle());
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, m_format | DT_RTLREADING | DT_NOPREFIX);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, m_format | DT_NOPREFIX);
         EndPaint(handle(), &paint);
         return 0;
     }

@@ -155,13 +155,13 @@ private:
     bool m_dragging = false;
 };
 
-// A label that draws its text itself, right to left (the system's static control does
-// not keep the reading order under every Windows). Optionally a link: the hand pointer
-// and a click.
+// A label that draws its text itself, in the reading order its format names
+// (DT_RTLREADING: right to left, which the system's static control does not keep under
+// every Windows). Optionally a link: the hand pointer and a click.
 class Label final : public Window {
 public:
     Label() = default;
-    // format: DrawText's alignment and line flags (DT_RIGHT | DT_SINGLELINE | DT_VCENTER, say).
+    // format: DrawText's reading order, alignment and line flags (DT_RTLREADING | DT_RIGHT | DT_SINGLELINE, say).
     void create(HWND parent, int id, std::wstring_view text, UINT format, bool hidden = false);
     void setText(std::wstring_view text);
     void setColour(COLORREF colour);

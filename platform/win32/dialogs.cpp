@@ -1,5 +1,6 @@
 #include "platform/win32/dialogs.h"
 
+#include "platform/win32/scoped.h"
 #include "platform/windows/boxtext.h"
 #include "platform/windows/dpi.h"
 #include "platform/windows/wide.h"
@@ -66,8 +67,22 @@ std::optional<FontChoice> chooseFont(HWND owner, UINT ownerDpi, const FontChoice
     // The dialog counts points at the system's DPI; the owner's monitor may have another.
     const int systemScale = static_cast<int>(systemDpi());
     const int ownerScale = static_cast<int>(ownerDpi ? ownerDpi : systemDpi());
-    LOGFONTW font = current.font;
-    font.lfHeight = MulDiv(font.lfHeight, systemScale, ownerScale);
+    LOGFONTW offered = current.font;
+    offered.lfHeight = MulDiv(offered.lfHeight, systemScale, ownerScale);
+    // Offered as drawn: the installed face and script that stand for the asked ones (a
+    // face the dialog does not list would open it at its first face, and OK would take it).
+    {
+        const Font asked(CreateFontIndirectW(&offered));
+        const ScopedGetDC screen(nullptr);
+        const ScopedSelectObject selected(screen, asked.get());
+        wchar_t face[LF_FACESIZE] = {};
+        TEXTMETRICW metrics{};
+        if (GetTextFaceW(screen, LF_FACESIZE, face) > 0 && GetTextMetricsW(screen, &metrics)) {
+            wcsncpy(offered.lfFaceName, face, LF_FACESIZE - 1);
+            offered.lfCharSet = metrics.tmCharSet;
+        }
+    }
+    LOGFONTW font = offered;
     CHOOSEFONTW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -76,6 +91,12 @@ std::optional<FontChoice> chooseFont(HWND owner, UINT ownerDpi, const FontChoice
     dialog.Flags = CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS | CF_EFFECTS;
     if (!ChooseFontW(&dialog))
         return std::nullopt;
+    const bool unchanged = font.lfHeight == offered.lfHeight && font.lfWeight == offered.lfWeight
+        && font.lfItalic == offered.lfItalic && font.lfUnderline == offered.lfUnderline
+        && font.lfStrikeOut == offered.lfStrikeOut && font.lfCharSet == offered.lfCharSet
+        && wcscmp(font.lfFaceName, offered.lfFaceName) == 0 && dialog.rgbColors == current.colour;
+    if (unchanged)
+        return current; // OK without a change: exactly what was there
     font.lfHeight = MulDiv(font.lfHeight, ownerScale, systemScale);
     return FontChoice{font, dialog.rgbColors};
 }

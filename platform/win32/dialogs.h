@@ -29,7 +29,8 @@ struct FontChoice {
     COLORREF colour = 0;
 };
 
-// The font dialog with effects and scripts, without size limits, opened at current.
+// The font dialog with effects and scripts, without size limits, opened at current;
+// OK without a change gives current back as it was.
 std::optional<FontChoice> chooseFont(HWND owner, UINT ownerDpi, const FontChoice &current);
 
 // The colour dialog opened at current; customColours are kept between calls by the caller.

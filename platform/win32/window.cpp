@@ -212,6 +212,9 @@ void Window::rememberFocus()
 
 void Window::restoreFocus()
 {
+    // A window disabled under a modal box of its own is not the one to take the keys.
+    if (!IsWindowEnabled(m_handle) || GetActiveWindow() != m_handle)
+        return;
     HWND target = m_focus;
     if (!canTakeFocus(m_handle, target)) {
         // Never focused yet, or its control is gone: the first on the Tab key's way.
