@@ -72,7 +72,7 @@ function(kelidor_check_imports name)
 endfunction()
 
 add_subdirectory(platform)
-add_subdirectory(shared)
+add_subdirectory(about)
 add_subdirectory(browser)
 add_subdirectory(opener)
 add_subdirectory(stub)

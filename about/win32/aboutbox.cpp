@@ -1,0 +1,122 @@
+#include "about/win32/aboutbox.h"
+
+#include "about/core/aboutlayout.h"
+
+#include "platform/process.h"
+#include "platform/win32/locale.h"
+#include "platform/windows/dpi.h"
+#include "platform/windows/wide.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace about {
+namespace {
+
+using namespace platform::win32;
+
+constexpr wchar_t kFace[] = L"Arial";
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+// The frame right to left; the controls inside not mirrored (the layout is nearly
+// symmetric), their Hebrew drawn right to left by the labels.
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_LAYOUTRTL | WS_EX_NOINHERITLAYOUT;
+
+AboutBox::AddressOpener orShell(AboutBox::AddressOpener openAddress)
+{
+    if (openAddress)
+        return openAddress;
+    return [](const std::string &address) { platform::openWithShell(address); };
+}
+
+} // namespace
+
+AboutBox::AboutBox(HWND owner, AddressOpener openAddress)
+    : m_owner(owner), m_presenter(*this, orShell(std::move(openAddress)))
+{
+    static const WindowClass kBoxClass{L"KelidorAboutBox", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
+    create(kBoxClass, kExStyle, L"אודות", kStyle, owner);
+    makeFonts();
+    m_memo.create(handle(), 0, L"", DT_RTLREADING | DT_CENTER | DT_WORDBREAK);
+    m_link.create(handle(), 0, platform::widen(kWebAddress), DT_CENTER | DT_SINGLELINE);
+    m_link.setColour(RGB(0, 0, 255));
+    m_link.setClicked([this] { m_presenter.linkClicked(); });
+    m_mail.create(handle(), 0, platform::widen(kMailAddress), DT_CENTER | DT_SINGLELINE);
+    layOut();
+}
+
+AboutBox::~AboutBox()
+{
+    destroy();
+}
+
+void AboutBox::makeFonts()
+{
+    m_font = makeFont(kFace, layout::kFontPixels, dpi());
+    m_linkFont = makeFont(kFace, layout::kLinkFontPixels, dpi(), true);
+}
+
+void AboutBox::layOut()
+{
+    setFontOfTree(handle(), m_font.get());
+    SendMessageW(m_link.handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_linkFont.get()), TRUE);
+    RECT frame{0, 0, scaled(layout::kClientWidth), scaled(layout::kClientHeight)};
+    platform::adjustWindowRectForDpi(&frame, kStyle, FALSE, kExStyle, dpi());
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto placeAt = [this](const Label &label, layout::Box box) {
+        place(label.handle(), box.left, box.top, box.width, box.height);
+    };
+    placeAt(m_memo, layout::kMemo);
+    placeAt(m_link, layout::kLink);
+    // The e-mail address: widened to its text, centred where the layout puts it.
+    layout::Box mail = layout::kMail;
+    const int needed = unscaled(m_mail.textWidth()) + 4;
+    if (needed > mail.width) {
+        mail.left -= (needed - mail.width) / 2;
+        mail.width = needed;
+    }
+    placeAt(m_mail, mail);
+}
+
+void AboutBox::setMemoLines(const std::vector<std::string> &lines)
+{
+    std::wstring text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += L"\r\n";
+        text += platform::widen(lines[i]);
+    }
+    m_memo.setText(text);
+}
+
+NumberSeparators AboutBox::numberSeparators() const
+{
+    return {userDecimalSeparator(), userGroupSeparator()};
+}
+
+void AboutBox::showModal()
+{
+    centre(handle(), m_owner);
+    runModal(m_owner);
+}
+
+void AboutBox::onCommand(int id, int)
+{
+    if (id == IDCANCEL) // Escape
+        PostMessageW(handle(), WM_CLOSE, 0, 0);
+}
+
+void AboutBox::onDpiChanged()
+{
+    makeFonts();
+    layOut();
+}
+
+void showAboutBox(HWND owner, std::string_view titleWin1255, double version)
+{
+    AboutBox box(owner);
+    box.showAbout(titleWin1255, version);
+}
+
+} // namespace about

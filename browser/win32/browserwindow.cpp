@@ -1,0 +1,515 @@
+#include "browser/win32/browserwindow.h"
+
+#include "browser/win32/picture.h"
+
+#include "browser/core/layout.h"
+#include "platform/codec.h"
+#include "platform/windows/dpi.h"
+#include "platform/windows/messageloop.h"
+#include "platform/windows/wide.h"
+#include "about/win32/aboutbox.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace browser::win32 {
+namespace {
+
+using namespace platform::win32;
+
+// A field shows at most this many characters: no row is wide enough for more.
+constexpr size_t kMaxShownCharacters = 4096;
+constexpr wchar_t kFace[] = L"Arial";
+constexpr int kFontPixels = 12; // 9 points at 96 DPI
+
+std::wstring wide(const char *utf8)
+{
+    return platform::widen(utf8);
+}
+
+std::wstring fromWin1255(std::string_view bytes)
+{
+    const std::u16string text = platform::win1255ToUtf16(bytes.substr(0, kMaxShownCharacters));
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string toWin1255(const std::wstring &text)
+{
+    return platform::utf16ToWin1255(std::u16string(text.begin(), text.end()));
+}
+
+Key keyOf(UINT virtualKey)
+{
+    return virtualKey == VK_RETURN ? Key::Enter : Key::Other;
+}
+
+} // namespace
+
+WindowServices systemServices()
+{
+    WindowServices services;
+    services.showMessage = [](HWND owner, const std::string &caption, const std::string &text, MessageIcon icon) {
+        platform::win32::showMessage(owner, caption, text, icon);
+    };
+    services.askSaveFile = [](HWND owner, const std::optional<std::string> &nativeFolder, const std::string &fileName) {
+        return platform::win32::askSaveFile(owner, nativeFolder, fileName, L"*.pdf");
+    };
+    services.showAbout = [](HWND owner, const std::string &title, double version) {
+        about::showAboutBox(owner, platform::utf8ToWin1255(title), version);
+    };
+    services.chooseFont = [](HWND owner, UINT dpi, const FontChoice &current) {
+        return platform::win32::chooseFont(owner, dpi, current);
+    };
+    services.chooseColour = [custom = std::make_shared<std::array<COLORREF, 16>>()](HWND owner, COLORREF current) {
+        return platform::win32::chooseColour(owner, current, *custom);
+    };
+    return services;
+}
+
+BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
+    : m_dataFile(dataFile), m_services(std::move(services))
+{
+    setErrorCaption("Ondarel");
+    static const WindowClass kWindowClass{L"KelidorBrowser", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 1};
+    constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    constexpr DWORD exStyle = WS_EX_LAYOUTRTL | WS_EX_CONTROLPARENT;
+    create(kWindowClass, exStyle, wide("פתיחת ספרים"), style, nullptr, {CW_USEDEFAULT, CW_USEDEFAULT, 1254, 620});
+
+    makeFonts();
+    m_listFont.font.lfHeight = -scaled(kFontPixels);
+    m_listFont.font.lfWeight = FW_NORMAL;
+    m_listFont.font.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(m_listFont.font.lfFaceName, kFace);
+    m_listFont.colour = GetSysColor(COLOR_WINDOWTEXT);
+    m_listFontDpi = dpi();
+    buildMenu();
+    buildControls();
+    applyListFont();
+
+    // The design's client area, at this monitor's scale.
+    RECT frame{0, 0, scaled(places::clientArea.width), scaled(places::clientArea.height)};
+    platform::adjustWindowRectForDpi(&frame, style, TRUE, exStyle, dpi());
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut();
+    m_preview.reset(scaled(places::previewArea.width), scaled(places::previewArea.height));
+
+    m_presenter = std::make_unique<BrowserPresenter>(m_dataFile, static_cast<BrowserView &>(*this));
+    m_presenter->start();
+}
+
+BrowserWindow::~BrowserWindow()
+{
+    if (m_presenter)
+        m_presenter->cancelSavePressed();
+    waitForSaveRun();
+    destroy();
+}
+
+HWND BrowserWindow::control(int id) const
+{
+    const HWND inWindow = GetDlgItem(handle(), id);
+    return inWindow ? inWindow : GetDlgItem(m_panel.handle(), id);
+}
+
+void BrowserWindow::makeFonts()
+{
+    m_windowFont = makeFont(kFace, kFontPixels, dpi());
+    // The notice: 18 points.
+    m_noticeFont = makeFont(kFace, MulDiv(18, 96, 72), dpi());
+}
+
+void BrowserWindow::buildMenu()
+{
+    const HMENU bar = CreateMenu();
+    const HMENU view = CreatePopupMenu();
+    AppendMenuW(view, MF_STRING, IdFontMenu, wide("גופן").c_str());
+    AppendMenuW(view, MF_STRING, IdBackgroundMenu, wide("רקע").c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), wide("תצוגה").c_str());
+    AppendMenuW(bar, MF_STRING, IdAboutMenu, wide("אודות").c_str());
+    SetMenu(handle(), bar); // destroyed with the window
+}
+
+void BrowserWindow::buildControls()
+{
+    const HWND window = handle();
+    const HFONT font = m_windowFont.get();
+    auto button = [&](Button &made, const char *caption, DWORD style, int id, std::function<void()> clicked,
+                      bool hidden = false) {
+        const std::wstring text = wide(caption);
+        made.create(*this, window, {L"BUTTON", text, style, 0, id, font, hidden}, std::move(clicked));
+    };
+    // Created in Tab order: the list, the search box, its button, the radio buttons (Tab
+    // stops at the checked one), all books, save.
+    ListBox::Events rows;
+    rows.drawRow = [this](HDC dc, const RECT &row, int index, bool) { drawRow(dc, row, index); };
+    rows.currentRowChanged = [this](int row, int previous, bool mouseButtonDown) {
+        m_presenter->currentRowChanged(row, previous, mouseButtonDown);
+    };
+    rows.pressed = [this](int row) {
+        m_presenter->listMousePressed();
+        m_pressedRow = row;
+    };
+    rows.dragged = [this] { m_pressedRow = -1; }; // a drag is no click
+    rows.released = [this](int row) {
+        if (row >= 0 && std::exchange(m_pressedRow, -1) == row)
+            m_presenter->rowClicked();
+    };
+    rows.doubleClicked = [this](int) {
+        m_pressedRow = -1;
+        m_presenter->openPressed(); // on a row or on the empty part below the rows
+    };
+    rows.keyDown = [this](UINT key) {
+        m_presenter->listKeyDown(keyOf(key));
+        return key == VK_RETURN;
+    };
+    m_list.create(*this, window,
+                  {nullptr, L"", WS_TABSTOP | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_USETABSTOPS, WS_EX_CLIENTEDGE,
+                   IdBookList, font},
+                  std::move(rows));
+
+    EditBox::Events keys;
+    keys.keyDown = [this](UINT key) {
+        m_presenter->searchBoxKeyDown(keyOf(key), searchText(), searchField());
+        return key == VK_RETURN;
+    };
+    keys.keyUp = [this](UINT key) { m_presenter->searchBoxKeyUp(keyOf(key), searchText()); };
+    m_searchBox.create(*this, window,
+                       {L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | WS_EX_RTLREADING, IdSearchBox,
+                        font},
+                       std::move(keys));
+    button(m_searchButton, "חפש", WS_TABSTOP | BS_PUSHBUTTON, IdSearchButton,
+           [this] { m_presenter->searchPressed(searchText(), searchField()); });
+    button(m_searchTitles, "חיפוש בספרים", WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, IdSearchTitles, {});
+    button(m_searchAuthors, "חיפוש במחברים", BS_AUTORADIOBUTTON, IdSearchAuthors, {});
+    m_searchTitles.setChecked(true);
+    button(m_allBooksButton, "כל הספרים", WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, IdAllBooksButton,
+           [this] { m_presenter->allBooksPressed(); });
+    button(m_saveButton, "הורדת ספר", WS_TABSTOP | BS_PUSHBUTTON, IdSaveButton, [this] { m_presenter->savePressed(); });
+    // Shown only while a save runs.
+    button(m_cancelSaveButton, "ביטול", WS_TABSTOP | BS_PUSHBUTTON, IdCancelSaveButton,
+           [this] { m_presenter->cancelSavePressed(); }, true);
+    m_saveProgress = createControl(window, {PROGRESS_CLASSW, L"", 0, 0, IdSaveProgress, nullptr, true});
+    // Hidden buttons: reached only through the program.
+    button(m_openButton, "פתח", BS_PUSHBUTTON, IdOpenButton, [this] { m_presenter->openPressed(); }, true);
+    button(m_aboutButton, "אודות", BS_PUSHBUTTON, IdAboutButton, [this] { m_presenter->aboutPressed(); }, true);
+    m_titleHeading.create(window, IdTitleHeading, wide("שם הספר"), DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
+    m_authorHeading.create(window, IdAuthorHeading, wide("שם המחבר"), DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
+
+    // The panel is mirrored with the window; its children are not: the preview is copied
+    // as it is and the books folder reads left to right.
+    m_panel.create(window, IdPreviewPanel, WS_EX_NOINHERITLAYOUT | WS_EX_CONTROLPARENT);
+    m_preview.create(m_panel.handle(), IdPreviewBox);
+    m_preview.setDoubleClicked([this] { m_presenter->openPressed(); });
+    m_booksFolderLabel.create(m_panel.handle(), IdBooksFolderLabel, wide("הספרים נמצאים בתיקיה:"),
+                              DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
+    // Skipped by Tab, still editable.
+    m_booksFolderEdit = createControl(
+        m_panel.handle(), {L"EDIT", wide("F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\"), ES_AUTOHSCROLL, 0,
+                           IdBooksFolderEdit, nullptr});
+    setFontOfTree(window, font);
+    // The list gets the focus once the window is shown: focusing a control of a hidden
+    // window would activate it and take the keyboard from the window the user is in.
+}
+
+void BrowserWindow::applyListFont()
+{
+    m_listFontObject.reset(CreateFontIndirectW(&m_listFont.font));
+    m_list.setFont(m_listFontObject.get());
+    m_list.setColours(m_list.background(), m_listFont.colour);
+}
+
+void BrowserWindow::layOut()
+{
+    RECT client;
+    GetClientRect(handle(), &client);
+    const WindowLayout layout = layoutForClientSize(unscaled(client.right), unscaled(client.bottom));
+    auto placeAt = [this](HWND child, const ControlPlace &where) {
+        place(child, where.left, where.top, where.width, where.height);
+    };
+    // Labels widen to their caption; at least their design width.
+    auto shownWidth = [this](const Label &label, int designWidth) {
+        return std::max(designWidth, unscaled(label.textWidth()) + 2);
+    };
+
+    SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
+    placeAt(m_searchBox.handle(), places::searchBox);
+    placeAt(m_searchButton.handle(), places::searchButton);
+    placeAt(m_searchTitles.handle(), places::searchTitlesRadio);
+    placeAt(m_searchAuthors.handle(), places::searchAuthorsRadio);
+    placeAt(m_allBooksButton.handle(), places::allBooksButton);
+    placeAt(m_openButton.handle(), places::openButton);
+    placeAt(m_aboutButton.handle(), places::aboutButton);
+    place(m_list.handle(), places::bookList.left, places::bookList.top, layout.listWidth, layout.listHeight);
+    // The headings keep their left edge over the quarters of the list.
+    place(m_titleHeading.handle(), layout.titleHeadingLeft, places::titleHeading.top,
+          shownWidth(m_titleHeading, places::titleHeading.width), places::titleHeading.height);
+    place(m_authorHeading.handle(), layout.authorHeadingLeft, places::authorHeading.top,
+          shownWidth(m_authorHeading, places::authorHeading.width), places::authorHeading.height);
+    place(m_saveButton.handle(), places::saveButton.left, layout.saveButtonTop, places::saveButton.width,
+          places::saveButton.height);
+    place(m_cancelSaveButton.handle(), places::cancelSaveButton.left, layout.cancelSaveButtonTop,
+          places::cancelSaveButton.width, places::cancelSaveButton.height);
+    place(m_saveProgress, places::saveProgress.left, layout.saveProgressTop, places::saveProgress.width,
+          places::saveProgress.height);
+    place(m_panel.handle(), layout.panelLeft, layout.panelTop, places::previewPanel.width, places::previewPanel.height);
+    // Inside the panel, at their design places.
+    placeAt(m_preview.handle(), places::previewArea);
+    {
+        // The folder label widens to the left: it keeps its right edge.
+        const ControlPlace &where = places::booksFolderLabel;
+        const int width = shownWidth(m_booksFolderLabel, where.width);
+        place(m_booksFolderLabel.handle(), where.left + where.width - width, where.top, width, where.height);
+    }
+    placeAt(m_booksFolderEdit, places::booksFolderEdit);
+    m_tabUnits = layout.tabUnits;
+    SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(handle(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void BrowserWindow::showCentred()
+{
+    centre(handle());
+    ShowWindow(handle(), SW_SHOW);
+    UpdateWindow(handle());
+    SetFocus(m_list.handle());
+}
+
+int BrowserWindow::runMessageLoop(HWND window)
+{
+    return platform::runWindowMessageLoop(window);
+}
+
+void BrowserWindow::reportError(const std::string &text)
+{
+    showMessage("Ondarel", text, MessageIcon::Stop);
+}
+
+LRESULT BrowserWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE:
+        if (m_booksFolderEdit) // built
+            layOut();
+        return 0;
+    case WM_SETCURSOR:
+        if (m_cursorBusy && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING)); // busy, yet the cancel button is reached
+            return TRUE;
+        }
+        break;
+    case WM_CLOSE:
+        m_presenter->closing();
+        waitForSaveRun();
+        destroy();
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return defaultProcedure(message, wParam, lParam);
+}
+
+void BrowserWindow::onCommand(int id, int)
+{
+    switch (id) {
+    case IdFontMenu:
+        chooseListFont();
+        break;
+    case IdBackgroundMenu:
+        chooseListColour();
+        break;
+    case IdAboutMenu:
+        m_presenter->aboutPressed();
+        break;
+    default:
+        break;
+    }
+}
+
+void BrowserWindow::onDpiChanged()
+{
+    makeFonts();
+    setFontOfTree(handle(), m_windowFont.get());
+    // The list keeps its chosen size in points.
+    m_listFont.font.lfHeight = MulDiv(m_listFont.font.lfHeight, static_cast<int>(dpi()), static_cast<int>(m_listFontDpi));
+    m_listFontDpi = dpi();
+    applyListFont();
+    layOut();
+    // The preview is drawn afresh at the new size.
+    m_preview.reset(scaled(places::previewArea.width), scaled(places::previewArea.height));
+    if (std::exchange(m_previewShown, false))
+        m_presenter->showPreview();
+}
+
+void BrowserWindow::drawRow(HDC dc, const RECT &row, int index)
+{
+    const int entry = m_presenter ? m_presenter->entryAt(index) : -1;
+    if (entry < 0)
+        return;
+    const Catalogue &catalogue = m_dataFile.catalogue();
+    const std::wstring title = fromWin1255(catalogue.title(entry));
+    const std::wstring author = fromWin1255(catalogue.author(entry));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    // Tab stops every m_tabUnits quarters of the font's average character width; the
+    // author at the first stop past the title. The list is mirrored: its left is the
+    // row's start on the right.
+    const int tab = std::max(1, static_cast<int>(m_tabUnits * metrics.tmAveCharWidth / 4));
+    SIZE titleSize{};
+    GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &titleSize);
+    const int authorStart = static_cast<int>(titleSize.cx / tab + 1) * tab;
+    const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RTLREADING | DT_LEFT;
+    RECT titleRect{row.left + 2, row.top, row.left + 2 + std::max<int>(titleSize.cx, 0) + 1, row.bottom};
+    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &titleRect, flags);
+    RECT authorRect{row.left + 2 + authorStart, row.top, row.right - 2, row.bottom};
+    if (authorRect.left < authorRect.right)
+        DrawTextW(dc, author.c_str(), static_cast<int>(author.size()), &authorRect, flags);
+}
+
+SearchField BrowserWindow::searchField() const
+{
+    return m_searchTitles.checked() ? SearchField::Titles : SearchField::Authors;
+}
+
+std::string BrowserWindow::searchText() const
+{
+    return toWin1255(m_searchBox.text());
+}
+
+// --- the view ---
+
+std::string BrowserWindow::booksFolderText() const
+{
+    return toWin1255(textOf(m_booksFolderEdit));
+}
+
+void BrowserWindow::setBooksFolderText(const std::string &win1255)
+{
+    SetWindowTextW(m_booksFolderEdit, fromWin1255(win1255).c_str());
+}
+
+void BrowserWindow::refillList()
+{
+    // One call however many rows: the list keeps no data of its own.
+    m_list.setRowCount(static_cast<int>(m_presenter->rows().size()));
+}
+
+bool BrowserWindow::showThumbnail(const std::string &nativePath)
+{
+    const auto picture = decodePicture(nativePath, m_preview.width(), m_preview.height());
+    if (!picture)
+        return false;
+    m_preview.showPicture(picture->width, picture->height, picture->pixels.data());
+    m_previewShown = true;
+    return true;
+}
+
+void BrowserWindow::showNoPictureNotice()
+{
+    m_preview.showNotice(wide("לא נמצאה תמונה"), m_noticeFont.get(), RGB(255, 0, 0));
+    m_previewShown = true;
+}
+
+void BrowserWindow::showMessage(const std::string &caption, const std::string &text, MessageIcon icon)
+{
+    if (m_services.showMessage)
+        m_services.showMessage(handle(), caption, text, icon);
+}
+
+std::optional<std::string> BrowserWindow::askSaveFile(const std::optional<std::string> &nativeFolder,
+                                                      const std::string &fileName)
+{
+    if (!m_services.askSaveFile)
+        return std::nullopt;
+    return m_services.askSaveFile(handle(), nativeFolder, fileName);
+}
+
+void BrowserWindow::showAbout(const std::string &title, double version)
+{
+    if (m_services.showAbout)
+        m_services.showAbout(handle(), title, version);
+}
+
+void BrowserWindow::chooseListFont()
+{
+    if (!m_services.chooseFont)
+        return;
+    const auto chosen = m_services.chooseFont(handle(), dpi(), m_listFont);
+    if (!chosen)
+        return;
+    // Face, size, style, effects, script and colour, all at once.
+    m_listFont = *chosen;
+    applyListFont();
+}
+
+void BrowserWindow::chooseListColour()
+{
+    if (!m_services.chooseColour)
+        return;
+    if (const auto chosen = m_services.chooseColour(handle(), m_list.background()))
+        m_list.setColours(*chosen, m_listFont.colour);
+}
+
+// --- the save run, on its own thread ---
+
+void BrowserWindow::saveStarted(int total)
+{
+    m_cursorBusy = true;
+    EnableWindow(m_saveButton.handle(), FALSE);
+    SendMessageW(m_saveProgress, PBM_SETRANGE32, 0, total);
+    SendMessageW(m_saveProgress, PBM_SETPOS, 0, 0);
+    ShowWindow(m_saveProgress, SW_SHOW);
+    ShowWindow(m_cancelSaveButton.handle(), SW_SHOW);
+}
+
+void BrowserWindow::showSaveProgress(int done, int total)
+{
+    SendMessageW(m_saveProgress, PBM_SETRANGE32, 0, total);
+    SendMessageW(m_saveProgress, PBM_SETPOS, static_cast<WPARAM>(done), 0);
+}
+
+void BrowserWindow::saveEnded()
+{
+    if (GetFocus() == m_cancelSaveButton.handle())
+        SetFocus(m_list.handle());
+    ShowWindow(m_cancelSaveButton.handle(), SW_HIDE);
+    ShowWindow(m_saveProgress, SW_HIDE);
+    EnableWindow(m_saveButton.handle(), TRUE);
+    m_cursorBusy = false;
+}
+
+void BrowserWindow::runInBackground(std::function<void()> work, std::function<void()> finished)
+{
+    waitForSaveRun();
+    m_saveThread = std::thread([this, work = std::move(work), finished = std::move(finished)]() mutable {
+        work();
+        post([this, finished = std::move(finished)] {
+            m_saveThread.join();
+            finished();
+        });
+    });
+}
+
+void BrowserWindow::waitForSaveRun()
+{
+    // The run may wait for a message to be seen: messages go on while it ends.
+    while (m_saveThread.joinable() && handle()) {
+        MSG message;
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            PostQuitMessage(0); // kept for the loop outside
+            destroy();          // what the run waits for is dropped: it ends by itself
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (m_saveThread.joinable())
+        m_saveThread.join(); // the window is gone: nothing it posts runs
+}
+
+} // namespace browser::win32

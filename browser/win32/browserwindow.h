@@ -1,0 +1,160 @@
+#pragma once
+// The browser's main window "פתיחת ספרים" in Win32: the design's controls (found by the
+// ids below), each event forwarded to the presenter, the presenter's requests drawn.
+// Right to left through WS_EX_LAYOUTRTL; design places count from the left edge.
+#include "browser/core/browserpresenter.h"
+#include "browser/core/browserview.h"
+#include "browser/core/datafile.h"
+
+#include "platform/win32/controls.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/picturebox.h"
+#include "platform/win32/window.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace browser::win32 {
+
+// Control and menu ids.
+enum ControlId : int {
+    IdOpenButton = 101,   // Button1, hidden
+    IdBookList,           // ListBox1
+    IdSearchBox,          // Edit2
+    IdSearchButton,       // Button2
+    IdSearchTitles,       // RadioButton1
+    IdSearchAuthors,      // RadioButton2
+    IdAllBooksButton,     // Button3
+    IdAboutButton,        // Button4, hidden
+    IdSaveButton,         // Button5
+    IdCancelSaveButton,
+    IdSaveProgress,
+    IdPreviewPanel,       // Panel1
+    IdPreviewBox,         // PaintBox1
+    IdBooksFolderLabel,   // Label3
+    IdBooksFolderEdit,    // Edit1
+    IdTitleHeading,       // Label1
+    IdAuthorHeading,      // Label2
+    IdFontMenu = 201,     // N2
+    IdBackgroundMenu,     // N4
+    IdAboutMenu,          // N3
+};
+
+using platform::win32::FontChoice;
+
+// The boxes and dialogs the window opens; tests pass their own.
+struct WindowServices {
+    std::function<void(HWND owner, const std::string &caption, const std::string &text, MessageIcon icon)> showMessage;
+    std::function<std::optional<std::string>(HWND owner, const std::optional<std::string> &nativeFolder,
+                                             const std::string &fileName)>
+        askSaveFile;
+    std::function<void(HWND owner, const std::string &title, double version)> showAbout;
+    std::function<std::optional<FontChoice>(HWND owner, UINT dpi, const FontChoice &current)> chooseFont;
+    std::function<std::optional<COLORREF>(HWND owner, COLORREF current)> chooseColour;
+};
+
+// The system's own boxes and dialogs.
+WindowServices systemServices();
+
+class BrowserWindow final : public platform::win32::Window, private BrowserView {
+public:
+    // Builds the window (hidden) and loads the catalogue from dataFile.
+    BrowserWindow(DataFile &dataFile, WindowServices services);
+    ~BrowserWindow() override;
+
+    HWND control(int id) const;
+    BrowserPresenter &presenter() { return *m_presenter; }
+    // Shown in the middle of the monitor's work area, the list focused.
+    void showCentred();
+    // The preview as drawn: 0x00RRGGBB pixels of the preview area, top row first.
+    std::uint32_t previewPixel(int x, int y) const { return m_preview.pixel(x, y); }
+    int previewWidth() const { return m_preview.width(); }
+    int previewHeight() const { return m_preview.height(); }
+    COLORREF listColour() const { return m_list.background(); }
+    const FontChoice &listFont() const { return m_listFont; }
+
+    // The message loop: Tab, Enter and the arrow keys of the window's controls go
+    // through IsDialogMessage. Returns when the window is gone.
+    static int runMessageLoop(HWND window);
+
+    void chooseListFont();
+    void chooseListColour();
+    void reportError(const std::string &text) override;
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void onCommand(int id, int notification) override;
+    void onDpiChanged() override;
+
+    void buildMenu();
+    void buildControls();
+    void makeFonts();
+    void applyListFont();
+    void layOut();
+    void drawRow(HDC dc, const RECT &row, int index);
+    SearchField searchField() const;
+    std::string searchText() const;
+    void waitForSaveRun();
+
+    // BrowserView
+    std::string booksFolderText() const override;
+    void setBooksFolderText(const std::string &win1255) override;
+    int currentRow() const override { return m_list.currentRow(); }
+    std::vector<int> selectedRows() const override { return m_list.selectedRows(); }
+    void refillList() override;
+    void makeRowCurrent(int row) override { m_list.makeRowCurrent(row); }
+    void scrollRowToTop(int row) override { m_list.scrollRowToTop(row); }
+    void scrollToTop() override { m_list.scrollRowToTop(0); }
+    void selectNone() override { m_list.selectNone(); }
+    bool showThumbnail(const std::string &nativePath) override;
+    void showNoPictureNotice() override;
+    void showMessage(const std::string &caption, const std::string &text, MessageIcon icon) override;
+    std::optional<std::string> askSaveFile(const std::optional<std::string> &nativeFolder,
+                                           const std::string &fileName) override;
+    void showAbout(const std::string &title, double version) override;
+    void saveStarted(int total) override;
+    void showSaveProgress(int done, int total) override;
+    void saveEnded() override;
+    void runInBackground(std::function<void()> work, std::function<void()> finished) override;
+    void callOnWindowThread(std::function<void()> call) override { callAndWait(std::move(call)); }
+    void postToWindowThread(std::function<void()> call) override { post(std::move(call)); }
+
+    DataFile &m_dataFile;
+    WindowServices m_services;
+
+    platform::win32::ListBox m_list;
+    platform::win32::EditBox m_searchBox;
+    platform::win32::Button m_searchButton, m_searchTitles, m_searchAuthors, m_allBooksButton, m_saveButton,
+        m_cancelSaveButton, m_openButton, m_aboutButton;
+    platform::win32::Label m_titleHeading, m_authorHeading, m_booksFolderLabel;
+    platform::win32::Panel m_panel;
+    platform::win32::PictureBox m_preview;
+    HWND m_booksFolderEdit = nullptr;
+    HWND m_saveProgress = nullptr;
+
+    platform::win32::Font m_windowFont;
+    platform::win32::Font m_noticeFont;
+    platform::win32::Font m_listFontObject;
+    FontChoice m_listFont;
+    UINT m_listFontDpi = 96;
+    std::array<COLORREF, 16> m_customColours{};
+
+    // The mouse's part in a click on the list: the row pressed, until a drag.
+    int m_pressedRow = -1;
+    bool m_cursorBusy = false;
+    bool m_previewShown = false; // a picture or the notice, not the first white
+    int m_tabUnits = 220;
+
+    std::thread m_saveThread;
+    // Last: it goes first, while the controls still stand.
+    std::unique_ptr<BrowserPresenter> m_presenter;
+};
+
+} // namespace browser::win32

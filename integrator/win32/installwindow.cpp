@@ -1,0 +1,306 @@
+#include "integrator/win32/installwindow.h"
+
+#include "integrator/core/installlayout.h"
+
+#include "platform/codec.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/locale.h"
+#include "platform/windows/dpi.h"
+#include "platform/windows/wide.h"
+#include "about/win32/aboutbox.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace integrator::win32 {
+namespace {
+
+using namespace platform::win32;
+
+constexpr wchar_t kFace[] = L"Arial";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Hebrew text reads right to left inside each control; the window itself is not mirrored.
+constexpr DWORD kRightToLeft = WS_EX_RTLREADING | WS_EX_RIGHT;
+constexpr DWORD kCheckStyle = WS_TABSTOP | BS_AUTOCHECKBOX | BS_RIGHTBUTTON | BS_RIGHT;
+
+} // namespace
+
+WindowServices systemServices()
+{
+    WindowServices services;
+    services.showMessage = [](HWND owner, const std::string &caption, const std::string &text,
+                              platform::MessageIcon icon) { platform::win32::showMessage(owner, caption, text, icon); };
+    services.showAbout = [](HWND owner, const std::string &title, double version) {
+        about::showAboutBox(owner, platform::utf8ToWin1255(title), version);
+    };
+    return services;
+}
+
+InstallWindow::InstallWindow(InstallServices services, WindowServices windowServices)
+    : m_caption(services.caption), m_services(std::move(windowServices))
+{
+    setErrorCaption(m_caption);
+    static const WindowClass kWindowClass{L"KelidorInstallWindow", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 1};
+    create(kWindowClass, 0, L"העתקת קבצים", kStyle, nullptr);
+    makeFonts();
+    buildControls();
+    // The design's client area, at this monitor's scale.
+    RECT frame{0, 0, scaled(layout::kClientWidth), scaled(layout::kClientHeight)};
+    platform::adjustWindowRectForDpi(&frame, kStyle, FALSE, 0, dpi());
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut();
+    m_presenter = std::make_unique<InstallPresenter>(static_cast<InstallView &>(*this), std::move(services));
+    m_presenter->start();
+}
+
+InstallWindow::~InstallWindow()
+{
+    m_presenter.reset(); // stops a run while the controls still stand
+    destroy();
+}
+
+void InstallWindow::makeFonts()
+{
+    m_font = makeFont(kFace, layout::kFontPixels, dpi());
+    m_smallFont = makeFont(kFace, layout::kProgressFontPixels, dpi());
+}
+
+void InstallWindow::buildControls()
+{
+    const HWND window = handle();
+    const HFONT font = m_font.get();
+    // Created in the Tab order: the copy button first.
+    m_copyButton.create(*this, window, {L"BUTTON", L"העתק", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, WS_EX_RTLREADING,
+                                        IdCopyButton, font},
+                        [this] { m_presenter->copyPressed(); });
+    m_prefixBox.create(*this, window, {L"BUTTON", L"הוספת K", kCheckStyle, kRightToLeft, IdPrefixBox, font},
+                       [this] { m_presenter->prefixToggled(m_prefixBox.checked()); });
+    m_prefixBox.setChecked(true);
+    ListBox::Events rows;
+    rows.drawRow = [this](HDC dc, const RECT &row, int index, bool) { drawFolderRow(dc, row, index); };
+    rows.doubleClicked = [this](int row) {
+        if (row >= 0)
+            m_presenter->folderOpened(static_cast<std::size_t>(row));
+    };
+    rows.keyDown = [this](UINT key) {
+        if (key != VK_RETURN)
+            return false;
+        openSelectedFolder();
+        return true;
+    };
+    m_folderList.create(*this, window,
+                        {nullptr, L"", WS_TABSTOP | WS_VSCROLL | WS_BORDER, WS_EX_CLIENTEDGE | WS_EX_RTLREADING,
+                         IdFolderList, font},
+                        std::move(rows));
+    m_subFolderBox.create(*this, window, {L"BUTTON", L"העתקה בתיקיה", kCheckStyle, kRightToLeft, IdSubFolderBox, font},
+                          [this] { m_presenter->subFolderToggled(m_subFolderBox.checked()); });
+    m_subFolderBox.setChecked(true);
+    m_aboutButton.create(*this, window,
+                         {L"BUTTON", L"אודות", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdAboutButton, font},
+                         [this] { m_presenter->aboutPressed(); });
+    EditBox::Events drive;
+    drive.changed = [this] { m_presenter->driveEdited(platform::narrow(m_driveEdit.text())); };
+    m_driveEdit.create(*this, window,
+                       {L"EDIT", L"G:\\", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, IdDriveEdit, font},
+                       std::move(drive));
+    m_cancelButton.create(*this, window,
+                          {L"BUTTON", L"ביטול", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdCancelButton, font,
+                           true},
+                          [this] { m_presenter->cancelPressed(); });
+
+    // The labels, off the Tab order.
+    constexpr UINT oneLine = DT_RTLREADING | DT_RIGHT | DT_SINGLELINE | DT_VCENTER;
+    m_folderHeading.create(window, IdFolderHeading, L"מקום הספרים של אוצר החכמה", oneLine);
+    m_subFolderSecondLine.create(window, IdSubFolderSecondLine, L"     נפרדת", oneLine);
+    m_driveHeading.create(window, IdDriveHeading, L"הכונן של Kelidor", oneLine);
+    m_bookLabel.create(window, IdBookLabel, platform::widen(kWaitingText), DT_RTLREADING | DT_RIGHT | DT_WORDBREAK, true);
+    m_nowCopying.create(window, IdNowCopyingLabel, L"כעת מעתיק:", oneLine, true);
+    m_progress = createControl(window, {L"STATIC", L"", SS_OWNERDRAW, 0, IdProgress, nullptr, true});
+    setFontOfTree(window, font);
+    SendMessageW(m_progress, WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
+}
+
+void InstallWindow::layOut()
+{
+    RECT client{};
+    GetClientRect(handle(), &client);
+    const auto placeAt = [this](HWND child, layout::Box box) { place(child, box.left, box.top, box.width, box.height); };
+    // Labels sized to their text keep the right edge of their box.
+    const auto placeSized = [&](const Label &label, layout::Box box) {
+        const int width = unscaled(label.textWidth()) + 2;
+        placeAt(label.handle(), {box.right() - width, box.top, width, box.height});
+    };
+    placeAt(m_copyButton.handle(), layout::kCopyButton);
+    placeAt(m_prefixBox.handle(), layout::kPrefixBox);
+    placeAt(m_folderList.handle(), layout::kFolderList);
+    SendMessageW(m_folderList.handle(), LB_SETITEMHEIGHT, 0, scaled(layout::kFolderItemHeight));
+    placeAt(m_subFolderBox.handle(), layout::kSubFolderBox);
+    placeAt(m_aboutButton.handle(), layout::kAboutButton);
+    placeAt(m_driveEdit.handle(), layout::kDriveEdit);
+    placeAt(m_cancelButton.handle(), layout::kCancelButton);
+    placeSized(m_folderHeading, layout::kFolderHeading);
+    placeAt(m_subFolderSecondLine.handle(), layout::kSubFolderSecondLine);
+    placeSized(m_driveHeading, layout::kDriveHeading);
+    placeSized(m_nowCopying, layout::kNowCopying);
+    // The run's label and progress keep their distance to the right edge.
+    const int width = client.right > 0 ? unscaled(client.right) : layout::kClientWidth;
+    placeAt(m_bookLabel.handle(), layout::keptRight(layout::kBookLabel, width));
+    placeAt(m_progress, layout::keptRight(layout::kProgress, width));
+}
+
+void InstallWindow::showCentred(int showCommand)
+{
+    centre(handle());
+    ShowWindow(handle(), showCommand);
+    UpdateWindow(handle());
+    SetFocus(m_copyButton.handle());
+}
+
+void InstallWindow::reportError(const std::string &text)
+{
+    if (m_services.showMessage)
+        m_services.showMessage(handle(), m_caption, text, platform::MessageIcon::Stop);
+}
+
+LRESULT InstallWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DRAWITEM: {
+        const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+        if (item.hwndItem == m_progress) {
+            drawProgressBar(item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_SIZE:
+        if (m_progress) // built
+            layOut();
+        return 0;
+    case WM_CLOSE:
+        // Closing during a run stops it between two files; the window goes when it has.
+        m_presenter.reset();
+        destroy();
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return defaultProcedure(message, wParam, lParam);
+}
+
+void InstallWindow::onCommand(int id, int)
+{
+    if (id == IDCANCEL && m_presenter && m_presenter->running())
+        m_presenter->cancelPressed(); // Escape during a run
+}
+
+void InstallWindow::onDpiChanged()
+{
+    makeFonts();
+    setFontOfTree(handle(), m_font.get());
+    SendMessageW(m_progress, WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
+    layOut();
+}
+
+void InstallWindow::openSelectedFolder()
+{
+    const std::vector<int> selected = m_folderList.selectedRows();
+    if (!selected.empty())
+        m_presenter->folderOpened(static_cast<std::size_t>(selected.front()));
+}
+
+void InstallWindow::drawFolderRow(HDC dc, const RECT &row, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_rows.size())
+        return;
+    const FolderRow &folder = m_rows[static_cast<std::size_t>(index)];
+    // Indented by depth from the right, the reading side.
+    RECT text = row;
+    text.right -= scaled(2 + folder.depth * layout::kFolderIndentPerLevel);
+    text.left += scaled(2);
+    const std::wstring name = platform::widen(folder.name);
+    // Without the right-to-left reading order, so that "C:" reads as written; Hebrew
+    // letters still run right to left.
+    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
+              DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+void InstallWindow::drawProgressBar(const DRAWITEMSTRUCT &item)
+{
+    RECT whole = item.rcItem;
+    FillRect(item.hDC, &whole, GetSysColorBrush(COLOR_WINDOW));
+    FrameRect(item.hDC, &whole, GetSysColorBrush(COLOR_BTNSHADOW));
+    if (m_count > 0) {
+        // Filled from the right, the side the reading starts.
+        RECT done = whole;
+        InflateRect(&done, -1, -1);
+        const double part = static_cast<double>(std::min(m_written, m_count)) / static_cast<double>(m_count);
+        done.left = done.right - static_cast<long>(static_cast<double>(done.right - done.left) * part);
+        FillRect(item.hDC, &done, GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
+    const ScopedSelectObject font(item.hDC, m_smallFont.get());
+    DrawTextW(item.hDC, m_progressText.c_str(), static_cast<int>(m_progressText.size()), &whole,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_RTLREADING | DT_NOPREFIX);
+}
+
+// --- the view ---
+
+void InstallWindow::showFolderRows(const std::vector<FolderRow> &rows, std::size_t currentRow)
+{
+    m_rows = rows;
+    m_folderList.setRowCount(static_cast<int>(m_rows.size()));
+    if (!m_rows.empty())
+        m_folderList.selectRow(static_cast<int>(std::min(currentRow, m_rows.size() - 1)));
+}
+
+void InstallWindow::showProgressControls()
+{
+    ShowWindow(m_bookLabel.handle(), SW_SHOW);
+    ShowWindow(m_nowCopying.handle(), SW_SHOW);
+    ShowWindow(m_progress, SW_SHOW);
+}
+
+void InstallWindow::setBookLabel(const std::string &text)
+{
+    m_bookLabel.setText(platform::widen(text));
+}
+
+void InstallWindow::showProgress(std::size_t written, std::size_t count)
+{
+    m_written = written;
+    m_count = count;
+    m_progressText = platform::widen(progressText(written, count, userGroupSeparator()));
+    SetWindowTextW(m_progress, m_progressText.c_str()); // readable by accessibility tools and tests
+    InvalidateRect(m_progress, nullptr, FALSE);
+}
+
+void InstallWindow::setRunning(bool running)
+{
+    EnableWindow(m_copyButton.handle(), !running);
+    ShowWindow(m_cancelButton.handle(), running ? SW_SHOW : SW_HIDE);
+    const HWND focus = GetFocus();
+    if (running)
+        SetFocus(m_cancelButton.handle());
+    else if (focus == m_cancelButton.handle() || focus == nullptr || !IsWindowVisible(focus))
+        SetFocus(m_copyButton.handle());
+}
+
+void InstallWindow::showMessage(const std::string &caption, const std::string &text)
+{
+    if (m_services.showMessage)
+        m_services.showMessage(handle(), caption, text, platform::MessageIcon::None);
+}
+
+void InstallWindow::showAbout(const std::string &title, double version)
+{
+    if (m_services.showAbout)
+        m_services.showAbout(handle(), title, version);
+}
+
+} // namespace integrator::win32
