@@ -215,6 +215,10 @@ void Window::restoreFocus()
     // A window disabled under a modal box of its own is not the one to take the keys.
     if (!IsWindowEnabled(m_handle) || GetActiveWindow() != m_handle)
         return;
+    // Activated by a click on a control, which took the focus itself.
+    const HWND focus = GetFocus();
+    if (focus && focus != m_handle && IsChild(m_handle, focus))
+        return;
     HWND target = m_focus;
     if (!canTakeFocus(m_handle, target)) {
         // Never focused yet, or its control is gone: the first on the Tab key's way.
