@@ -65,6 +65,18 @@ function(kelidor_gtest name)
   kelidor_wine_test(${name})
 endfunction()
 
+# A test of Win32 windows: on a screen of its own, where its windows take the keyboard
+# from no other test that types into a window.
+function(kelidor_win32_window_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  add_test(NAME ${name}
+    COMMAND xvfb-run -a -s "-screen 0 1400x900x24" ${CMAKE_SOURCE_DIR}/windows/wine-run $<TARGET_FILE:${name}>)
+  kelidor_wine_test(${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 180)
+endfunction()
+
 # Every .exe of the edition needs only Windows' own DLLs.
 set(KELIDOR_WINDOWS_EXECUTABLES "")
 function(kelidor_check_imports name)

@@ -275,7 +275,7 @@ void Window::callAndWait(std::function<void()> call)
     // The task owns the promise: a task dropped unrun (the window gone) ends the wait too.
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    post([call = std::move(call), done] {
+    post([call = std::move(call), done = std::move(done)] {
         struct Signal {
             std::promise<void> &promise;
             ~Signal() { promise.set_value(); }
