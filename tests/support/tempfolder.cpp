@@ -73,6 +73,12 @@ TempFolder::~TempFolder()
     fs::remove_all(m_path, ignored);
 }
 
+std::string TempFolder::at(const std::filesystem::path &relative) const
+{
+    const std::u8string utf8 = (m_path / relative).u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
 void TempFolder::clear() const
 {
     removeContent(m_path);
