@@ -57,7 +57,7 @@ endfunction()
 
 add_subdirectory(platform)
 add_subdirectory(tests/support)
-add_subdirectory(shared)
+add_subdirectory(about)
 add_subdirectory(browser)
 add_subdirectory(opener)
 add_subdirectory(stub)

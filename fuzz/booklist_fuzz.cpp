@@ -4,11 +4,11 @@
 // run over a list and a tail, with the drive-letter write-back.
 #include "check.h"
 
-#include "opener/booklist.h"
-#include "opener/bookname.h"
-#include "opener/findbook.h"
-#include "opener/stubname.h"
-#include "opener/opener.h"
+#include "opener/core/booklist.h"
+#include "opener/core/bookname.h"
+#include "opener/core/findbook.h"
+#include "opener/core/stubname.h"
+#include "opener/core/opener.h"
 #include "platform/linefile.h"
 
 #include <algorithm>

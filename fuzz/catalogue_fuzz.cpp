@@ -2,8 +2,8 @@
 // and written back, and locate-as-you-type over the titles.
 #include "check.h"
 
-#include "browser/catalogue.h"
-#include "browser/locate.h"
+#include "browser/core/catalogue.h"
+#include "browser/core/locate.h"
 #include "platform/linefile.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // have nothing left to replace), and the copy's path stays in the chosen folder.
 #include "check.h"
 
-#include "browser/savename.h"
+#include "browser/core/savename.h"
 #include "platform/winpath.h"
 
 #include <cstddef>

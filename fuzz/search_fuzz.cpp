@@ -3,8 +3,8 @@
 // same rule written out plainly.
 #include "check.h"
 
-#include "browser/catalogue.h"
-#include "browser/search.h"
+#include "browser/core/catalogue.h"
+#include "browser/core/search.h"
 
 #include <cstddef>
 #include <cstdint>

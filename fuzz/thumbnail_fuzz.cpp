@@ -5,8 +5,8 @@
 // makes the decoder allocate without bound is a finding.
 #include "check.h"
 
-#include "browser/preview.h"
-#include "browser/thumbnail.h"
+#include "browser/qt/preview.h"
+#include "browser/qt/thumbnail.h"
 
 #include <QImage>
 #include <QSize>

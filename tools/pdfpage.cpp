@@ -2,7 +2,7 @@
 
 #include "collection.h"
 
-#include "platform/qtext.h"
+#include "platform/qt/qtext.h"
 
 #include <QBuffer>
 #include <QFont>

@@ -3,8 +3,8 @@
 //
 //   load_bench [data.txt]     (without a file, a 40000-book catalogue is made up)
 #include "browser/bench/benchtimer.h"
-#include "browser/booklistmodel.h"
-#include "browser/datafile.h"
+#include "browser/qt/booklistmodel.h"
+#include "browser/core/datafile.h"
 #include "platform/files.h"
 
 #include <QApplication>

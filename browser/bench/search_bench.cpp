@@ -6,18 +6,18 @@
 // Without a file a 40000-book catalogue is made up; the generated one is better:
 //   gen-collection --books /tmp/b --data /tmp/data.txt --count 40000 --no-files
 #include "browser/bench/benchtimer.h"
-#include "browser/booklistmodel.h"
-#include "browser/datafile.h"
-#include "browser/locate.h"
-#include "browser/browserwindow.h"
-#include "browser/preview.h"
-#include "browser/search.h"
+#include "browser/qt/booklistmodel.h"
+#include "browser/core/datafile.h"
+#include "browser/core/locate.h"
+#include "browser/qt/browserwindow.h"
+#include "browser/qt/preview.h"
+#include "browser/core/search.h"
 #include "tests/support/jpegfixture.h"
-#include "browser/thumbnail.h"
+#include "browser/qt/thumbnail.h"
 #include "platform/codec.h"
 #include "platform/files.h"
-#include "platform/qtext.h"
-#include "platform/messages.h"
+#include "platform/qt/qtext.h"
+#include "platform/qt/messages.h"
 #include "platform/winpath.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "browser/booksfolder.h"
-#include "browser/catalogue.h"
+#include "browser/core/booksfolder.h"
+#include "browser/core/catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // data.txt on disk, against a temporary drive table.
-#include "browser/datafile.h"
+#include "browser/core/datafile.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Saving copies from the main window, its layout on resize, and the view menu, on Qt's
 // offscreen platform with a temporary collection and drive table.
 #include "tests/support/recordingmessenger.h"
-#include "browser/browserwindow.h"
+#include "browser/qt/browserwindow.h"
 #include "platform/files.h"
-#include "platform/messages.h"
-#include "platform/translations.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/translations.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 // The main window on Qt's offscreen platform, with a temporary data.txt and drive table.
 #include "tests/support/recordingmessenger.h"
-#include "browser/browserwindow.h"
+#include "browser/qt/browserwindow.h"
 #include "platform/files.h"
-#include "platform/messages.h"
+#include "platform/qt/messages.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The browser's behaviour through its presenter, with a fake window and a temporary
 // collection on drive F (a Wine drive table in a temporary prefix).
-#include "browser/browserpresenter.h"
+#include "browser/core/browserpresenter.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>

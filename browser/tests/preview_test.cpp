@@ -1,8 +1,8 @@
 // Thumbnails decoded with libjpeg and drawn into the preview picture, or the notice.
 #include "tests/support/jpegfixture.h"
 
-#include "browser/preview.h"
-#include "browser/thumbnail.h"
+#include "browser/qt/preview.h"
+#include "browser/qt/thumbnail.h"
 #include "platform/files.h"
 
 #include <QTemporaryDir>

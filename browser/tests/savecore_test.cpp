@@ -1,8 +1,8 @@
 // The pure parts of saving and layout: the name rule, the order of the copies, and the
 // window geometry.
-#include "browser/layout.h"
-#include "browser/savename.h"
-#include "browser/saveorder.h"
+#include "browser/core/layout.h"
+#include "browser/core/savename.h"
+#include "browser/core/saveorder.h"
 
 #include <gtest/gtest.h>
 

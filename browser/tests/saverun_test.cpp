@@ -1,5 +1,5 @@
 // The save run on real files, against a temporary drive table.
-#include "browser/saverun.h"
+#include "browser/core/saverun.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Search, piece cutting, locate-as-you-type and book paths over small catalogues.
-#include "browser/bookpaths.h"
-#include "browser/locate.h"
-#include "browser/search.h"
+#include "browser/core/bookpaths.h"
+#include "browser/core/locate.h"
+#include "browser/core/search.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "tests/support/jpegfixture.h"
 
 #include "tests/support/recordingmessenger.h"
-#include "browser/browserwindow.h"
+#include "browser/qt/browserwindow.h"
 #include "platform/files.h"
-#include "platform/messages.h"
+#include "platform/qt/messages.h"
 #include "platform/winpath.h"
 
 #include <QLineEdit>

@@ -10,14 +10,14 @@
 //    stubs  the engine's per-book part alone (after the opener and the book list file)
 //   window  the copy button of the real window (offscreen), labels and progress included
 // The order of the three turns with every round.
-#include "integrator/copyrun.h"
-#include "integrator/installwindow.h"
-#include "integrator/nativefiles.h"
+#include "integrator/core/copyrun.h"
+#include "integrator/qt/installwindow.h"
+#include "integrator/core/nativefiles.h"
 
-#include "platform/application.h"
+#include "platform/qt/application.h"
 #include "platform/codec.h"
 #include "platform/files.h"
-#include "platform/messages.h"
+#include "platform/qt/messages.h"
 #include "platform/winpath.h"
 #include "tools/collection.h"
 

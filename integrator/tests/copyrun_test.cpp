@@ -1,6 +1,6 @@
 #include "fakefiles.h"
 
-#include "integrator/copyrun.h"
+#include "integrator/core/copyrun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // An in-memory file system and a recording observer for copy run tests: files by
 // Windows-form path, failures on demand, and a log of every write in order.
-#include "integrator/copyrun.h"
+#include "integrator/core/copyrun.h"
 
 #include "platform/codec.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "integrator/foldertree.h"
+#include "integrator/core/foldertree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // and the host library folder C:\OTZAR\pdf on it.
 #include "fakefiles.h"
 
-#include "integrator/copyrun.h"
-#include "integrator/nativefiles.h"
+#include "integrator/core/copyrun.h"
+#include "integrator/core/nativefiles.h"
 
 #include "platform/codec.h"
 #include "platform/files.h"

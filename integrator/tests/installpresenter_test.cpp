@@ -2,7 +2,7 @@
 // runs on the worker thread over an in-memory file system.
 #include "fakefiles.h"
 
-#include "integrator/installpresenter.h"
+#include "integrator/core/installpresenter.h"
 
 #include "platform/codec.h"
 #include "platform/files.h"

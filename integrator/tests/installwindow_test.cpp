@@ -1,15 +1,15 @@
 // The copy tool's window on Qt's offscreen platform: its controls as designed, the
 // folder tree list, runs started from the copy button, the error report, the about box.
-#include "integrator/foldertreelist.h"
-#include "integrator/installwindow.h"
+#include "integrator/qt/foldertreelist.h"
+#include "integrator/qt/installwindow.h"
 
-#include "platform/application.h"
+#include "platform/qt/application.h"
 #include "platform/codec.h"
 #include "platform/linefile.h"
 #include "platform/files.h"
-#include "platform/messages.h"
-#include "platform/qtext.h"
-#include "shared/aboutbox.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/qtext.h"
+#include "about/qt/aboutbox.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "opener/booklist.h"
+#include "opener/core/booklist.h"
 #include "platform/linefile.h"
 
 #include <gtest/gtest.h>

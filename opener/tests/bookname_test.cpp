@@ -1,4 +1,4 @@
-#include "opener/bookname.h"
+#include "opener/core/bookname.h"
 
 #include "platform/codec.h"
 

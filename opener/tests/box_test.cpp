@@ -1,5 +1,5 @@
 // The opener's message box as its module builds it.
-#include "opener/boxdialog.h"
+#include "opener/qt/boxdialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "opener/findbook.h"
+#include "opener/core/findbook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "opener/opener.h"
+#include "opener/core/opener.h"
 
 #include "platform/codec.h"
 #include "platform/files.h"

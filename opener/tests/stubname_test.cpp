@@ -1,5 +1,5 @@
-#include "opener/findbook.h"
-#include "opener/stubname.h"
+#include "opener/core/findbook.h"
+#include "opener/core/stubname.h"
 
 #include "platform/codec.h"
 

@@ -1,7 +1,7 @@
 // The application object on a real X display (run under xvfb-run): window captions are
 // exactly the windows' own, and the program is known to the desktop by its class and
 // its desktop entry.
-#include "platform/application.h"
+#include "platform/qt/application.h"
 
 #include <QProcess>
 #include <QTest>

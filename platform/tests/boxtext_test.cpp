@@ -1,4 +1,4 @@
-#include "platform/boxtext.h"
+#include "platform/qt/boxtext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Qt's standard dialogs in Hebrew, through the application object the window programs use.
-#include "platform/application.h"
-#include "platform/translations.h"
+#include "platform/qt/application.h"
+#include "platform/qt/translations.h"
 
 #include "tests/support/tempfolder.h"
 

@@ -3,14 +3,14 @@
 // name holds. What is read or opened (a book's PDF, its thumbnail) stays below the books
 // folder for an absolute path or a drive prefix in the subfolder or the id; a ".." step
 // in a subfolder is followed as written, a subfolder being a relative path by design.
-#include "browser/bookpaths.h"
-#include "browser/catalogue.h"
-#include "browser/savename.h"
-#include "browser/saverun.h"
-#include "integrator/copyrun.h"
-#include "integrator/nativefiles.h"
-#include "opener/booklist.h"
-#include "opener/bookname.h"
+#include "browser/core/bookpaths.h"
+#include "browser/core/catalogue.h"
+#include "browser/core/savename.h"
+#include "browser/core/saverun.h"
+#include "integrator/core/copyrun.h"
+#include "integrator/core/nativefiles.h"
+#include "opener/core/booklist.h"
+#include "opener/core/bookname.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/winpath.h"

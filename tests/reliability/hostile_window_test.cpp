@@ -3,12 +3,12 @@
 // time limit; one that crashes ends it.
 #include "hostilefiles.h"
 
-#include "browser/browserwindow.h"
+#include "browser/qt/browserwindow.h"
 #include "tests/support/recordingmessenger.h"
 #include "platform/codec.h"
 #include "platform/files.h"
-#include "platform/messages.h"
-#include "platform/qtext.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/qtext.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 // A messenger that keeps every message as "caption|text", with its icon, for window tests.
-#include "platform/messages.h"
+#include "platform/qt/messages.h"
 
 #include <QStringList>
 

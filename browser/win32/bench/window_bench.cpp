@@ -3,8 +3,8 @@
 // against a decode at full size.
 //
 //   kelidor_win_bench <data.txt> <picture.jpg> [search text, UTF-8]
-#include "browser/win32/browserwindow_win.h"
-#include "browser/win32/picture_win.h"
+#include "browser/win32/browserwindow.h"
+#include "browser/win32/picture.h"
 
 #include "platform/codec.h"
 #include "platform/windows/wide.h"

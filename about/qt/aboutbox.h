@@ -1,0 +1,51 @@
+#pragma once
+// The about box that both window programs carry, drawn: the memo of the title, version,
+// credit and contact lines, the maker's web address as a link, and the e-mail address.
+// What it shows and does is decided by the AboutPresenter.
+//
+// Each program creates one box at start, after its main window, and shows it on
+// demand with showAbout, which returns when the user closes the box.
+#include "about/core/aboutpresenter.h"
+
+#include <QDialog>
+
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QTextEdit;
+
+namespace about {
+
+class AboutBox : public QDialog, private AboutView {
+    Q_OBJECT
+public:
+    using AddressOpener = AboutPresenter::AddressOpener;
+
+    // openAddress defaults to the desktop's (xdg-open).
+    explicit AboutBox(QWidget *parent = nullptr, AddressOpener openAddress = {});
+
+    // Fills the title line (Windows-1255 bytes) and the version line, then shows the box
+    // modally until the user closes it.
+    void showAbout(std::string_view titleWin1255, double version) { m_presenter.showRequested(titleWin1255, version); }
+    // The same, by the name the browser still calls it.
+    void ShowAbout(std::string_view titleWin1255, double version) { showAbout(titleWin1255, version); }
+
+    // The version line in the number style of the user's locale ("גירסא 1.00").
+    static QString versionLine(double version);
+
+private:
+    void setMemoLines(const std::vector<std::string> &lines) override;
+    NumberSeparators numberSeparators() const override;
+    void showModal() override;
+
+    QTextEdit *m_memo;
+    QLabel *m_link;
+    QLabel *m_mail;
+    AboutPresenter m_presenter;
+};
+
+// The browser's name for the box until its window moves to the new names.
+using TFodot = AboutBox;
+
+} // namespace about

@@ -1,0 +1,484 @@
+#include "browser/qt/browserwindow.h"
+
+#include "browser/core/layout.h"
+#include "browser/qt/preview.h"
+#include "browser/qt/thumbnail.h"
+
+#include "platform/qt/buttonkeys.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/qtext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+
+#include <future>
+
+namespace browser {
+namespace {
+
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+template <typename Control>
+Control *place(Control *control, const char *name, const ControlPlace &where)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(where.left, where.top, where.width, where.height);
+    return control;
+}
+
+// Labels size themselves to their caption, keeping their right edge (they read right to left).
+QLabel *fitToCaption(QLabel *label)
+{
+    const int width = label->sizeHint().width();
+    if (width > label->width())
+        label->setGeometry(label->geometry().right() + 1 - width, label->y(), width, label->height());
+    return label;
+}
+
+// Both Enter keys are Enter; the shift state is never looked at.
+Key keyOf(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ? Key::Enter : Key::Other;
+}
+
+platform::MessageIcon platformIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return platform::MessageIcon::Information;
+    case MessageIcon::Warning:
+        return platform::MessageIcon::Warning;
+    case MessageIcon::Stop:
+        return platform::MessageIcon::Stop;
+    case MessageIcon::None:
+        break;
+    }
+    return platform::MessageIcon::None;
+}
+
+bool isMouseEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+        || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+}
+
+} // namespace
+
+PreviewBox::PreviewBox(const QImage &picture, QWidget *parent) : QWidget(parent), m_picture(picture)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PreviewBox::paintEvent(QPaintEvent *)
+{
+    // Only the off-screen picture is copied: a repaint never reads a file.
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_picture);
+}
+
+void PreviewBox::mouseDoubleClickEvent(QMouseEvent *)
+{
+    Q_EMIT doubleClicked();
+}
+
+BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserServices services, QWidget *parent)
+    : QMainWindow(parent), m_services(std::move(services)),
+      m_presenter(std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this)))
+{
+    setObjectName(QStringLiteral("pdf"));
+    setWindowTitle(text("פתיחת ספרים"));
+    setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    buildControls();
+    buildMenu();
+    // The preview starts white, the size of the preview area; the notice keeps the font
+    // the window had when it was built (18 points, drawn in red).
+    m_previewImage = QImage(m_previewBox->size(), QImage::Format_RGB32);
+    m_previewImage.fill(Qt::white);
+    m_noticeFont = noticeFont(this->font());
+
+    m_model = new BookListModel(dataFile.catalogue(), m_presenter->rows(), this);
+    m_bookList->setModel(m_model);
+    connect(m_bookList, &QListView::clicked, this, [this] { m_presenter->rowClicked(); });
+    connect(m_bookList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &BrowserWindow::listCurrentRowChanged);
+    m_presenter->start();
+
+    resize(places::clientArea.width, places::clientArea.height + menuBar()->sizeHint().height());
+}
+
+BrowserWindow::~BrowserWindow()
+{
+    m_presenter->cancelSavePressed();
+    waitForSaveRun();
+}
+
+void BrowserWindow::buildControls()
+{
+    m_clientArea = place(new QWidget(this), "Panelall", places::clientArea);
+    setCentralWidget(m_clientArea);
+
+    m_titleHeading = fitToCaption(place(new QLabel(text("שם הספר"), m_clientArea), "Label1", places::titleHeading));
+    m_authorHeading = fitToCaption(place(new QLabel(text("שם המחבר"), m_clientArea), "Label2", places::authorHeading));
+
+    m_openButton = place(new QPushButton(text("פתח"), m_clientArea), "Button1", places::openButton);
+    m_openButton->hide();
+    connect(m_openButton, &QPushButton::clicked, this, [this] { m_presenter->openPressed(); });
+
+    m_bookList = place(new QListView(m_clientArea), "ListBox1", places::bookList);
+    m_bookList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_bookList->setUniformItemSizes(true); // 40000 rows are laid out without asking each one
+    m_bookList->setLayoutDirection(Qt::RightToLeft);
+    m_bookList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_bookList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rowDelegate = new BookRowDelegate(m_bookList);
+    m_bookList->setItemDelegate(m_rowDelegate);
+    m_bookList->installEventFilter(this);
+    m_bookList->viewport()->installEventFilter(this);
+
+    m_searchBox = place(new QLineEdit(m_clientArea), "Edit2", places::searchBox);
+    m_searchBox->setLayoutDirection(Qt::RightToLeft);
+    m_searchBox->installEventFilter(this);
+
+    m_searchButton = place(new QPushButton(text("חפש"), m_clientArea), "Button2", places::searchButton);
+    connect(m_searchButton, &QPushButton::clicked, this, &BrowserWindow::search);
+
+    m_searchTitlesRadio = place(new QRadioButton(text("חיפוש בספרים"), m_clientArea), "RadioButton1",
+                                places::searchTitlesRadio);
+    m_searchAuthorsRadio = place(new QRadioButton(text("חיפוש במחברים"), m_clientArea), "RadioButton2",
+                                 places::searchAuthorsRadio);
+    m_searchTitlesRadio->setChecked(true);
+    auto *searchField = new QButtonGroup(this);
+    searchField->addButton(m_searchTitlesRadio);
+    searchField->addButton(m_searchAuthorsRadio);
+
+    m_allBooksButton = place(new QPushButton(text("כל הספרים"), m_clientArea), "Button3", places::allBooksButton);
+    connect(m_allBooksButton, &QPushButton::clicked, this, &BrowserWindow::showAllBooks);
+
+    m_aboutButton = place(new QPushButton(text("אודות"), m_clientArea), "Button4", places::aboutButton);
+    m_aboutButton->hide();
+    connect(m_aboutButton, &QPushButton::clicked, this, [this] { m_presenter->aboutPressed(); });
+
+    m_saveButton = place(new QPushButton(text("הורדת ספר"), m_clientArea), "Button5", places::saveButton);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { m_presenter->savePressed(); });
+
+    m_cancelSaveButton = place(new QPushButton(text("ביטול"), m_clientArea), "CancelSave", places::cancelSaveButton);
+    m_cancelSaveButton->hide();
+    connect(m_cancelSaveButton, &QPushButton::clicked, this, [this] { m_presenter->cancelSavePressed(); });
+    m_saveProgress = place(new QProgressBar(m_clientArea), "SaveProgress", places::saveProgress);
+    m_saveProgress->hide();
+
+    for (QPushButton *button : {m_searchButton, m_allBooksButton, m_saveButton, m_cancelSaveButton})
+        platform::pressOnEnter(*button);
+
+    m_previewPanel = place(new QFrame(m_clientArea), "Panel1", places::previewPanel);
+    m_previewPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    m_previewBox = place(new PreviewBox(m_previewImage, m_previewPanel), "PaintBox1", places::previewArea);
+    connect(m_previewBox, &PreviewBox::doubleClicked, this, [this] { m_presenter->openPressed(); });
+
+    m_booksFolderLabel = fitToCaption(
+        place(new QLabel(text("הספרים נמצאים בתיקיה:"), m_previewPanel), "Label3", places::booksFolderLabel));
+
+    m_booksFolderEdit = place(new QLineEdit(text("F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\"), m_previewPanel),
+                              "Edit1", places::booksFolderEdit);
+    m_booksFolderEdit->setLayoutDirection(Qt::LeftToRight);
+    m_booksFolderEdit->setFrame(false);
+    m_booksFolderEdit->setFocusPolicy(Qt::ClickFocus); // skipped by Tab, still editable
+    QPalette panelColours = m_booksFolderEdit->palette();
+    panelColours.setColor(QPalette::Base, m_previewPanel->palette().color(QPalette::Window));
+    m_booksFolderEdit->setPalette(panelColours);
+
+    // Tab order: the list, the search box, its button, the checked radio button, all books, save.
+    setTabOrder(m_bookList, m_searchBox);
+    setTabOrder(m_searchBox, m_searchButton);
+    setTabOrder(m_searchButton, m_searchTitlesRadio);
+    setTabOrder(m_searchTitlesRadio, m_searchAuthorsRadio);
+    setTabOrder(m_searchAuthorsRadio, m_allBooksButton);
+    setTabOrder(m_allBooksButton, m_saveButton);
+    m_bookList->setFocus();
+}
+
+void BrowserWindow::buildMenu()
+{
+    m_viewMenu = menuBar()->addMenu(text("תצוגה"));
+    m_viewMenu->setObjectName(QStringLiteral("N1"));
+    m_fontAction = m_viewMenu->addAction(text("גופן"), this, &BrowserWindow::chooseListFont);
+    m_fontAction->setObjectName(QStringLiteral("N2"));
+    m_backgroundAction = m_viewMenu->addAction(text("רקע"), this, &BrowserWindow::chooseListColour);
+    m_backgroundAction->setObjectName(QStringLiteral("N4"));
+    m_aboutAction = menuBar()->addAction(text("אודות"), this, [this] { m_presenter->aboutPressed(); });
+    m_aboutAction->setObjectName(QStringLiteral("N3"));
+}
+
+SearchField BrowserWindow::searchField() const
+{
+    return m_searchTitlesRadio->isChecked() ? SearchField::Titles : SearchField::Authors;
+}
+
+void BrowserWindow::search()
+{
+    m_presenter->searchPressed(platform::toWin1255(m_searchBox->text()), searchField());
+}
+
+void BrowserWindow::showAllBooks()
+{
+    m_presenter->allBooksPressed();
+}
+
+void BrowserWindow::listCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (!m_movingCurrentRow)
+        m_presenter->currentRowChanged(current.row(), previous.row(), QGuiApplication::mouseButtons() != Qt::NoButton);
+}
+
+bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const auto &key = static_cast<const QKeyEvent &>(*event);
+        const bool pressed = type == QEvent::KeyPress;
+        if (watched == m_bookList && pressed) {
+            m_presenter->listKeyDown(keyOf(key));
+        } else if (watched == m_searchBox) {
+            const std::string typed = platform::toWin1255(m_searchBox->text());
+            if (pressed)
+                m_presenter->searchBoxKeyDown(keyOf(key), typed, searchField());
+            else
+                m_presenter->searchBoxKeyUp(keyOf(key), typed);
+        }
+    } else if (watched == m_bookList->viewport() && isMouseEvent(type)) {
+        const auto &mouse = static_cast<const QMouseEvent &>(*event);
+        // The list answers the left button only: other buttons neither select nor move
+        // the current row.
+        const bool leftOnly = type == QEvent::MouseMove ? mouse.buttons() == Qt::LeftButton || mouse.buttons() == Qt::NoButton
+                                                        : mouse.button() == Qt::LeftButton;
+        if (!leftOnly)
+            return true;
+        if (type == QEvent::MouseButtonPress)
+            m_presenter->listMousePressed();
+        else if (type == QEvent::MouseButtonDblClick)
+            m_presenter->openPressed(); // on a row or on the empty part below the rows
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void BrowserWindow::closeEvent(QCloseEvent *event)
+{
+    m_presenter->closing();
+    waitForSaveRun();
+    event->accept();
+}
+
+void BrowserWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_centredOnce) {
+        m_centredOnce = true;
+        if (const QScreen *screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+void BrowserWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layOut();
+}
+
+void BrowserWindow::layOut()
+{
+    const WindowLayout layout = layoutForClientSize(m_clientArea->width(), m_clientArea->height());
+
+    // Drawn once, after all the moves. (Hiding the panel instead would take the keyboard
+    // focus away from the list or the search box.)
+    m_clientArea->setUpdatesEnabled(false);
+    m_previewPanel->move(layout.panelLeft, layout.panelTop);
+    m_bookList->resize(layout.listWidth, layout.listHeight);
+    m_titleHeading->move(layout.titleHeadingLeft, m_titleHeading->y());
+    m_authorHeading->move(layout.authorHeadingLeft, m_authorHeading->y());
+    m_rowDelegate->setTabUnits(layout.tabUnits);
+    m_saveButton->move(places::saveButton.left, layout.saveButtonTop);
+    m_cancelSaveButton->move(places::cancelSaveButton.left, layout.cancelSaveButtonTop);
+    m_saveProgress->move(places::saveProgress.left, layout.saveProgressTop);
+    m_clientArea->setUpdatesEnabled(true);
+    m_bookList->viewport()->update();
+}
+
+// --- the view's side ---
+
+std::string BrowserWindow::booksFolderText() const
+{
+    return platform::toWin1255(m_booksFolderEdit->text());
+}
+
+void BrowserWindow::setBooksFolderText(const std::string &win1255)
+{
+    m_booksFolderEdit->setText(platform::toQString(win1255));
+}
+
+int BrowserWindow::currentRow() const
+{
+    return m_bookList->currentIndex().row();
+}
+
+std::vector<int> BrowserWindow::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex &index : m_bookList->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    return rows;
+}
+
+void BrowserWindow::refillList()
+{
+    const QScopedValueRollback moving(m_movingCurrentRow, true);
+    m_model->refill();
+}
+
+void BrowserWindow::makeRowCurrent(int row)
+{
+    const QScopedValueRollback moving(m_movingCurrentRow, true);
+    m_bookList->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+void BrowserWindow::scrollRowToTop(int row)
+{
+    m_bookList->scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+void BrowserWindow::scrollToTop()
+{
+    m_bookList->scrollToTop();
+}
+
+void BrowserWindow::selectNone()
+{
+    m_bookList->clearSelection();
+}
+
+bool BrowserWindow::showThumbnail(const std::string &nativePath)
+{
+    const QSize area = m_previewBox->size();
+    if (area.isEmpty())
+        return false;
+    const JpegPicture picture = readJpegFile(nativePath, area);
+    if (picture.image.isNull())
+        return false;
+    drawStretched(m_previewImage, picture.image, area);
+    m_previewBox->repaint();
+    return true;
+}
+
+void BrowserWindow::showNoPictureNotice()
+{
+    drawNotice(m_previewImage, m_previewBox->size(), m_noticeFont);
+    m_previewBox->repaint();
+}
+
+void BrowserWindow::showMessage(const std::string &caption, const std::string &text, MessageIcon icon)
+{
+    m_services.messenger.show(platform::fromUtf8(caption), platform::fromUtf8(text), platformIcon(icon));
+}
+
+void BrowserWindow::showAbout(const std::string &title, double version)
+{
+    if (m_services.showAbout)
+        m_services.showAbout(title, version);
+}
+
+// --- the save run, on its own thread ---
+
+void BrowserWindow::saveStarted(int total)
+{
+    // The pointer says busy but still reaches the cancel button.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_saveButton->setEnabled(false);
+    m_saveProgress->setRange(0, total);
+    m_saveProgress->setValue(0);
+    m_saveProgress->show();
+    m_cancelSaveButton->show();
+}
+
+void BrowserWindow::showSaveProgress(int done, int total)
+{
+    m_saveProgress->setRange(0, total);
+    m_saveProgress->setValue(done);
+}
+
+void BrowserWindow::saveEnded()
+{
+    m_cancelSaveButton->hide();
+    m_saveProgress->hide();
+    m_saveButton->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void BrowserWindow::runInBackground(std::function<void()> work, std::function<void()> finished)
+{
+    waitForSaveRun();
+    m_saveThread = std::thread([this, work = std::move(work), finished = std::move(finished)]() mutable {
+        work();
+        QMetaObject::invokeMethod(
+            this,
+            [this, finished = std::move(finished)] {
+                m_saveThread.join();
+                finished();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BrowserWindow::callOnWindowThread(std::function<void()> call)
+{
+    std::promise<void> done;
+    QMetaObject::invokeMethod(
+        this,
+        [&call, &done] {
+            try {
+                call();
+            } catch (...) {
+                // The run goes on to its end whatever the window could not show.
+            }
+            done.set_value();
+        },
+        Qt::QueuedConnection);
+    done.get_future().wait();
+}
+
+void BrowserWindow::postToWindowThread(std::function<void()> call)
+{
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void BrowserWindow::waitForSaveRun()
+{
+    // The run may be waiting for a message to be seen: events go on while it ends.
+    while (m_saveThread.joinable())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace browser

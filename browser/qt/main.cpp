@@ -1,0 +1,31 @@
+// kelidor: the catalogue browser.
+#include "browser/core/datafile.h"
+#include "browser/qt/browserwindow.h"
+#include "platform/qt/application.h"
+#include "platform/files.h"
+#include "platform/qt/messages.h"
+#include "about/qt/aboutbox.h"
+
+#include <filesystem>
+
+int main(int argc, char *argv[])
+{
+    platform::Application application(argc, argv);
+    application.setTitle(QStringLiteral("Ondarel"));
+    platform::DesktopMessenger messenger;
+    try {
+        // data.txt lies beside the program.
+        const auto dataPath = std::filesystem::path(platform::ownExecutablePath()).parent_path() / "data.txt";
+        browser::DataFile dataFile(dataPath.string());
+        browser::BrowserServices services{messenger, {}};
+        browser::BrowserWindow window(dataFile, services);
+        // The about box, created after the main window and hidden until asked for.
+        about::TFodot Fodot(&window);
+        window.setAboutBox([&Fodot](const std::string &title, double version) { Fodot.ShowAbout(title, version); });
+        window.show();
+        application.exec();
+    } catch (const std::exception &error) {
+        messenger.show(application.title(), QString::fromUtf8(error.what()), platform::MessageIcon::Stop);
+    }
+    return 0;
+}

@@ -1,0 +1,32 @@
+// kelidor.exe: the catalogue browser on Windows.
+#include "browser/win32/browserwindow.h"
+
+#include "browser/core/datafile.h"
+#include "platform/files.h"
+#include "platform/windows/wide.h"
+
+#include <objbase.h>
+
+#include <exception>
+#include <filesystem>
+
+int main()
+{
+    // The thumbnail decoder, the dialogs and the shell's handlers want a single-threaded apartment.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const browser::win32::WindowServices services = browser::win32::systemServices();
+    try {
+        // data.txt lies beside the program.
+        const std::string own = platform::ownExecutablePath();
+        const std::string dataPath = own.substr(0, own.find_last_of('\\') + 1) + "data.txt";
+        browser::DataFile dataFile(dataPath);
+        browser::win32::BrowserWindow window(dataFile, services);
+        window.showCentred();
+        browser::win32::BrowserWindow::runMessageLoop(window.handle());
+    } catch (const std::exception &error) {
+        services.showMessage(nullptr, "Ondarel", error.what(), browser::MessageIcon::Stop);
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return 0;
+}

@@ -1,0 +1,244 @@
+#include "integrator/core/installpresenter.h"
+
+#include "integrator/core/nativefiles.h"
+
+#include "platform/codec.h"
+#include "platform/files.h"
+#include "platform/folderlist.h"
+
+#include <chrono>
+#include <exception>
+#include <utility>
+
+namespace integrator {
+namespace {
+
+constexpr std::chrono::milliseconds kDrawInterval(16);
+
+std::string grouped(std::size_t value, std::string_view separator)
+{
+    std::string digits = std::to_string(value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), separator);
+    return digits;
+}
+
+// The run's Windows form of a native folder or file. A name that the code page cannot
+// hold (or one holding a backslash) would come back as another path, and the run would
+// read or write somewhere the user did not choose: such a path is refused.
+std::string windowsFormOf(const std::string &nativePath, const platform::DriveTable &drives)
+{
+    std::string windowsPath = platform::toWindowsPath(nativePath);
+    if (platform::toNativePath(windowsPath, drives) != nativePath)
+        throw CopyRunError("שם התיקיה מכיל תווים שהתוכנה אינה יכולה לכתוב: " + platform::pathForMessage(nativePath));
+    return windowsPath;
+}
+
+std::vector<RootFolder> rootsOf(const platform::DriveTable &drives)
+{
+    std::vector<RootFolder> roots;
+    for (auto &root : platform::folderRoots(drives))
+        roots.push_back({std::move(root.name), std::move(root.nativeFolder)});
+    return roots;
+}
+
+} // namespace
+
+std::string progressText(std::size_t written, std::size_t count, std::string_view groupSeparator)
+{
+    return grouped(written, groupSeparator) + " מתוך " + grouped(count, groupSeparator);
+}
+
+std::string bookLabelText(std::string_view shownName)
+{
+    // A right-to-left mark first: a Latin name too starts at the right edge.
+    return "\u200F" + platform::win1255ToUtf8(shownName);
+}
+
+InstallPresenter::InstallPresenter(InstallView &view, InstallServices services)
+    : m_view(view)
+    , m_services(std::move(services))
+    , m_files(m_services.files ? m_services.files : std::make_shared<NativeCopyRunFiles>(m_services.drives))
+    , m_run(*m_files, *this)
+{
+}
+
+InstallPresenter::~InstallPresenter()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_cancel = true;
+    m_answered.notify_all(); // a question left open is answered by the window going
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void InstallPresenter::start()
+{
+    const auto hostFolder = platform::toNativePath(kDefaultHostFolder, m_services.drives);
+    const bool atHost = hostFolder && platform::folderExists(*hostFolder);
+    m_currentFolder = platform::canonicalFolder(atHost ? *hostFolder : platform::currentFolder());
+    listFolder();
+}
+
+bool InstallPresenter::openFolder(const std::string &nativeFolder)
+{
+    const bool isFolder = platform::folderExists(nativeFolder);
+    if (isFolder)
+        m_currentFolder = platform::canonicalFolder(nativeFolder);
+    listFolder();
+    return isFolder;
+}
+
+void InstallPresenter::folderOpened(std::size_t row)
+{
+    if (row < m_rows.size())
+        openFolder(std::string(m_rows[row].path)); // a copy: the rows are rebuilt
+}
+
+void InstallPresenter::listFolder()
+{
+    if (m_currentFolder.empty())
+        m_currentFolder = "/";
+    std::vector<std::string> names = platform::subfolderNames(m_currentFolder);
+    sortFolderNames(names);
+    m_rows = folderTreeRows(m_currentFolder, names, rootsOf(m_services.drives));
+    m_view.showFolderRows(m_rows, currentRowOf(m_rows));
+}
+
+void InstallPresenter::copyPressed()
+{
+    if (m_running)
+        return;
+    CopyRunSettings settings;
+    try {
+        const std::string ownExecutable =
+            m_services.ownExecutable.empty() ? platform::ownExecutablePath() : m_services.ownExecutable;
+        settings.ownExecutable = windowsFormOf(ownExecutable, m_services.drives);
+        settings.chosenFolder = windowsFormOf(m_currentFolder, m_services.drives);
+    } catch (const std::exception &error) {
+        m_view.reportError(error.what());
+        return;
+    }
+    settings.addStubPrefix = m_addPrefix;
+    settings.intoSubFolder = m_intoSubFolder;
+    settings.collectionDrive = platform::utf8ToWin1255(m_drive);
+
+    if (m_worker.joinable())
+        m_worker.join(); // the last run has ended: its thread is all that is left
+    m_cancel = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_progress.written = 0;
+        m_progress.started = false;
+    }
+    m_running = true;
+    m_view.setRunning(true);
+    m_worker = std::thread([this, settings = std::move(settings)] { runOnWorker(settings); });
+}
+
+void InstallPresenter::cancelPressed()
+{
+    m_cancel = true;
+}
+
+void InstallPresenter::aboutPressed()
+{
+    m_view.showAbout(std::string(kAboutTitle), KELIDOR_VERSION);
+}
+
+void InstallPresenter::runOnWorker(CopyRunSettings settings)
+{
+    Outcome outcome;
+    try {
+        outcome.cancelled = !m_run.run(settings);
+    } catch (const std::exception &error) {
+        outcome.error = error.what();
+    } catch (...) {
+        outcome.error = "שגיאה לא ידועה";
+    }
+    m_view.post([this, outcome] { finishRun(outcome); });
+}
+
+void InstallPresenter::finishRun(const Outcome &outcome)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_running = false;
+    // The progress shows the last stub written, also before an error's box.
+    drawProgress();
+    m_view.setRunning(false);
+    if (outcome.error)
+        m_view.reportError(*outcome.error);
+    listFolder(); // a new "kelidor" folder shows
+}
+
+void InstallPresenter::drawProgress()
+{
+    Progress progress;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_drawPending = false;
+        progress = m_progress;
+    }
+    if (!progress.started)
+        return;
+    if (progress.named)
+        m_view.setBookLabel(bookLabelText(progress.shownName));
+    m_view.showProgress(progress.written, progress.count);
+}
+
+void InstallPresenter::showMessage(const std::string &text)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_closing)
+        return;
+    m_waitingForAnswer = true;
+    m_view.post([this, text] {
+        m_view.showMessage(m_services.caption, text);
+        const std::lock_guard answered(m_mutex);
+        m_waitingForAnswer = false;
+        m_answered.notify_all();
+    });
+    m_answered.wait(lock, [this] { return !m_waitingForAnswer || m_closing; });
+}
+
+void InstallPresenter::stubsStarting(std::size_t count)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_progress.started = true;
+        m_progress.written = 0;
+        m_progress.count = count;
+    }
+    m_view.post([this] {
+        m_view.showProgressControls();
+        drawProgress();
+    });
+}
+
+void InstallPresenter::stubWritten(std::string_view shownName, std::size_t written, std::size_t count)
+{
+    bool post = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_progress.shownName.assign(shownName);
+        m_progress.named = true;
+        m_progress.written = written;
+        m_progress.count = count;
+        // One drawing waits at a time, and one per screen refresh is all anyone sees:
+        // each shows the latest state when it runs, and the end is always drawn.
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_drawPending && now - m_lastDrawPosted >= kDrawInterval) {
+            m_drawPending = true;
+            m_lastDrawPosted = now;
+            post = true;
+        }
+    }
+    if (post)
+        m_view.post([this] { drawProgress(); });
+}
+
+} // namespace integrator

@@ -1,0 +1,151 @@
+#pragma once
+// Everything the integration tool's window decides, free of any window kit: which
+// folders the folder list shows and which is current, what the copy button does, how a
+// run reports, which message shows. The window forwards its events here and draws what
+// it is told through InstallView.
+//
+// A copy run goes on a worker thread: the window keeps repainting and reacting, the
+// progress arrives through the run's observer, and the cancel button stops the run
+// between two files. A message the run must show while it runs is shown on the
+// window's thread while the run waits for the user to close it.
+#include "integrator/core/copyrun.h"
+#include "integrator/core/foldertree.h"
+
+#include "platform/winpath.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace integrator {
+
+// The host library's default books folder, opened at start when it exists.
+inline constexpr std::string_view kDefaultHostFolder = "C:\\OTZAR\\pdf";
+inline constexpr std::string_view kAboutTitle = "העתקת קבצי Kelidor";
+inline constexpr std::string_view kWaitingText = "מחכה...";
+
+// "n מתוך N", the counts grouped by thousands with the given separator.
+std::string progressText(std::size_t written, std::size_t count, std::string_view groupSeparator = ",");
+
+// What the book label shows for a book: the name, read right to left whatever its letters.
+std::string bookLabelText(std::string_view shownName);
+
+// The window as the presenter sees it. Texts are UTF-8. Every call comes on the
+// window's thread.
+class InstallView {
+public:
+    virtual ~InstallView() = default;
+    // The folder list's rows, the current one highlighted and in sight.
+    virtual void showFolderRows(const std::vector<FolderRow> &rows, std::size_t currentRow) = 0;
+    // The book label, its heading and the progress appear (and stay).
+    virtual void showProgressControls() = 0;
+    virtual void setBookLabel(const std::string &text) = 0;
+    virtual void showProgress(std::size_t written, std::size_t count) = 0;
+    // While a run goes the copy button is off and the cancel button on.
+    virtual void setRunning(bool running) = 0;
+    // A modal message box with one OK button; returns when the user has closed it.
+    virtual void showMessage(const std::string &caption, const std::string &text) = 0;
+    // A failure that ended the run, in the program's general error report.
+    virtual void reportError(const std::string &text) = 0;
+    virtual void showAbout(const std::string &title, double version) = 0;
+    // Runs task on the window's thread soon; may be called from any thread. Tasks run
+    // in the order posted, and not at all once the window is gone.
+    virtual void post(std::function<void()> task) = 0;
+};
+
+struct InstallServices {
+    // The tool's own native path, whose folder holds the sources; empty: the running program's.
+    std::string ownExecutable;
+    // The caption of the run's messages.
+    std::string caption;
+    platform::DriveTable drives = platform::DriveTable::fromEnvironment();
+    // The run's file operations; null: this machine's.
+    std::shared_ptr<CopyRunFiles> files;
+};
+
+class InstallPresenter final : private CopyRunObserver {
+public:
+    InstallPresenter(InstallView &view, InstallServices services);
+    // A run still going is cancelled and waited for.
+    ~InstallPresenter() override;
+    InstallPresenter(const InstallPresenter &) = delete;
+    InstallPresenter &operator=(const InstallPresenter &) = delete;
+
+    // The window is built: the folder list opens at the host library's folder when it
+    // exists, else at the working folder.
+    void start();
+
+    // Events of the window.
+    void folderOpened(std::size_t row); // a double click or Enter on a row
+    void prefixToggled(bool checked) { m_addPrefix = checked; }
+    void subFolderToggled(bool checked) { m_intoSubFolder = checked; }
+    void driveEdited(std::string text) { m_drive = std::move(text); }
+    void copyPressed();
+    void cancelPressed();
+    void aboutPressed();
+
+    // Makes an existing native folder current; false (the list shown again) when it is none.
+    bool openFolder(const std::string &nativeFolder);
+    const std::string &currentFolder() const { return m_currentFolder; }
+    const std::vector<FolderRow> &folderRows() const { return m_rows; }
+    bool running() const { return m_running; }
+
+private:
+    struct Progress {
+        std::string shownName;
+        std::size_t written = 0;
+        std::size_t count = 0;
+        bool started = false;
+        bool named = false;
+    };
+    struct Outcome {
+        bool cancelled = false;
+        std::optional<std::string> error;
+    };
+
+    void listFolder();
+    void runOnWorker(CopyRunSettings settings);
+    void finishRun(const Outcome &outcome);
+    void drawProgress();
+
+    // The run's observer, called on the worker thread.
+    void showMessage(const std::string &text) override;
+    void stubsStarting(std::size_t count) override;
+    void stubWritten(std::string_view shownName, std::size_t written, std::size_t count) override;
+    bool cancelRequested() override { return m_cancel.load(std::memory_order_relaxed); }
+
+    InstallView &m_view;
+    InstallServices m_services;
+    std::shared_ptr<CopyRunFiles> m_files;
+    CopyRun m_run;
+
+    std::string m_currentFolder;
+    std::vector<FolderRow> m_rows;
+    bool m_addPrefix = true;
+    bool m_intoSubFolder = true;
+    std::string m_drive = "G:\\";
+
+    bool m_running = false;
+    std::thread m_worker;
+    std::atomic<bool> m_cancel{false};
+
+    // Shared between the worker and the window's thread.
+    std::mutex m_mutex;
+    Progress m_progress;
+    bool m_drawPending = false;
+    std::chrono::steady_clock::time_point m_lastDrawPosted;
+    std::condition_variable m_answered;
+    bool m_waitingForAnswer = false;
+    bool m_closing = false;
+};
+
+} // namespace integrator

@@ -1,0 +1,36 @@
+// parvolin: installs the collection into the book folder of the host library.
+#include "integrator/qt/installwindow.h"
+
+#include "platform/qt/application.h"
+#include "platform/codec.h"
+#include "platform/qt/messages.h"
+#include "about/qt/aboutbox.h"
+
+#include <exception>
+
+int main(int argc, char *argv[])
+{
+    try {
+        platform::Application application(argc, argv);
+        // No title of its own: the program's name captions its message boxes.
+        application.setTitle(QCoreApplication::applicationName());
+
+        // The main window comes first, the about box after it.
+        about::AboutBox *aboutBox = nullptr;
+        integrator::InstallWindowServices services;
+        services.showAbout = [&aboutBox](const std::string &title, double version) {
+            if (aboutBox)
+                aboutBox->showAbout(platform::utf8ToWin1255(title), version);
+        };
+        integrator::InstallWindow window(std::move(services));
+        about::AboutBox box(&window);
+        aboutBox = &box;
+
+        window.show();
+        application.exec();
+    } catch (const std::exception &error) {
+        platform::showStandaloneMessage(QStringLiteral("parvolin"), QString::fromUtf8(error.what()),
+                                        platform::MessageIcon::Stop);
+    }
+    return 0;
+}

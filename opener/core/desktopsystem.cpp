@@ -1,0 +1,96 @@
+#include "opener/core/desktopsystem.h"
+
+#include "opener/core/booklist.h"
+#include "opener/core/messagebox.h"
+
+#include "platform/codec.h"
+#include "platform/filehandle.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+#include <cerrno>
+
+namespace opener {
+
+DesktopSystem::DesktopSystem(platform::DriveTable drives, std::string title)
+    : m_drives(std::move(drives)), m_title(std::move(title))
+{
+}
+
+namespace {
+
+// Where a native path's folder ends, the shell's opener named in its failure, and the
+// system's error code for a drive that is not there.
+#ifdef _WIN32
+constexpr std::string_view kSeparators = "\\/";
+constexpr std::string_view kSeparator = "\\";
+constexpr int kNoSuchDrive = 15; // ERROR_INVALID_DRIVE
+#else
+constexpr std::string_view kSeparators = "/";
+constexpr std::string_view kSeparator = "/";
+constexpr int kNoSuchDrive = ENODEV;
+#endif
+
+// The list as mapped by the platform layer.
+class MappedBytes final : public FileBytes {
+public:
+    explicit MappedBytes(const std::string &nativePath) : m_file(nativePath) {}
+    std::string_view bytes() const override { return m_file.bytes(); }
+
+private:
+    platform::MappedFile m_file;
+};
+
+} // namespace
+
+std::unique_ptr<FileBytes> DesktopSystem::readFile(const std::string &nativePath)
+{
+    return std::make_unique<MappedBytes>(nativePath);
+}
+
+void DesktopSystem::replaceFile(const std::string &nativePath, std::string_view bytes)
+{
+    platform::writeFileAtomically(nativePath, bytes);
+}
+
+bool DesktopSystem::folderExists(std::string_view windowsPath)
+{
+    return platform::windowsFolderExists(windowsPath, m_drives);
+}
+
+void DesktopSystem::openDocument(std::string_view windowsPath)
+{
+    const auto nativePath = platform::toNativePath(windowsPath, m_drives);
+    if (!nativePath) // the drive went away since its folder was found
+        platform::throwFileError("לא ניתן לפתוח את הקובץ", platform::win1255ToUtf8(windowsPath), kNoSuchDrive);
+    if (!platform::openWithShell(*nativePath))
+        throw platform::FileError("לא ניתן לפתוח את הקובץ: " + *nativePath + "\nלא נמצאה תוכנית לפתיחת קבצים"
+                                  + std::string(platform::shellOpenerNote()));
+}
+
+void DesktopSystem::showMessage(std::string_view caption, std::string_view text)
+{
+    showMessageBox(platform::win1255ToUtf8(caption), platform::win1255ToUtf8(text), BoxIcon::None);
+}
+
+void DesktopSystem::reportError(std::string_view text)
+{
+    showMessageBox(m_title, text, BoxIcon::Stop);
+}
+
+std::string applicationTitle(std::string_view ownNativePath)
+{
+    std::string_view name = ownNativePath.substr(ownNativePath.find_last_of(kSeparators) + 1);
+    if (const auto dot = name.find_last_of('.'); dot != std::string_view::npos && dot > 0)
+        name = name.substr(0, dot);
+    return std::string(name);
+}
+
+std::string bookListPathBeside(std::string_view ownNativePath)
+{
+    const auto slash = ownNativePath.find_last_of(kSeparators);
+    std::string folder(slash == std::string_view::npos ? std::string_view(".") : ownNativePath.substr(0, slash));
+    return folder + std::string(kSeparator) + platform::win1255ToUtf8(bookListFileName);
+}
+
+} // namespace opener

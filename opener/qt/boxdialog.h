@@ -1,0 +1,19 @@
+#pragma once
+// The box that the message box module shows, built apart from the module's entry so that
+// a test can look at it without showing it.
+#include "opener/core/boxmodule.h"
+
+#include <QMessageBox>
+
+#include <memory>
+
+class QApplication;
+
+namespace opener {
+
+// Qt's Hebrew texts (the button reads "אישור", not "OK") and right to left.
+void prepareBoxApplication(QApplication &application);
+
+std::unique_ptr<QMessageBox> makeBox(const QString &caption, const QString &text, BoxIcon icon);
+
+} // namespace opener

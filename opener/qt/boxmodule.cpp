@@ -1,0 +1,22 @@
+// The message box module (a shared object of its own, carried inside the opener).
+#include "opener/qt/boxdialog.h"
+#include "opener/core/boxmodule.h"
+
+#include <QApplication>
+
+extern "C" __attribute__((visibility("default"))) int kelidorShowBox(const char *captionUtf8,
+                                                                     const char *textUtf8, int icon)
+{
+    int argc = 1;
+    char name[] = "book";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    const QString platformName = QGuiApplication::platformName();
+    if (platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal"))
+        return 0;
+    opener::prepareBoxApplication(application);
+    const auto box = opener::makeBox(QString::fromUtf8(captionUtf8), QString::fromUtf8(textUtf8),
+                                     static_cast<opener::BoxIcon>(icon));
+    box->exec();
+    return 1;
+}
