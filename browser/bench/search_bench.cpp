@@ -254,7 +254,7 @@ int main(int argc, char *argv[])
                 QImage preview;
                 browser::drawStretched(preview, browser::readJpegFile(thumbnail).image, area);
             });
-            const double showPreview = medianMicroseconds(runs, [&] { window.presenter().rowClicked(); });
+            const double showPreview = medianMicroseconds(runs, [&] { window.presenter().showPreview(); });
             const auto scaled = browser::readJpegFile(thumbnail, area).image.size();
             std::printf("  %s (%zu bytes):\n", picture.name, std::filesystem::file_size(thumbnail));
             std::printf("    libjpeg full-size decode:           %8.0f us\n", fullDecode);

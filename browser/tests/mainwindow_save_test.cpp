@@ -256,8 +256,16 @@ private Q_SLOTS:
         QCOMPARE(outFile("alphabet.pdf"), std::string("book 2"));
     }
 
+    void aLongSaveRunsBesideTheWindowAndCancelsBetweenTwoBooks_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("the cancel button") << false;
+        QTest::newRow("Esc in the search box") << true;
+    }
+
     void aLongSaveRunsBesideTheWindowAndCancelsBetweenTwoBooks()
     {
+        QFETCH(bool, byEscape);
         // Enough books of 256 KB that the run lasts while the window is used.
         std::vector<std::string> titles;
         for (int k = 0; k < 400; ++k)
@@ -288,7 +296,10 @@ private Q_SLOTS:
         m_window->findChild<QLineEdit *>(u("Edit2"))->setText(u("t1"));
         m_window->findChild<QPushButton *>(u("Button2"))->click();
         QTRY_VERIFY(outFiles().size() >= 5);
-        QTest::mouseClick(cancel, Qt::LeftButton);
+        if (byEscape)
+            QTest::keyClick(m_window->findChild<QLineEdit *>(u("Edit2")), Qt::Key_Escape);
+        else
+            QTest::mouseClick(cancel, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->saveRunning(), 20000);
         QVERIFY(!cancel->isVisible());
         QVERIFY(m_window->findChild<QPushButton *>(u("Button5"))->isEnabled());

@@ -363,6 +363,29 @@ private Q_SLOTS:
         QVERIFY(previewShows(books[0].thumbnail));
     }
 
+    // One click rule for both kits: a press and a release on one row read it afresh; a
+    // press that leaves its row before the release clicks nothing.
+    void aClickReadsItsRowAgainAndADragDoesNot()
+    {
+        const auto books = collection();
+        openWindow(books);
+        clickRow(0);
+        QVERIFY(previewShows(books[0].thumbnail));
+        QVERIFY(QFile::remove(QString::fromStdString(thumbnailOf(books[0]))));
+
+        QWindow *window = m_window->windowHandle();
+        const QPoint row0 = inWindow(list()->viewport(), rowCentre(0));
+        QTest::mousePress(window, Qt::LeftButton, {}, row0);
+        QTest::mouseMove(window, inWindow(searchBox(), QPoint(5, 5)));
+        QTest::mouseMove(window, row0);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, row0);
+        QCOMPARE(currentRow(), 0);
+        QVERIFY(previewShows(books[0].thumbnail)); // nothing read
+
+        clickRow(0);
+        QVERIFY(previewShowsNotice());
+    }
+
     void ctrlClickThatUnselectsTheCurrentRowStillShowsIt()
     {
         const auto books = collection();
@@ -572,7 +595,7 @@ private Q_SLOTS:
         QCOMPARE(m_messenger.shown, QStringList{u("Ondarel|לא נמצאה כל תוצאה")});
         QCOMPARE(m_window->listModel().rowCount(), 0);
         // A preview asked for without a row shows the notice.
-        m_window->presenter().rowClicked();
+        m_window->presenter().showPreview();
         QVERIFY(previewShowsNotice());
     }
 };

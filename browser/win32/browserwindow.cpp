@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <utility>
 
 namespace browser::win32 {
@@ -170,7 +169,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
     : m_dataFile(dataFile), m_services(std::move(services))
 {
     registerClasses();
-    m_window = CreateWindowExW(WS_EX_LAYOUTRTL | WS_EX_CONTROLPARENT, kWindowClass, wide("פתיחת ספרים").c_str(),
+    m_window = CreateWindowExW(WS_EX_LAYOUTRTL | WS_EX_CONTROLPARENT, kWindowClass, platform::widen(kWindowCaption).c_str(),
                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 1254, 620,
                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!m_window)
@@ -204,9 +203,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
 
 BrowserWindow::~BrowserWindow()
 {
-    if (m_presenter)
-        m_presenter->cancelSavePressed();
-    waitForSaveRun();
+    m_presenter.reset(); // stops a save while the posted queue still stands
     if (m_previewDc && m_previewDcOldBitmap)
         SelectObject(m_previewDc.get(), m_previewDcOldBitmap);
     if (IsWindow(m_window)) {
@@ -289,7 +286,7 @@ void BrowserWindow::buildControls()
     make(WS_EX_RTLREADING, L"STATIC", wide("הספרים נמצאים בתיקיה:"), shown | SS_RIGHT | SS_NOPREFIX,
          IdBooksFolderLabel, m_panel);
     // Skipped by Tab, still editable.
-    make(0, L"EDIT", wide("F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\"), shown | ES_AUTOHSCROLL, IdBooksFolderEdit,
+    make(0, L"EDIT", fromWin1255(kDesignBooksFolder), shown | ES_AUTOHSCROLL, IdBooksFolderEdit,
          m_panel);
 
     for (const int id : {IdBookList, IdSearchBox, IdSearchButton, IdAllBooksButton, IdSaveButton, IdCancelSaveButton})
@@ -473,7 +470,6 @@ LRESULT BrowserWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         m_presenter->closing();
-        waitForSaveRun();
         DestroyWindow(m_window);
         return 0;
     case WM_DESTROY:
@@ -511,6 +507,9 @@ void BrowserWindow::command(int id, int notification)
     case IdCancelSaveButton:
         if (notification == BN_CLICKED)
             m_presenter->cancelSavePressed();
+        break;
+    case IDCANCEL: // Esc
+        m_presenter->escapePressed();
         break;
     case IdFontMenu:
         chooseListFont();
@@ -562,12 +561,12 @@ LRESULT BrowserWindow::listMessage(HWND list, UINT message, WPARAM wParam, LPARA
         return HIWORD(hit) ? -1 : static_cast<int>(LOWORD(hit));
     };
     // After the list handled a key or the mouse: a changed current row is told.
-    auto handleTellingRow = [&](bool mouseButtonDown) {
+    auto handleTellingRow = [&] {
         const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
         const int row = currentRow();
-        if (row != m_knownCaret && !m_movingCurrentRow) {
+        if (row != m_knownCaret) {
             const int previous = std::exchange(m_knownCaret, row);
-            m_presenter->currentRowChanged(row, previous, mouseButtonDown);
+            m_presenter->currentRowChanged(row, previous);
         }
         return result;
     };
@@ -576,35 +575,28 @@ LRESULT BrowserWindow::listMessage(HWND list, UINT message, WPARAM wParam, LPARA
         m_presenter->listKeyDown(keyOf(wParam));
         if (wParam == VK_RETURN)
             return 0;
-        return handleTellingRow(false);
+        return handleTellingRow();
     case WM_CHAR:
         if (wParam == L'\r')
             return 0;
-        return handleTellingRow(false);
+        return handleTellingRow();
     case WM_LBUTTONDOWN:
-        m_presenter->listMousePressed();
-        m_doubleClicked = false;
-        m_pressedRow = rowAt(lParam);
-        return handleTellingRow(true);
+        m_presenter->listMousePressed(rowAt(lParam));
+        return handleTellingRow();
     case WM_MOUSEMOVE:
         if (wParam & MK_LBUTTON) {
-            m_pressedRow = -1; // a drag is no click
-            return handleTellingRow(true);
+            m_presenter->listMouseMoved(rowAt(lParam));
+            return handleTellingRow();
         }
         break;
     case WM_LBUTTONUP: {
-        const LRESULT result = handleTellingRow(false);
-        const int pressed = std::exchange(m_pressedRow, -1);
-        if (!m_doubleClicked && pressed >= 0 && rowAt(lParam) == pressed)
-            m_presenter->rowClicked();
-        m_doubleClicked = false;
+        const LRESULT result = handleTellingRow();
+        m_presenter->listMouseReleased(rowAt(lParam));
         return result;
     }
     case WM_LBUTTONDBLCLK: {
-        const LRESULT result = handleTellingRow(true);
-        m_doubleClicked = true;
-        m_pressedRow = -1;
-        m_presenter->openPressed(); // on a row or on the empty part below the rows
+        const LRESULT result = handleTellingRow();
+        m_presenter->listDoubleClicked(); // on a row or on the empty part below the rows
         return result;
     }
     default:
@@ -813,20 +805,16 @@ std::vector<int> BrowserWindow::selectedRows() const
 void BrowserWindow::refillList()
 {
     // One call however many rows: the list keeps no data of its own.
-    m_movingCurrentRow = true;
     SendMessageW(m_list, LB_RESETCONTENT, 0, 0);
     SendMessageW(m_list, LB_SETCOUNT, m_presenter->rows().size(), 0);
     m_knownCaret = -1;
-    m_movingCurrentRow = false;
     InvalidateRect(m_list, nullptr, TRUE);
 }
 
 void BrowserWindow::makeRowCurrent(int row)
 {
-    m_movingCurrentRow = true;
     SendMessageW(m_list, LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
     m_knownCaret = currentRow();
-    m_movingCurrentRow = false;
 }
 
 void BrowserWindow::scrollRowToTop(int row)
@@ -902,7 +890,7 @@ void BrowserWindow::chooseListColour()
     InvalidateRect(m_list, nullptr, TRUE);
 }
 
-// --- the save run, on its own thread ---
+// --- the save run, on the presenter's thread ---
 
 void BrowserWindow::saveStarted(int total)
 {
@@ -930,32 +918,6 @@ void BrowserWindow::saveEnded()
     m_cursorBusy = false;
 }
 
-void BrowserWindow::runInBackground(std::function<void()> work, std::function<void()> finished)
-{
-    waitForSaveRun();
-    m_saveThread = std::thread([this, work = std::move(work), finished = std::move(finished)]() mutable {
-        work();
-        postToWindowThread([this, finished = std::move(finished)] {
-            m_saveThread.join();
-            finished();
-        });
-    });
-}
-
-void BrowserWindow::callOnWindowThread(std::function<void()> call)
-{
-    std::promise<void> done;
-    postToWindowThread([&call, &done] {
-        try {
-            call();
-        } catch (...) {
-            // The run goes on to its end whatever the window could not show.
-        }
-        done.set_value();
-    });
-    done.get_future().wait();
-}
-
 void BrowserWindow::postToWindowThread(std::function<void()> call)
 {
     {
@@ -977,24 +939,6 @@ void BrowserWindow::runPosted()
             m_posted.pop_front();
         }
         call();
-    }
-}
-
-void BrowserWindow::waitForSaveRun()
-{
-    // The run may wait for a message to be seen: messages go on while it ends.
-    while (m_saveThread.joinable()) {
-        MSG message;
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            PostQuitMessage(0); // kept for the loop outside
-            runPosted();
-            if (m_saveThread.joinable())
-                m_saveThread.join();
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
     }
 }
 

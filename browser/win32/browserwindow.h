@@ -16,7 +16,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace browser::win32 {
 
@@ -104,7 +103,6 @@ private:
     std::string searchText() const;
     void resetPreview();
     void runPosted();
-    void waitForSaveRun();
 
     // BrowserView
     std::string booksFolderText() const override;
@@ -125,8 +123,6 @@ private:
     void saveStarted(int total) override;
     void showSaveProgress(int done, int total) override;
     void saveEnded() override;
-    void runInBackground(std::function<void()> work, std::function<void()> finished) override;
-    void callOnWindowThread(std::function<void()> call) override;
     void postToWindowThread(std::function<void()> call) override;
 
     struct GdiDeleter {
@@ -165,16 +161,12 @@ private:
 
     // The list's current row as last told to the presenter, and the mouse's part in it.
     int m_knownCaret = -1;
-    int m_pressedRow = -1;
-    bool m_doubleClicked = false;
-    bool m_movingCurrentRow = false;
     bool m_cursorBusy = false;
     bool m_previewShown = false; // a picture or the notice, not the first white
     int m_tabUnits = 220;
 
     std::mutex m_postedMutex;
     std::deque<std::function<void()>> m_posted;
-    std::thread m_saveThread;
 };
 
 } // namespace browser::win32

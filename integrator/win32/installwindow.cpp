@@ -72,7 +72,7 @@ Win32InstallWindow::Win32InstallWindow(HINSTANCE instance, std::string caption)
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    m_window = CreateWindowExW(0, kWindowClass, L"העתקת קבצים", style | WS_CLIPCHILDREN,
+    m_window = CreateWindowExW(0, kWindowClass, platform::widen(kWindowCaption).c_str(), style | WS_CLIPCHILDREN,
                                work.left + (work.right - work.left - width) / 2,
                                work.top + (work.bottom - work.top - height) / 2, width, height, nullptr, nullptr,
                                instance, this);
@@ -177,7 +177,7 @@ void Win32InstallWindow::create()
     SendMessageW(m_subFolderBox, BM_SETCHECK, BST_CHECKED, 0);
     m_aboutButton = control(L"BUTTON", L"אודות", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, AboutButtonId,
                             box(layout::kAboutButton));
-    m_driveEdit = control(L"EDIT", L"G:\\", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, DriveEditId,
+    m_driveEdit = control(L"EDIT", platform::widen(kDefaultCollectionDrive).c_str(), WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, DriveEditId,
                           box(layout::kDriveEdit));
     m_cancelButton = control(L"BUTTON", L"ביטול", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, CancelButtonId,
                              box(layout::kCancelButton));
@@ -310,9 +310,8 @@ void Win32InstallWindow::command(int id, int code)
         }
         break;
     }
-    case IDCANCEL:
-        if (m_presenter->running())
-            m_presenter->cancelPressed();
+    case IDCANCEL: // Esc
+        m_presenter->escapePressed();
         break;
     default:
         break;
