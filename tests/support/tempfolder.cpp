@@ -75,7 +75,7 @@ TempFolder::~TempFolder()
 
 std::string TempFolder::at(const std::filesystem::path &relative) const
 {
-    const std::u8string utf8 = (m_path / relative).u8string();
+    const std::u8string utf8 = (m_path / relative).make_preferred().u8string();
     return std::string(utf8.begin(), utf8.end());
 }
 
