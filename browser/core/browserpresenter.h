@@ -117,10 +117,10 @@ private:
     bool m_movingCurrentRow = false; // the program, not the user, moves the current row
 
     // The mouse on the list.
-    bool m_pressed = false;      // the button went down on the list and is held
-    int m_pressedRow = -1;       // where it went down
-    bool m_dragged = false;      // it moved to another row since
-    int m_rowShownOnPress = -1;  // shown when a press reached it; its click needs no second read
+    bool m_pressed = false;     // the button went down on the list and is held
+    int m_pressedRow = -1;      // where it went down
+    bool m_dragged = false;     // it moved to another row since
+    int m_rowShownOnPress = -1; // shown when a press reached it; its click needs no second read
 
     // The folder the last save went into, in Windows form with its trailing "\" (or ":");
     // kept for the run only.

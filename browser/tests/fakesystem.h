@@ -129,7 +129,10 @@ public:
     }
 
 private:
-    static char upper(char letter) { return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter; }
+    static char upper(char letter)
+    {
+        return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    }
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

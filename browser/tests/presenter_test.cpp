@@ -381,7 +381,8 @@ TEST_F(PresenterTest, SaveCopiesTheSelectedRowsFromTheCurrentOne)
         for (const SaveCopy &copy : m_presenter->saveCopies("D:\\x\\")) {
             const std::string title = copy.target.substr(5, copy.target.size() - 9);
             targets.push_back(title);
-            const Book &book = *std::find_if(books.begin(), books.end(), [&](const Book &b) { return b.title == title; });
+            const Book &book =
+                *std::find_if(books.begin(), books.end(), [&](const Book &b) { return b.title == title; });
             EXPECT_EQ(copy.source, "F:\\s\\" + std::to_string(book.id) + ".pdf");
             EXPECT_EQ(copy.target, "D:\\x\\" + title + ".pdf");
         }
@@ -402,7 +403,7 @@ TEST_F(PresenterTest, SaveRunsOnItsOwnThreadAndStopsBetweenTwoBooks)
     struct Case {
         const char *name;
         std::function<void(BrowserPresenter &)> duringThirdCopy; // nothing: the run goes on
-        const char *missingBook;                                // its source is gone
+        const char *missingBook;                                 // its source is gone
         Names log;
         Names saved;
     };
@@ -473,8 +474,7 @@ TEST_F(PresenterTest, TheNextSaveDialogOpensWhereTheLastSaveWent)
     save("D:\\other\\x.pdf");
     system().drives.erase('D'); // the drive went away: the dialog opens where it likes
     save(std::nullopt);
-    EXPECT_EQ(view().dialogPlaces,
-              (Names{"C:\\|all.pdf", "D:\\out\\|all.pdf", "D:\\out\\|all.pdf", "-|all.pdf"}));
+    EXPECT_EQ(view().dialogPlaces, (Names{"C:\\|all.pdf", "D:\\out\\|all.pdf", "D:\\out\\|all.pdf", "-|all.pdf"}));
     EXPECT_EQ(system().filesIn("D:\\out\\"), Names{"apple tart.pdf"});
     EXPECT_EQ(system().filesIn("D:\\other\\"), Names{"apple tart.pdf"});
     EXPECT_EQ(view().saveLog, (Names{"started 1", "1/1", "ended", "started 1", "1/1", "ended"}));
