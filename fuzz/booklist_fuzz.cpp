@@ -70,12 +70,14 @@ void checkLookup(const std::vector<std::string_view> &lines, bool sorted, std::s
             FUZZ_CHECK(found < bookCount && names[static_cast<size_t>(found)] == name);
         else if (sorted)
             FUZZ_CHECK(!listed);
-        // A stub's shortened name leads back to a book of that stem.
-        const std::string stem = opener::stubStem(name);
-        const int byStem = opener::findShortenedBook(lines, stem);
+        // A stub's marked name leads back to a book it stands for, and a listed book's
+        // marked name finds a book.
+        const auto stem = opener::stubStem(name, "K ", 21);
+        FUZZ_CHECK(stem.has_value());
+        const int byStem = opener::findMarkedBook(lines, *stem);
         if (byStem >= 0)
-            FUZZ_CHECK(byStem < bookCount && opener::stubStem(names[static_cast<size_t>(byStem)]) == stem);
-        if (stem != name && listed)
+            FUZZ_CHECK(byStem < bookCount && opener::markedStemLeadsTo(*stem, names[static_cast<size_t>(byStem)]));
+        if (*stem != name && listed)
             FUZZ_CHECK(byStem >= 0);
     }
 }

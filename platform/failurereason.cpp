@@ -20,6 +20,9 @@ FailureReason failureReasonOfErrno(int errorNumber)
         return FailureReason::DiskFull;
     case ENAMETOOLONG:
         return FailureReason::NameTooLong;
+    case ETXTBSY:
+    case EBUSY:
+        return FailureReason::InUse;
     default:
         return FailureReason::Other;
     }
@@ -36,6 +39,10 @@ std::string failureReasonText(FailureReason reason, std::string_view systemText)
         return "אין מספיק מקום פנוי בדיסק";
     case FailureReason::NameTooLong:
         return "שם הקובץ ארוך מדי";
+    case FailureReason::InvalidName:
+        return "השם אינו יכול לשמש שם של קובץ";
+    case FailureReason::InUse:
+        return "הקובץ פתוח בתוכנה אחרת";
     case FailureReason::Other:
         break;
     }

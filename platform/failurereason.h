@@ -7,7 +7,7 @@
 
 namespace platform {
 
-enum class FailureReason { Missing, AccessDenied, DiskFull, NameTooLong, Other };
+enum class FailureReason { Missing, AccessDenied, DiskFull, NameTooLong, InvalidName, InUse, Other };
 
 // The reason of a C library error number (errno).
 FailureReason failureReasonOfErrno(int errorNumber);
@@ -17,6 +17,8 @@ FailureReason failureReasonOfErrno(int errorNumber);
 //   AccessDenied -> "אין הרשאה לגשת לקובץ"
 //   DiskFull     -> "אין מספיק מקום פנוי בדיסק"
 //   NameTooLong  -> "שם הקובץ ארוך מדי"
+//   InvalidName  -> "השם אינו יכול לשמש שם של קובץ"
+//   InUse        -> "הקובץ פתוח בתוכנה אחרת"
 std::string failureReasonText(FailureReason reason, std::string_view systemText);
 
 // The text of this system's error number (errno on Linux, GetLastError's code on

@@ -23,6 +23,31 @@ bool hasDrivePrefix(std::string_view path)
         && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
+bool isForbiddenInWindowsName(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
+}
+
+bool isWindowsDeviceName(std::string_view fileName)
+{
+    std::string_view base = fileName.substr(0, fileName.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.remove_suffix(1);
+    std::string upper(base);
+    for (char &c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" || upper == "CONIN$"
+        || upper == "CONOUT$")
+        return true;
+    if (upper.size() != 4 || !(upper.starts_with("COM") || upper.starts_with("LPT")))
+        return false;
+    const char last = upper.back();
+    // Windows-1255 has the superscripts of Latin-1: 0xB9, 0xB2 and 0xB3.
+    return (last >= '0' && last <= '9') || last == '\xB9' || last == '\xB2' || last == '\xB3';
+}
+
 std::optional<std::string> toNativePath(std::string_view windowsPath)
 {
     return toNativePath(windowsPath, DriveTable::fromEnvironment());

@@ -25,6 +25,17 @@ std::string_view extractFileName(std::string_view path);
 // True when the path starts with a drive prefix: a letter (either case) and a colon.
 bool hasDrivePrefix(std::string_view path);
 
+// Whether Windows refuses a byte (Windows-1255) in a file name: < > : " / \ | ? * and
+// the control bytes 0x00-0x1F.
+bool isForbiddenInWindowsName(char c);
+
+// Whether Windows takes a file name (Windows-1255) for a device, whatever follows its
+// first dot: CON, PRN, AUX, NUL, COM0-COM9, LPT0-LPT9, COM and LPT with a superscript
+// 1, 2 or 3, CONIN$ and CONOUT$, in any letter case, blanks before the dot ignored.
+//   "NUL", "nul.txt", "Com1 .pdf", "AUX.x.y" -> true
+//   "NULL", "K NUL.exe", "COM10", "CON_"     -> false
+bool isWindowsDeviceName(std::string_view fileName);
+
 class DriveTable {
 public:
     explicit DriveTable(std::filesystem::path dosdevices);

@@ -221,7 +221,8 @@ int main(int argc, char *argv[])
     }
 
     // The preview on a thumbnail's size and on a large picture, against libjpeg decoding
-    // the whole picture at its own size.
+    // the whole picture at its own size, and against libjpeg decoding every scan at the
+    // preview's scale (a progressive picture's preview decodes only the scans it shows).
     {
         const QSize area(327, 425);
         struct Picture {
@@ -256,9 +257,16 @@ int main(int argc, char *argv[])
             });
             const double showPreview = medianMicroseconds(runs, [&] { window.presenter().showPreview(); });
             const auto scaled = browser::readJpegFile(thumbnail, area).image.size();
+            // The scale the preview chose, in eighths.
+            const int eighths = scaled.width() * 8 / picture.size.width();
+            const double everyScan = medianMicroseconds(runs, [&] {
+                testsupport::decodeEveryScan(platform::readWholeFile(thumbnail), eighths);
+            });
             std::printf("  %s (%zu bytes):\n", picture.name, std::filesystem::file_size(thumbnail));
             std::printf("    libjpeg full-size decode:           %8.0f us\n", fullDecode);
             std::printf("    full-size decode, then stretched:   %8.0f us\n", fullAndStretch);
+            std::printf("    libjpeg %d/8 decode of every scan:   %8.0f us  (%.2fx the full-size decode)\n", eighths,
+                        everyScan, everyScan / fullDecode);
             std::printf("    preview on click (decoded at %4d x %4d):%8.0f us  (%.2fx the full-size decode)\n",
                         scaled.width(), scaled.height(), showPreview, showPreview / fullDecode);
         }

@@ -1,5 +1,7 @@
 #include "browser/core/savename.h"
 
+#include "platform/winpath.h"
+
 namespace browser {
 namespace {
 
@@ -16,8 +18,8 @@ std::string makeSaveName(std::string_view title)
     for (size_t p = 0; p < title.size(); ++p) {
         const std::string_view rest = title.substr(p);
         const char c = title[p];
-        if (c == '\t') {
-            name += '_';
+        if (static_cast<unsigned char>(c) < 0x20) {
+            name += '_'; // a tab, or a control byte no file name should hold
         } else if (rest.starts_with("Vol.")) {
             name += kVolume;
             p += 3; // the period goes with the word, never becomes "-"
@@ -40,6 +42,9 @@ std::string makeSaveName(std::string_view title)
             name += c;
         }
     }
+    // A name Windows takes for a device (NUL.pdf, con.pdf) would send the copy there.
+    if (platform::isWindowsDeviceName(name))
+        name += '_';
     return name;
 }
 

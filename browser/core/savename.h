@@ -9,7 +9,10 @@
 //   x<y>z        ->  x(y)z
 //   "A" 1.5      ->  ''A'' 1-5
 //   TAB          ->  _              \ or /  ->  ,       : | ? *  ->  blank
-// "Vol" or "No" cut short by the end of the title stays as it is.
+//   NUL, com1    ->  NUL_, com1_    (Windows would take NUL.pdf for a device)
+// Every other control byte becomes "_" like the tab. The name holds no period, so
+// ".pdf" always follows it whole. "Vol" or "No" cut short by the end of the title
+// stays as it is.
 #include <string>
 #include <string_view>
 

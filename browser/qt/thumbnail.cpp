@@ -1,10 +1,14 @@
 #include "browser/qt/thumbnail.h"
 
+#include "browser/core/jpegscans.h"
 #include "platform/files.h"
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared before it
+#include <cstdint>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include <jpeglib.h>
 // After jpeglib.h: which messages exist depends on its configuration.
@@ -111,19 +115,33 @@ QImage::Format imageFormat(J_COLOR_SPACE output)
 }
 #endif
 
-// The two steps below are where libjpeg's errors land. Between setjmp and a possible
+// Per component, the coefficients its inverse DCT reads at the scale chosen.
+std::vector<std::uint64_t> coefficientsUsed(const jpeg_decompress_struct &info)
+{
+    std::vector<std::uint64_t> used;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info &component = info.comp_info[c];
+#if JPEG_LIB_VERSION >= 70
+        // Blocks scaled differently across and down: counted as needing every coefficient.
+        const int blockSize = component.DCT_h_scaled_size == component.DCT_v_scaled_size
+                                  ? component.DCT_h_scaled_size
+                                  : DCTSIZE;
+#else
+        const int blockSize = component.DCT_scaled_size;
+#endif
+        used.push_back(coefficientsReadAt(blockSize));
+    }
+    return used;
+}
+
+// The steps below are where libjpeg's errors land. Between setjmp and a possible
 // longjmp they create no object with a destructor (the jump would skip it); everything
 // that owns memory lives in the caller.
 
-bool startDecoding(Decompressor &decoder, std::string_view bytes, QSize atLeast)
+// After the header: refuses a picture beyond the bound, then chooses the output's
+// colour space and its scale (which fixes each component's block size).
+void chooseOutput(jpeg_decompress_struct &info, QSize atLeast)
 {
-    jpeg_decompress_struct &info = decoder.info;
-    if (setjmp(decoder.errors.jump))
-        return false;
-    jpeg_create_decompress(&info);
-    info.progress = &decoder.progress;
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
     if (static_cast<long long>(info.image_width) * info.image_height > MaxJpegPixels)
         failWith(reinterpret_cast<j_common_ptr>(&info), "the picture is too large");
     info.out_color_space = outputColourSpace(info.jpeg_color_space);
@@ -138,7 +156,43 @@ bool startDecoding(Decompressor &decoder, std::string_view bytes, QSize atLeast)
                 break;
         }
     }
-    jpeg_start_decompress(&info);
+}
+
+bool readHeader(Decompressor &decoder, std::string_view bytes, QSize atLeast)
+{
+    jpeg_decompress_struct &info = decoder.info;
+    if (setjmp(decoder.errors.jump))
+        return false;
+    jpeg_create_decompress(&info);
+    info.progress = &decoder.progress;
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    chooseOutput(info, atLeast);
+    return true;
+}
+
+// Starts over on the shorter file of the scans the scale needs. Without interblock
+// smoothing: it would estimate the coefficients left out, which the scale never reads,
+// and the whole file, every coefficient complete, is decoded without it too.
+bool readHeaderOfFewerScans(Decompressor &decoder, std::string_view fewerScans, QSize atLeast)
+{
+    jpeg_decompress_struct &info = decoder.info;
+    if (setjmp(decoder.errors.jump))
+        return false;
+    jpeg_abort_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(fewerScans.data()),
+                 static_cast<unsigned long>(fewerScans.size()));
+    jpeg_read_header(&info, TRUE);
+    chooseOutput(info, atLeast);
+    info.do_block_smoothing = FALSE;
+    return true;
+}
+
+bool startDecoding(Decompressor &decoder)
+{
+    if (setjmp(decoder.errors.jump))
+        return false;
+    jpeg_start_decompress(&decoder.info);
     return true;
 }
 
@@ -165,8 +219,17 @@ bool decodeLines(Decompressor &decoder, QImage &image)
 
 JpegPicture decodeJpeg(std::string_view bytes, QSize atLeast)
 {
+    std::optional<ScanSelection> fewerScans; // the source of the decode below when set: outlives it
     Decompressor decoder;
-    if (!startDecoding(decoder, bytes, atLeast))
+    if (!readHeader(decoder, bytes, atLeast))
+        return {{}, decoder.errors.message};
+    // A progressive picture shown smaller is made from only a few of its coefficients.
+    // (Each component's block size is known once a scale has been chosen.)
+    if (decoder.info.progressive_mode && !atLeast.isEmpty())
+        fewerScans = selectScans(bytes, coefficientsUsed(decoder.info));
+    if (fewerScans && !readHeaderOfFewerScans(decoder, fewerScans->jpeg, atLeast))
+        return {{}, decoder.errors.message};
+    if (!startDecoding(decoder))
         return {{}, decoder.errors.message};
     const jpeg_decompress_struct &info = decoder.info;
     QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height),

@@ -21,6 +21,9 @@ struct JpegPicture {
 // Decodes JPEG bytes. With atLeast given, the picture is decoded at the smallest scale
 // of 1/8, 2/8 .. 8/8 whose result is still at least atLeast in both directions, so a
 // picture much larger than the place it is shown in costs a fraction of a full decode.
+// Of a progressive picture only the scans that carry what that scale reads are decoded
+// (jpegscans.h); the pixels are exactly those of decoding every scan, and the rest of
+// the file is still walked through to its end, so a cut file is found all the same.
 // Damaged data (an error, a truncation, a corrupt entropy segment) is a failure, never
 // a half-grey picture; libjpeg never writes to the terminal nor ends the program.
 JpegPicture decodeJpeg(std::string_view bytes, QSize atLeast = {});

@@ -1,6 +1,7 @@
 // Thumbnails decoded with libjpeg and drawn into the preview picture, or the notice.
 #include "tests/support/jpegfixture.h"
 
+#include "browser/core/jpegscans.h"
 #include "browser/qt/preview.h"
 #include "browser/qt/thumbnail.h"
 #include "platform/files.h"
@@ -45,6 +46,73 @@ bool near(const QColor &seen, const QColor &expected, bool grey)
 QString describe(const QColor &colour)
 {
     return QStringLiteral("(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+// Progression scripts beside libjpeg's own (which refines DC in the middle).
+enum class Script { LibjpegOwn, DcRefinedLast, BandsInTwoBits, BandsRefinedWhole, CoefficientAScan, AcNeverRefined };
+
+std::vector<JpegScan> scriptFor(Script script, int components)
+{
+    std::vector<int> all;
+    for (int c = 0; c < components; ++c)
+        all.push_back(c);
+    std::vector<JpegScan> scans;
+    switch (script) {
+    case Script::LibjpegOwn:
+        break;
+    case Script::DcRefinedLast: // DC's first bits, every AC whole, DC's last bit
+        scans.push_back({all, 0, 0, 0, 1});
+        for (int c : all)
+            scans.push_back({{c}, 1, 63, 0, 0});
+        scans.push_back({all, 0, 0, 1, 0});
+        break;
+    case Script::BandsInTwoBits:      // DC whole; bands of AC, each first without its last bit,
+    case Script::BandsRefinedWhole: { // then that bit band by band, or for all AC at once
+        const int bands[][2] = {{1, 2}, {3, 5}, {6, 9}, {10, 14}, {15, 20}, {21, 27}, {28, 35}, {36, 44}, {45, 63}};
+        scans.push_back({all, 0, 0, 0, 0});
+        for (int c : all)
+            for (const auto &band : bands)
+                scans.push_back({{c}, band[0], band[1], 0, 1});
+        for (int c = components - 1; c >= 0; --c) {
+            if (script == Script::BandsRefinedWhole)
+                scans.push_back({{c}, 1, 63, 1, 0});
+            else
+                for (const auto &band : bands)
+                    scans.push_back({{c}, band[0], band[1], 1, 0});
+        }
+        break;
+    }
+    case Script::CoefficientAScan: // each AC coefficient in a scan of its own
+        scans.push_back({all, 0, 0, 0, 0});
+        for (int k = 1; k < 64; ++k)
+            for (int c : all)
+                scans.push_back({{c}, k, k, 0, 0});
+        break;
+    case Script::AcNeverRefined: // AC's last bit never comes: libjpeg smooths the blocks
+        scans.push_back({all, 0, 0, 0, 0});
+        for (int c : all)
+            scans.push_back({{c}, 1, 63, 0, 1});
+        break;
+    }
+    return scans;
+}
+
+std::string jpegOf(const QImage &picture, JpegKind kind, Chroma chroma, Script script, int restartInterval = 0)
+{
+    const int components = kind == JpegKind::Greyscale || kind == JpegKind::ProgressiveGreyscale ? 1 : 3;
+    return encodeJpeg(picture, JpegOptions{kind, 95, chroma, scriptFor(script, components), restartInterval});
+}
+
+QString firstDifference(const QImage &seen, const QImage &expected)
+{
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (seen.pixel(x, y) != expected.pixel(x, y))
+                return QStringLiteral("at %1, %2: %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(describe(seen.pixelColor(x, y)), describe(expected.pixelColor(x, y)));
+    return {};
 }
 
 } // namespace
@@ -143,6 +211,7 @@ private Q_SLOTS:
         QTest::newRow("baseline") << int(JpegKind::Baseline);
         QTest::newRow("progressive") << int(JpegKind::Progressive);
         QTest::newRow("greyscale") << int(JpegKind::Greyscale);
+        QTest::newRow("progressive greyscale") << int(JpegKind::ProgressiveGreyscale);
     }
 
     void decodesEveryKind()
@@ -153,8 +222,185 @@ private Q_SLOTS:
             const JpegPicture result = decodeJpeg(encodeJpeg(quarteredPicture({160, 120}), jpegKind), area);
             QVERIFY2(result.failure.empty(), result.failure.c_str());
             QCOMPARE(result.image.size(), area.isEmpty() ? QSize(160, 120) : QSize(40, 30));
-            verifyQuartersFill(result.image.convertToFormat(QImage::Format_RGB32), jpegKind == JpegKind::Greyscale);
+            verifyQuartersFill(result.image.convertToFormat(QImage::Format_RGB32),
+                               jpegKind == JpegKind::Greyscale || jpegKind == JpegKind::ProgressiveGreyscale);
         }
+    }
+
+    // At every scale the preview can choose, the preview's decoder gives exactly the
+    // pixels of the plain decode of every scan, however the file's scans are cut.
+    void decodesAsEveryScanWould_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("chroma");
+        QTest::addColumn<int>("script");
+        QTest::addColumn<int>("restartInterval");
+        const auto row = [](const char *name, JpegKind kind, Chroma chroma, Script script, int restartInterval = 0) {
+            QTest::newRow(name) << int(kind) << int(chroma) << int(script) << restartInterval;
+        };
+        row("baseline, 4:2:0", JpegKind::Baseline, Chroma::Quarter, Script::LibjpegOwn);
+        row("baseline, greyscale", JpegKind::Greyscale, Chroma::Quarter, Script::LibjpegOwn);
+        row("libjpeg's progression, 4:2:0", JpegKind::Progressive, Chroma::Quarter, Script::LibjpegOwn);
+        row("libjpeg's progression, 4:2:2", JpegKind::Progressive, Chroma::Half, Script::LibjpegOwn);
+        row("libjpeg's progression, 4:4:4", JpegKind::Progressive, Chroma::Full, Script::LibjpegOwn);
+        row("libjpeg's progression, greyscale", JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::LibjpegOwn);
+        row("libjpeg's progression, restart markers", JpegKind::Progressive, Chroma::Quarter, Script::LibjpegOwn, 5);
+        row("DC refined last, 4:2:0", JpegKind::Progressive, Chroma::Quarter, Script::DcRefinedLast);
+        row("DC refined last, greyscale", JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::DcRefinedLast);
+        row("bands in two bits, 4:2:0", JpegKind::Progressive, Chroma::Quarter, Script::BandsInTwoBits);
+        row("bands in two bits, 4:4:4", JpegKind::Progressive, Chroma::Full, Script::BandsInTwoBits);
+        row("bands refined whole, 4:2:0", JpegKind::Progressive, Chroma::Quarter, Script::BandsRefinedWhole);
+        row("a coefficient a scan, 4:2:0", JpegKind::Progressive, Chroma::Quarter, Script::CoefficientAScan);
+        row("a coefficient a scan, 4:4:4", JpegKind::Progressive, Chroma::Full, Script::CoefficientAScan);
+        row("a coefficient a scan, greyscale", JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::CoefficientAScan);
+        row("AC never refined, 4:2:0", JpegKind::Progressive, Chroma::Quarter, Script::AcNeverRefined);
+    }
+
+    void decodesAsEveryScanWould()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, chroma);
+        QFETCH(int, script);
+        QFETCH(int, restartInterval);
+        const QSize size(203, 157); // no whole number of blocks either way
+        const std::string jpeg = jpegOf(noisyPicture(size), static_cast<JpegKind>(kind), static_cast<Chroma>(chroma),
+                                        static_cast<Script>(script), restartInterval);
+        for (int eighths = 1; eighths <= 8; ++eighths) {
+            const QImage expected = decodeEveryScan(jpeg, eighths);
+            // The smallest area that makes the decoder choose this scale.
+            const QSize area((size.width() * eighths + 7) / 8, (size.height() * eighths + 7) / 8);
+            const JpegPicture seen = decodeJpeg(jpeg, area);
+            QVERIFY2(seen.failure.empty(), seen.failure.c_str());
+            QCOMPARE(seen.image.size(), expected.size());
+            const QImage pixels = seen.image.convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(pixels == expected,
+                     qPrintable(QStringLiteral("%1/8: %2").arg(eighths).arg(firstDifference(pixels, expected))));
+        }
+    }
+
+    // Which scans a scale needs: those of the coefficients its inverse DCT reads, and
+    // nothing at all (the whole file is decoded) for a file that is not sound.
+    void keepsOnlyTheScansTheScaleReads_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        QTest::addColumn<QList<int>>("blockSizes"); // per component
+        QTest::addColumn<int>("kept");              // -1: nothing chosen
+        QTest::addColumn<int>("inFile");
+        const QImage picture = noisyPicture({64, 48});
+        auto bytes = [](const std::string &text) { return QByteArray(text.data(), qsizetype(text.size())); };
+        const auto jpeg = [&](JpegKind kind, Chroma chroma, Script script) {
+            return bytes(jpegOf(picture, kind, chroma, script));
+        };
+        const QByteArray grey = jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::LibjpegOwn);
+        const QByteArray eachCoefficient = jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::CoefficientAScan);
+        // libjpeg's own: DC's first bits, 4 luma AC scans, 2 of each chroma, DC's last bit.
+        QTest::newRow("4:2:0 at 1/8: DC, and all of chroma (2 x 2)")
+            << jpeg(JpegKind::Progressive, Chroma::Quarter, Script::LibjpegOwn) << QList<int>{1, 2, 2} << 6 << 10;
+        QTest::newRow("4:4:4 at 1/8: the two DC scans")
+            << jpeg(JpegKind::Progressive, Chroma::Full, Script::LibjpegOwn) << QList<int>{1, 1, 1} << 2 << 10;
+        QTest::newRow("greyscale at 1/8: the two DC scans") << grey << QList<int>{1} << 2 << 6;
+        QTest::newRow("restart markers inside the scans")
+            << bytes(jpegOf(picture, JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::LibjpegOwn, 3))
+            << QList<int>{1} << 2 << 6;
+        QTest::newRow("DC refined last, at 1/8")
+            << jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::DcRefinedLast) << QList<int>{1} << 2 << 3;
+        QTest::newRow("2 x 2: DC and 24 of 63") << eachCoefficient << QList<int>{2} << 25 << 64;
+        QTest::newRow("3 x 3: DC and 8") << eachCoefficient << QList<int>{3} << 9 << 64;
+        QTest::newRow("4 x 4: all but row and column 4") << eachCoefficient << QList<int>{4} << 49 << 64;
+        QTest::newRow("7 x 7: all but row and column 7") << eachCoefficient << QList<int>{7} << 49 << 64;
+        QTest::newRow("a band with one used coefficient is kept whole, with its refinement")
+            << jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::BandsInTwoBits) << QList<int>{3} << 9 << 19;
+        const QByteArray refinedWhole = jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::BandsRefinedWhole);
+        QTest::newRow("the last bit of all AC at once, at 1/8: DC") << refinedWhole << QList<int>{1} << 1 << 11;
+        QTest::newRow("the last bit of all AC at once, at 3/8: every band") << refinedWhole << QList<int>{3} << -1 << 0;
+        QTest::newRow("full scale: every scan") << eachCoefficient << QList<int>{8} << -1 << 0;
+        QTest::newRow("baseline") << jpeg(JpegKind::Greyscale, Chroma::Quarter, Script::LibjpegOwn) << QList<int>{1}
+                                  << -1 << 0;
+        QTest::newRow("AC never refined: smoothed when decoded whole")
+            << jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::AcNeverRefined) << QList<int>{1} << -1 << 0;
+        QTest::newRow("no end marker") << grey.left(grey.size() - 2) << QList<int>{1} << -1 << 0;
+        QTest::newRow("cut in its last scan") << grey.left(grey.size() - 40) << QList<int>{1} << -1 << 0;
+        QByteArray between = grey; // after the JFIF segment, which libjpeg forgives
+        between.insert(4 + ((uchar(grey[4]) << 8) | uchar(grey[5])), "junk");
+        QTest::newRow("bytes between segments") << between << QList<int>{1} << -1 << 0;
+        // The second scan (AC 1-5, first bits down to bit 2) made a refinement of bit 1.
+        QByteArray bogus = grey;
+        const qsizetype second = bogus.indexOf("\xFF\xDA", bogus.indexOf("\xFF\xDA") + 2);
+        bogus[second + 9] = char(0x21);
+        QTest::newRow("a refinement before the first bits") << bogus << QList<int>{1} << -1 << 0;
+        QTest::newRow("the wrong number of components") << grey << QList<int>{1, 1, 1} << -1 << 0;
+    }
+
+    void keepsOnlyTheScansTheScaleReads()
+    {
+        QFETCH(QByteArray, jpeg);
+        QFETCH(QList<int>, blockSizes);
+        QFETCH(int, kept);
+        QFETCH(int, inFile);
+        std::vector<std::uint64_t> used;
+        for (int size : blockSizes)
+            used.push_back(coefficientsReadAt(size));
+        const auto selection = selectScans(std::string_view(jpeg.constData(), size_t(jpeg.size())), used);
+        QCOMPARE(selection ? selection->scansKept : -1, kept);
+        if (!selection)
+            return;
+        QCOMPARE(selection->scansInFile, inFile);
+        QVERIFY(selection->jpeg.size() < size_t(jpeg.size()));
+        QVERIFY(selection->jpeg.ends_with("\xFF\xD9"));
+    }
+
+    // For a decoder that stops early (Windows'): how many scans from the first a scale
+    // needs, with chroma decoded at twice the scale where it is subsampled both ways.
+    void firstScansTheScaleNeeds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("chroma");
+        QTest::addColumn<int>("eighths");
+        QTest::addColumn<int>("scans");
+        QTest::addColumn<int>("inFile");
+        const auto row = [](const char *name, JpegKind kind, Chroma chroma, int eighths, int scans, int inFile) {
+            QTest::newRow(name) << int(kind) << int(chroma) << eighths << scans << inFile;
+        };
+        // libjpeg's own: 1 DC, 2 luma AC 1-5, 3-4 chroma AC, 5-6 luma AC, 7 DC refined,
+        // 8-9 chroma refined, 10 luma refined.
+        row("4:2:0 at 1/8: chroma's last bits (2 x 2)", JpegKind::Progressive, Chroma::Quarter, 1, 9, 10);
+        row("4:2:2 at 1/8: DC's last bit", JpegKind::Progressive, Chroma::Half, 1, 7, 10);
+        row("4:4:4 at 1/8: DC's last bit", JpegKind::Progressive, Chroma::Full, 1, 7, 10);
+        row("greyscale at 1/8: DC's last bit", JpegKind::ProgressiveGreyscale, Chroma::Quarter, 1, 5, 6);
+        row("4:2:0 at 2/8: every scan", JpegKind::Progressive, Chroma::Quarter, 2, 10, 10);
+        row("baseline: nothing", JpegKind::Baseline, Chroma::Quarter, 1, -1, 0);
+    }
+
+    void firstScansTheScaleNeeds()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, chroma);
+        QFETCH(int, eighths);
+        QFETCH(int, scans);
+        QFETCH(int, inFile);
+        const std::string jpeg =
+            jpegOf(noisyPicture({64, 48}), static_cast<JpegKind>(kind), static_cast<Chroma>(chroma), Script::LibjpegOwn);
+        const auto prefix = scansDecidingScale(jpeg, eighths);
+        QCOMPARE(prefix ? prefix->scans : -1, scans);
+        if (prefix)
+            QCOMPARE(prefix->scansInFile, inFile);
+    }
+
+    // The proof that the scans a scale does not need are not decoded at all: a last scan
+    // cut short (its end marker comes early) ends the whole decode, while the 1/8
+    // preview, made from the DC scans, shows the picture as the sound file gives it.
+    void readsOnlyTheScansItShows()
+    {
+        const std::string sound = encodeJpeg(noisyPicture({160, 120}), JpegKind::ProgressiveGreyscale);
+        std::string cut = sound;
+        cut.replace(cut.rfind("\xFF\xDA") + 30, 2, "\xFF\xD9");
+        const JpegPicture whole = decodeJpeg(cut);
+        QVERIFY(whole.image.isNull());
+        QVERIFY2(QString::fromStdString(whole.failure).contains(QStringLiteral("premature end of data segment")),
+                 whole.failure.c_str());
+        const JpegPicture preview = decodeJpeg(cut, QSize(20, 15));
+        QVERIFY2(preview.failure.empty(), preview.failure.c_str());
+        QCOMPARE(preview.image.convertToFormat(QImage::Format_RGB32), decodeEveryScan(sound, 1));
     }
 
     void refusesDamagedAndAbsurdFiles_data()
@@ -171,6 +417,12 @@ private Q_SLOTS:
         QTest::newRow("truncated") << bytes(good.substr(0, good.size() * 6 / 10)) << QStringLiteral("Premature end");
         QTest::newRow("truncated progressive") << bytes(progressive.substr(0, progressive.size() * 6 / 10))
                                                << QStringLiteral("Premature end");
+        // Cut where the 1/8 preview needs nothing more: the cut is found all the same.
+        const std::string detailed = encodeJpeg(noisyPicture({320, 240}), JpegKind::Progressive);
+        QTest::newRow("progressive, cut in its last scan")
+            << bytes(detailed.substr(0, detailed.size() - 40)) << QStringLiteral("Premature end");
+        QTest::newRow("progressive, no end marker") << bytes(detailed.substr(0, detailed.size() - 2))
+                                                    << QStringLiteral("Premature end");
         QTest::newRow("end marker inside the data") << bytes(markerInside) << QStringLiteral("Corrupt JPEG data");
         QTest::newRow("60000 x 60000 announced") << bytes(withAnnouncedSize(good, 60000, 60000))
                                                  << QStringLiteral("too large");
@@ -186,7 +438,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, failure);
-        for (const QSize area : {QSize(), previewArea}) {
+        // Full size, full size in the preview, and 1/8 (40 x 30).
+        for (const QSize area : {QSize(), previewArea, QSize(40, 30)}) {
             const JpegPicture result = decodeJpeg(std::string_view(bytes.constData(), size_t(bytes.size())), area);
             QVERIFY(result.image.isNull());
             QVERIFY2(QString::fromStdString(result.failure).contains(failure), result.failure.c_str());

@@ -48,6 +48,21 @@ TEST(SaveName, EveryRuleAndTheExamples)
         EXPECT_EQ(makeSaveName(c.title), c.name) << "title: " << c.title;
 }
 
+// Titles that would make a name Windows misreads: a device gets "_" after it, control
+// bytes become "_"; the name never ends in a period, so ".pdf" follows it whole.
+TEST(SaveName, NoTitleMakesADeviceOrHoldsControlBytes)
+{
+    const NameCase cases[] = {
+        {"NUL", "NUL_"},       {"con", "con_"},           {"Aux", "Aux_"},        {"PRN  ", "PRN  _"},
+        {"COM1", "COM1_"},     {"lpt9", "lpt9_"},         {"COM\xB9", "COM\xB9_"}, {"CONOUT$", "CONOUT$_"},
+        {"NUL.txt", "NUL-txt"}, {"CON:", "CON _"},         {"NULL", "NULL"},       {"COM10", "COM10"},
+        {"a\x01" "b\x1F" "c\x0D", "a_b_c_"},   {"\x7F", "\x7F"},
+        {"abc.", "abc-"},      {"abc ", "abc "},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(makeSaveName(c.title), c.name) << "title: " << c.title;
+}
+
 TEST(SaveName, SavePathJoinsFolderNameAndExtension)
 {
     EXPECT_EQ(savePath("D:\\x\\", "Vol.2 No.3"), "D:\\x\\\xEB\xF8\xEA" "2 \xEE\xF1'3.pdf");

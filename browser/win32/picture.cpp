@@ -1,6 +1,8 @@
 #include "browser/win32/picture.h"
 
+#include "browser/core/jpegscans.h"
 #include "browser/core/picturebounds.h"
+#include "platform/files.h"
 #include "platform/windows/wide.h"
 
 #include <windows.h>
@@ -8,6 +10,7 @@
 #include <wrl/client.h>
 
 #include <algorithm>
+#include <exception>
 
 // MinGW's wincodec.h leaves out the decoders' own scaling interface; declared here as
 // the system defines it.
@@ -21,6 +24,15 @@ IWICBitmapSourceTransform : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE DoesSupportTransform(WICBitmapTransformOptions transform, BOOL *supported) = 0;
 };
 __CRT_UUID_DECL(IWICBitmapSourceTransform, 0x3b16811b, 0x6a43, 0x4ec9, 0xb7, 0x13, 0x3d, 0x5a, 0x0c, 0x13, 0xb9, 0x40)
+
+// Likewise the decoders' progressive levels (a progressive JPEG decoded scan by scan).
+MIDL_INTERFACE("DAAC296F-7AA5-4dbf-8D15-225C5976F891")
+IWICProgressiveLevelControl : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetLevelCount(UINT *levels) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCurrentLevel(UINT *level) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetCurrentLevel(UINT level) = 0;
+};
+__CRT_UUID_DECL(IWICProgressiveLevelControl, 0xdaac296f, 0x7aa5, 0x4dbf, 0x8d, 0x15, 0x22, 0x5c, 0x59, 0x76, 0xf8, 0x91)
 
 namespace browser::win32 {
 namespace {
@@ -60,13 +72,34 @@ std::optional<Picture> copyOut(IWICImagingFactory &factory, IWICBitmapSource &so
     return picture;
 }
 
+// Of a progressive file, the decoder stops at the level (one a scan) after which no
+// later level changes a coefficient that the shrunk picture is made from, where it
+// offers its levels and they are the file's scans. Otherwise, and on any doubt, it
+// decodes every level.
+void stopAtTheLevelShown(IWICBitmapFrameDecode &frame, const std::string &nativePath, UINT divisor)
+{
+    ComPtr<IWICProgressiveLevelControl> levels;
+    UINT count = 0;
+    if (FAILED(frame.QueryInterface(IID_PPV_ARGS(&levels))) || FAILED(levels->GetLevelCount(&count)) || count < 2)
+        return; // a baseline file, or not offered (Wine's decoders offer none)
+    try {
+        const auto needed =
+            scansDecidingScale(platform::readWholeFileUpTo(nativePath, MaxJpegFileBytes), static_cast<int>(8 / divisor));
+        if (needed && static_cast<UINT>(needed->scansInFile) == count && needed->scans < needed->scansInFile)
+            levels->SetCurrentLevel(static_cast<UINT>(needed->scans - 1)); // levels count from 0
+    } catch (const std::exception &) {
+        // Unread: every level is decoded.
+    }
+}
+
 // The decoder's own shrinking: only the needed part of the data is decoded.
-std::optional<Picture> decodeReduced(IWICImagingFactory &factory, IWICBitmapFrameDecode &frame, UINT width,
-                                     UINT height, UINT divisor)
+std::optional<Picture> decodeReduced(IWICImagingFactory &factory, IWICBitmapFrameDecode &frame,
+                                     const std::string &nativePath, UINT width, UINT height, UINT divisor)
 {
     ComPtr<IWICBitmapSourceTransform> transform;
     if (FAILED(frame.QueryInterface(IID_PPV_ARGS(&transform))))
         return std::nullopt; // not offered (Wine's decoders offer none)
+    stopAtTheLevelShown(frame, nativePath, divisor);
     UINT scaledWidth = (width + divisor - 1) / divisor;
     UINT scaledHeight = (height + divisor - 1) / divisor;
     if (FAILED(transform->GetClosestSize(&scaledWidth, &scaledHeight)) || scaledWidth == 0 || scaledHeight == 0)
@@ -121,7 +154,7 @@ std::optional<Picture> decodePicture(const std::string &nativePath, int atLeastW
     const UINT divisor = divisorFor(width, height, atLeastWidth, atLeastHeight);
     if (divisor == 1)
         return copyOut(*factory.Get(), *frame.Get());
-    if (auto reduced = decodeReduced(*factory.Get(), *frame.Get(), width, height, divisor))
+    if (auto reduced = decodeReduced(*factory.Get(), *frame.Get(), nativePath, width, height, divisor))
         return reduced;
     ComPtr<IWICBitmapScaler> scaler;
     if (FAILED(factory->CreateBitmapScaler(&scaler))

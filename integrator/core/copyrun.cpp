@@ -19,6 +19,38 @@ std::string stubFailure(std::string_view bookName, const std::string &reason)
     return "אין אפשרות ליצור את הקובץ של הספר " + quotedBook(bookName) + "\n" + reason;
 }
 
+// The books left without a stub, each with its reason; a long list is cut short.
+std::string unplacedText(const std::vector<std::pair<std::string_view, std::string>> &unplaced)
+{
+    constexpr std::size_t kShown = 10;
+    std::string text = "לספרים האלה לא נוצר קובץ:";
+    // Each line right to left, also when the name is Latin: a right-to-left mark first.
+    for (std::size_t i = 0; i < unplaced.size() && i < kShown; ++i)
+        text += "\n\u200F" + quotedBook(unplaced[i].first) + ": " + unplaced[i].second;
+    if (unplaced.size() > kShown)
+        text += "\nועוד " + std::to_string(unplaced.size() - kShown) + " ספרים";
+    return text;
+}
+
+// A reserved file name's book: no book line holds a line break.
+const std::string kReserved = "\n";
+
+std::string lowerCase(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The book name the opener reads from a stub's file name: less one leading "K " and ".exe".
+std::string_view nameTheOpenerReads(std::string_view fileName)
+{
+    if (fileName.starts_with("K "))
+        fileName.remove_prefix(2);
+    return fileName.substr(0, fileName.size() - opener::kStubExtension.size());
+}
+
 } // namespace
 
 std::string targetFolderOf(std::string_view chosenFolder, bool intoSubFolder)
@@ -37,28 +69,41 @@ std::string booksFolderLine(std::string_view driveText)
     return line;
 }
 
-std::string stubPathOf(std::string_view stubPrefix, std::string_view bookName)
+StubNames::StubNames(const std::vector<std::string> &bookNames, std::string_view stubPrefix,
+                     std::string_view targetFolder)
+    : m_prefix(stubPrefix)
+    , m_folderUnits(opener::hostFolderUnits(targetFolder))
+    , m_bookNames(bookNames.begin(), bookNames.end())
 {
-    // Only the last part is a file name; a "\" in the name leads into a sub-folder.
-    const auto cut = bookName.find_last_of('\\');
-    const std::size_t nameStart = cut == std::string_view::npos ? 0 : cut + 1;
-    std::string path;
-    path.reserve(stubPrefix.size() + bookName.size() + 4);
-    path.append(stubPrefix).append(bookName.substr(0, nameStart));
-    path.append(opener::stubStem(bookName.substr(nameStart))).append(".exe");
-    return path;
+    m_taken.emplace(lowerCase(std::string(kOpenerName)), kReserved);
+    m_taken.emplace(lowerCase(std::string(opener::bookListFileName)), kReserved);
 }
 
-bool staysInsideFolder(std::string_view relativePath)
+std::optional<std::string> StubNames::place(std::string_view bookName, std::string &reason)
 {
-    while (true) {
-        const auto cut = relativePath.find_first_of("\\/");
-        if (relativePath.substr(0, cut) == "..")
-            return false;
-        if (cut == std::string_view::npos)
-            return true;
-        relativePath.remove_prefix(cut + 1);
+    const auto fileNameOf = [&](const std::string &stem) { return m_prefix + stem + std::string(opener::kStubExtension); };
+    // Free, or already this book's (the same name twice is one file, written twice).
+    const auto takenByOther = [&](const std::string &fileName) {
+        const auto found = m_taken.find(lowerCase(fileName));
+        return found != m_taken.end() && found->second != bookName;
+    };
+
+    std::optional<std::string> stem = opener::stubStem(bookName, m_prefix, m_folderUnits);
+    if (stem && takenByOther(fileNameOf(*stem)))
+        stem = opener::markedStubStem(bookName, m_folderUnits);
+    if (!stem) {
+        reason = kStubPathTooLong;
+        return std::nullopt;
     }
+    std::string fileName = fileNameOf(*stem);
+    // A marked name that is another book's own name would open that book.
+    const std::string_view read = nameTheOpenerReads(fileName);
+    if (takenByOther(fileName) || (read != bookName && m_bookNames.contains(read))) {
+        reason = kStubNameTaken;
+        return std::nullopt;
+    }
+    m_taken.emplace(lowerCase(fileName), bookName);
+    return fileName;
 }
 
 bool CopyRun::run(const CopyRunSettings &settings)
@@ -118,21 +163,29 @@ void CopyRun::writeBookList(const std::string &source, const std::string &target
 bool CopyRun::copyBookStubs(const std::string &stubSource, const std::string &targetFolder, std::string_view stubPrefix)
 {
     const auto writer = m_files.openStubSource(stubSource, targetFolder);
+    StubNames stubNames(m_bookNames, stubPrefix, targetFolder);
     const size_t count = m_bookNames.size();
+    size_t written = 0;
+    std::vector<std::pair<std::string_view, std::string>> unplaced; // book, reason
     for (size_t i = 0; i < count; ++i) {
         if (m_observer.cancelRequested())
             return false;
         const std::string &bookName = m_bookNames[i];
-        const std::string relativePath = stubPathOf(stubPrefix, bookName);
-        if (!staysInsideFolder(relativePath))
-            throw CopyRunError(stubFailure(bookName, "השם מוביל אל מחוץ לתיקיה " + platform::pathForMessage(m_files.shownPath(targetFolder))));
+        std::string reason;
+        const auto fileName = stubNames.place(bookName, reason);
+        if (!fileName) {
+            unplaced.emplace_back(bookName, std::move(reason));
+            continue;
+        }
         try {
-            writer->writeStub(relativePath);
+            writer->writeStub(*fileName);
         } catch (const platform::FileError &error) {
             throw CopyRunError(stubFailure(bookName, error.what()));
         }
-        m_observer.stubWritten(platform::extractFileName(bookName), i + 1, count);
+        m_observer.stubWritten(platform::extractFileName(bookName), ++written, count);
     }
+    if (!unplaced.empty())
+        m_observer.showMessage(unplacedText(unplaced));
     return true;
 }
 

@@ -10,7 +10,11 @@
 //   3. the opener "K הפעלה.exe" is copied (a failure is told, and the run goes on);
 //   4. the book list is written to the target, line 0 replaced by the drive text and
 //      "kdapp\WebApp\WebApp\App_Data\PDFS\";
-//   5. one full copy of "tessum.exe" per book: target + ("K ") + book name + ".exe".
+//   5. one full copy of "tessum.exe" per book: target + ("K ") + stem + ".exe", the
+//      stem being the book name or, where no file name can carry that, a marked form of
+//      it that the opener resolves (opener/core/stubname.h). A book whose stub has no place
+//      (its path would be too long in this folder, or its name is taken) is skipped and
+//      named in one message at the end; the other books get theirs.
 //
 // The Linux opener needs no runtime libraries beside it, so none are copied.
 //
@@ -18,18 +22,22 @@
 // operations sit behind CopyRunFiles, what the user sees behind CopyRunObserver. A
 // failure that ends the run is thrown (platform::FileError or CopyRunError, texts in
 // UTF-8) for the window's general error report; nothing written before it is undone.
+#include "opener/core/stubname.h"
 #include "platform/linefile.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace integrator {
 
-inline constexpr std::string_view kOpenerName = "K \xE4\xF4\xF2\xEC\xE4.exe"; // "K הפעלה.exe"
+inline constexpr std::string_view kOpenerName = opener::kOpenerFileName; // "K הפעלה.exe"
 inline constexpr std::string_view kStubSourceName = "tessum.exe";
 inline constexpr std::string_view kSubFolderName = "kelidor\\";
 inline constexpr std::string_view kStubPrefix = "K ";
@@ -50,15 +58,29 @@ std::string targetFolderOf(std::string_view chosenFolder, bool intoSubFolder);
 //   ""    -> "kdapp\WebApp\WebApp\App_Data\PDFS\"
 std::string booksFolderLine(std::string_view driveText);
 
-// A stub's path relative to the target folder: prefix + book name + ".exe", the name
-// shortened when the file name would not fit (see opener/core/stubname.h).
-std::string stubPathOf(std::string_view stubPrefix, std::string_view bookName);
+// The stub file names of one run, given in run order. Each book gets the name of the
+// rule in opener/core/stubname.h; a name another book of the run already has (Windows does
+// not tell letter cases apart) gets the marked form instead. The same book name twice
+// gets the same file. A marked name that is another book's own name has no place: the
+// opener would open that book.
+class StubNames {
+public:
+    // bookNames: the whole list, kept by reference for the life of this object.
+    StubNames(const std::vector<std::string> &bookNames, std::string_view stubPrefix, std::string_view targetFolder);
 
-// Whether a stub path relative to the target folder stays inside it. Book names are
-// data: a step up ("..") between separators ("\" or "/") is refused wherever it is.
-//   "K abc.exe", "K sub\abc.exe", "K ..\abc.exe" (a folder "K ..") -> true
-//   "..\abc.exe", "sub\..\..\abc.exe", "a/../b.exe"                -> false
-bool staysInsideFolder(std::string_view relativePath);
+    // The stub's file name in the target folder; nothing, with the reason in words
+    // (UTF-8), when the book's stub has no place there.
+    std::optional<std::string> place(std::string_view bookName, std::string &reason);
+
+private:
+    std::string m_prefix;
+    std::size_t m_folderUnits;
+    std::unordered_set<std::string_view> m_bookNames;      // every name of the list
+    std::unordered_map<std::string, std::string> m_taken; // file name in lower case -> its book
+};
+
+inline constexpr std::string_view kStubPathTooLong = "הנתיב של הקובץ היה ארוך מדי בתיקיה הזאת";
+inline constexpr std::string_view kStubNameTaken = "שם הקובץ תפוס בידי ספר אחר";
 
 // A failure that ends the run, in words for the user (UTF-8).
 class CopyRunError : public std::runtime_error {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 using namespace integrator;
 using integrator::testing::FakeFiles;
 using integrator::testing::RecordingObserver;
@@ -184,14 +187,18 @@ TEST_F(CopyRunTest, BookNamesMakeTheStubNames)
     EXPECT_EQ(files.log.back(), "write C:\\OTZAR\\pdf\\kelidor\\" + kList);
 
     // No tab or a leading tab: an empty name. The same name twice: one file, written twice.
-    // A "\" writes into a sub-folder and shows the part after it; so does ":".
+    // A "\" or a ":" cannot stand in a file name: the stub gets the marked form, in the
+    // target folder itself, and the label shows the part after it.
     givenList("G:\\\r\nno tab\r\n\tleading\r\nsame\t1\r\nsame\t2\r\nsub\\deep\t3\r\nvol:2\t4\r\n");
     files.log.clear();
     observer.shownNames.clear();
     runWith("C:\\T", false, false);
     const std::vector<std::string> stubs = {"stub C:\\T\\.exe", "stub C:\\T\\.exe", "stub C:\\T\\same.exe",
-                                            "stub C:\\T\\same.exe", "stub C:\\T\\sub\\deep.exe", "stub C:\\T\\vol:2.exe"};
-    EXPECT_EQ(std::vector<std::string>(files.log.end() - 6, files.log.end()), stubs);
+                                            "stub C:\\T\\same.exe"};
+    EXPECT_EQ(std::vector<std::string>(files.log.end() - 6, files.log.end() - 2), stubs);
+    const std::string deep = files.log[files.log.size() - 2], vol = files.log.back();
+    EXPECT_TRUE(deep.starts_with("stub C:\\T\\sub_deep~") && deep.ends_with(".exe")) << deep;
+    EXPECT_TRUE(vol.starts_with("stub C:\\T\\vol_2~") && vol.ends_with(".exe")) << vol;
     EXPECT_EQ(observer.shownNames, (std::vector<std::string>{"", "", "same", "same", "deep", "2"}));
 
     files.log.clear();
@@ -199,35 +206,80 @@ TEST_F(CopyRunTest, BookNamesMakeTheStubNames)
     EXPECT_EQ(files.log[2], "stub C:\\T\\K .exe");
 }
 
-TEST_F(CopyRunTest, NamesThatStepOutOfTheTargetAreRefused)
-{
-    givenList("G:\\\r\nA\r\n..\\..\\evil\t1\r\nC\t2\r\n");
-    try {
-        runWith("C:\\T", false, false);
-        FAIL() << "a name leaving the target folder was written";
-    } catch (const CopyRunError &error) {
-        EXPECT_NE(std::string(error.what()).find("\"..\\..\\evil\""), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find("C:\\T\\"), std::string::npos) << error.what();
-    }
-    for (const auto &[path, bytes] : files.files)
-        EXPECT_EQ(path.find(".."), std::string::npos) << path;
-    EXPECT_EQ(files.files.count("C:\\T\\C.exe"), 0u);
+namespace {
 
-    // With the prefix the first step is a folder named "K ..", which is inside.
-    files.log.clear();
-    givenList("G:\\\r\n..\\x\t1\r\n");
-    runWith("C:\\T", true, false);
-    EXPECT_EQ(files.log.back(), "stub C:\\T\\K ..\\x.exe");
+// The stub file names a run wrote, each once, in order.
+std::vector<std::string> stubsOf(const FakeFiles &files, const std::string &folder)
+{
+    std::vector<std::string> stubs;
+    for (const std::string &line : files.log)
+        if (line.starts_with("stub " + folder)
+            && std::find(stubs.begin(), stubs.end(), line.substr(5 + folder.size())) == stubs.end())
+            stubs.push_back(line.substr(5 + folder.size()));
+    return stubs;
 }
 
-TEST(StaysInsideFolder, RefusesEveryStepUp)
+} // namespace
+
+// The opener and the book list are never written over by a stub, with or without the
+// prefix, and no two books share a stub file where Windows would make them one.
+TEST_F(CopyRunTest, NoStubTakesTheOpenersOrAnotherBooksFile)
 {
-    for (const char *inside : {"K abc.exe", "abc.exe", "K sub\\abc.exe", "K ..\\abc.exe", "...exe", "a\\.\\b.exe",
-                               "\\a.exe", "K ...\\x.exe", "..a\\b.exe"})
-        EXPECT_TRUE(staysInsideFolder(inside)) << inside;
-    for (const char *outside : {"..\\abc.exe", "sub\\..\\..\\abc.exe", "a\\..\\b.exe", "a/../b.exe", "../x.exe",
-                                "a\\..", "\\..\\x.exe"})
-        EXPECT_FALSE(staysInsideFolder(outside)) << outside;
+    const std::string opener = "\xE4\xF4\xF2\xEC\xE4"; // "הפעלה"
+    givenList("G:\\\r\nABC\t1\r\nK " + opener + "\t2\r\nabc\t3\r\nk " + opener + "\t4\r\n" + opener + "\t5\r\n");
+    for (const bool prefix : {true, false}) {
+        SCOPED_TRACE(prefix ? "prefix" : "no prefix");
+        files.log.clear();
+        runWith("C:\\T", prefix, false);
+        EXPECT_EQ(files.files["C:\\T\\" + kOpener], "opener bytes");
+        const std::vector<std::string> stubs = stubsOf(files, "C:\\T\\");
+        ASSERT_EQ(stubs.size(), 5u);
+        std::set<std::string> lowerCase;
+        for (std::string stub : stubs) {
+            EXPECT_NE(stub, kOpener);
+            std::transform(stub.begin(), stub.end(), stub.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+            EXPECT_TRUE(lowerCase.insert(stub).second) << "two books in one file: " << stub;
+        }
+        const std::string k = prefix ? "K " : "";
+        EXPECT_EQ(stubs[0], k + "ABC.exe") << "the first of two names alike keeps its own";
+        EXPECT_TRUE(stubs[2].starts_with(k + "abc~")) << stubs[2];
+        EXPECT_TRUE(observer.messages.empty());
+    }
+}
+
+// A book whose stub has no place (its path too long in this folder, or its marked name
+// another book's own name) is skipped; the run goes on and names it at the end.
+TEST_F(CopyRunTest, BooksWithoutAPlaceAreNamedAtTheEndAndTheRunGoesOn)
+{
+    // A marked name that is the name of another book of the list.
+    const std::string stem = *opener::markedStubStem("a:b", opener::hostFolderUnits("C:\\T\\"));
+    givenList("G:\\\r\nA\t1\r\na:b\t4\r\nB\t3\r\n" + stem + "\t5\r\n");
+    runWith("C:\\T", true, false);
+    EXPECT_EQ(stubsOf(files, "C:\\T\\"), (std::vector<std::string>{"K A.exe", "K B.exe", "K " + stem + ".exe"}));
+    EXPECT_EQ(observer.messages, std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\u200F\"a:b\": " + std::string(kStubNameTaken)});
+
+    // A folder so deep that only short names fit: 246 units leave 7 for a name.
+    const std::string deep = "C:\\" + std::string(242, 'd');
+    givenList("G:\\\r\nA\t1\r\n" + std::string(8, 'L') + "\t2\r\nB\t3\r\n");
+    observer = {};
+    runWith(deep, true, false);
+    EXPECT_EQ(stubsOf(files, deep + "\\"), (std::vector<std::string>{"K A.exe", "K B.exe"}));
+    EXPECT_EQ(observer.writtenCounts, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(observer.lastCount, 3u);
+    EXPECT_EQ(observer.messages,
+              std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\u200F\"LLLLLLLL\": " + std::string(kStubPathTooLong)});
+
+    // A long list of them is cut short.
+    std::string list = "G:\\\r\n";
+    for (int i = 0; i < 25; ++i)
+        list += std::string(8, static_cast<char>('a' + i)) + "\t1\r\n";
+    givenList(list);
+    observer.messages.clear();
+    runWith(deep, true, false);
+    ASSERT_EQ(observer.messages.size(), 1u);
+    EXPECT_EQ(std::count(observer.messages[0].begin(), observer.messages[0].end(), '\n'), 11);
+    EXPECT_TRUE(observer.messages[0].ends_with("\nועוד 15 ספרים")) << observer.messages[0];
 }
 
 TEST_F(CopyRunTest, EachRunReplacesTheBookNames)

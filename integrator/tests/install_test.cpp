@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -169,42 +170,26 @@ TEST_F(InstallTest, UncreatableSubFolderIsToldAndEveryWriteThenFails)
     EXPECT_EQ(platform::readWholeFile((host() / "kelidor").string()), "a file where the folder should be");
 }
 
+// A name holding a separator cannot lead anywhere but the target folder: its stub gets
+// a marked name there, through a link or a missing folder alike.
 TEST_F(InstallTest, StubsStayInsideTheTargetFolder)
 {
     fs::create_directories(host() / "kelidor/sub");
     fs::create_directories(m_root / "elsewhere");
     fs::create_directory_symlink(m_root / "elsewhere", host() / "kelidor/link");
-    writeKit("G:\\\r\nsub\\in\t1\r\nlink\\out\t2\r\nlast\t3\r\n", "opener", m_stubBytes);
-    try {
-        run("C:\\OTZAR\\pdf", false, true);
-        FAIL() << "a stub through a link out of the target was written";
-    } catch (const CopyRunError &error) {
-        EXPECT_NE(std::string(error.what()).find("\"link\\out\""), std::string::npos) << error.what();
-    }
-    EXPECT_EQ(platform::readWholeFile((host() / "kelidor/sub/in.exe").string()), m_stubBytes);
+    writeKit("G:\\\r\nsub\\in\t1\r\nlink\\out\t2\r\nnone\\B\t3\r\n..\\..\\escaped\t4\r\nlast\t5\r\n", "opener", m_stubBytes);
+    run("C:\\OTZAR\\pdf", false, true);
+    EXPECT_TRUE(m_observer.messages.empty());
+    EXPECT_EQ(m_observer.writtenCounts.back(), 5u);
     EXPECT_TRUE(fs::is_empty(m_root / "elsewhere"));
-    EXPECT_FALSE(fs::exists(host() / "kelidor/last.exe"));
-
-    writeKit("G:\\\r\nfirst\t1\r\n..\\..\\escaped\t2\r\nlast\t3\r\n", "opener", m_stubBytes);
-    EXPECT_THROW(run("C:\\OTZAR\\pdf", false, true), CopyRunError);
-    EXPECT_TRUE(fs::exists(host() / "kelidor/first.exe"));
+    EXPECT_TRUE(fs::is_empty(host() / "kelidor/sub"));
+    EXPECT_FALSE(fs::exists(host() / "kelidor/none"));
     EXPECT_FALSE(fs::exists(m_root / "drive_c/OTZAR/escaped.exe"));
-    EXPECT_FALSE(fs::exists(host() / "kelidor/last.exe"));
-}
-
-TEST_F(InstallTest, AStubIntoAMissingSubFolderEndsTheRunThere)
-{
-    writeKit("G:\\\r\nA\t1\r\nnone\\B\t2\r\nC\t3\r\n", "opener", m_stubBytes);
-    try {
-        run();
-        FAIL() << "a stub into a missing folder went unreported";
-    } catch (const CopyRunError &error) {
-        const std::string text = error.what();
-        EXPECT_NE(text.find("\"none\\B\""), std::string::npos) << text;
-        EXPECT_NE(text.find((host() / "kelidor/K none/B.exe").string()), std::string::npos) << text;
-    }
-    EXPECT_EQ(m_observer.shownNames, std::vector<std::string>{"A"});
-    EXPECT_FALSE(fs::exists(host() / "kelidor/K C.exe"));
+    std::set<std::string> stubs;
+    for (const auto &entry : fs::directory_iterator(host() / "kelidor"))
+        if (entry.is_regular_file() && entry.path().extension() == ".exe" && entry.path().filename() != kOpenerNative)
+            stubs.insert(entry.path().filename().string().substr(0, 4));
+    EXPECT_EQ(stubs, (std::set<std::string>{"sub_", "link", "none", ".._.", "last"}));
 }
 
 TEST_F(InstallTest, InstallingIntoTheKitItselfKeepsItsFilesWhole)
@@ -293,28 +278,30 @@ int runProgram(const fs::path &program, const std::vector<std::string> &environm
 
 } // namespace
 
-// A Hebrew name of 130 letters is 260 bytes in UTF-8, more than a Linux file name holds:
-// its stub gets a shortened name that the real opener still resolves, and the books
-// after it get theirs.
-TEST_F(InstallTest, ABookNameTooLongForAFileNameStillGetsAStubThatOpensIt)
+// Book names a file system cannot take as they stand, beside ordinary ones: with and
+// without the prefix, every book gets a stub, the real opener started by each stub opens
+// that stub's own book and no other, and the installed opener stays the kit's.
+TEST_F(InstallTest, EveryBookOfAHostileListGetsAStubThatOpensIt)
 {
-    std::string longTitle;
-    for (int i = 0; i < 130; ++i)
-        longTitle += static_cast<char>(0xE0 + i % 27); // Hebrew letters, Windows-1255
-    // Sorted by bytes: "A", the long title, then a short Hebrew one after it.
-    const std::string shortAfter = "\xFA\xE5\xF8\xE4"; // "תורה"
-    writeKit("G:\\\r\nA\t1\ta\r\n" + longTitle + "\t2\tb\r\n" + shortAfter + "\t3\tc\r\n", "", "");
+    const std::vector<std::string> names = {
+        "A", "NUL", "CON.txt", "com1", "abc:zz", "zz", "a<b", "a\\b", "a/b", "x\x01y", "abc.", "abc ",
+        "K \xE4\xF4\xF2\xEC\xE4", "k \xE4\xF4\xF2\xEC\xE4", "K abc", "abc", "ABC", std::string(300, 'L'),
+        "\xE4\xF4\xF2\xEC\xE4",                // "הפעלה": with the prefix, the opener's own name
+        "\xF0\xFA\xE5\xF0\xE9\xED.txt",        // "נתונים.txt"
+        std::string(130, '\xE1') + "\xE0",     // 131 Hebrew letters: 262 bytes of UTF-8
+        "\xFA\xE5\xF8\xE4",                    // "תורה"
+    };
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const std::string &a, const std::string &b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+    });
+    std::string list = "G:\\\r\n";
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        list += sorted[i] + "\t" + std::to_string(i) + "\ts\r\n";
+    writeKit(list, "", "");
     fs::copy_file(BOOK_PROGRAM, kit(kOpenerNative), fs::copy_options::overwrite_existing);
     fs::copy_file(TESSUM_PROGRAM, kit("tessum.exe"), fs::copy_options::overwrite_existing);
-    run();
-    EXPECT_TRUE(m_observer.messages.empty());
-    EXPECT_EQ(m_observer.writtenCounts.back(), 3u);
-
-    std::vector<fs::path> stubs;
-    for (const auto &entry : fs::directory_iterator(host() / "kelidor"))
-        if (entry.path().extension() == ".exe" && entry.path().filename() != kOpenerNative)
-            stubs.push_back(entry.path());
-    ASSERT_EQ(stubs.size(), 3u);
 
     // The collection drive G: and a recording xdg-open first on PATH.
     const fs::path books = m_root / "collection/kdapp/WebApp/WebApp/App_Data/PDFS";
@@ -328,20 +315,40 @@ TEST_F(InstallTest, ABookNameTooLongForAFileNameStillGetsAStubThatOpensIt)
     const std::vector<std::string> environment = {"WINEPREFIX=" + (m_root / "wine").string(), "HOME=" + m_root.string(),
                                                   "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin", "LANG=C.UTF-8"};
 
-    std::set<std::string> pdfs;
-    for (const auto &stub : stubs) {
-        SCOPED_TRACE(stub.string());
-        fs::remove(opened);
-        EXPECT_EQ(runProgram(stub, environment, m_root), 0);
-        std::string handed;
-        for (int i = 0; i < 500 && handed.empty(); ++i) {
-            if (fs::exists(opened))
-                handed = platform::readWholeFile(opened.string());
-            if (handed.empty())
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const bool prefix : {true, false}) {
+        SCOPED_TRACE(prefix ? "with the prefix" : "without the prefix");
+        fs::remove_all(host() / "kelidor");
+        m_observer = {};
+        run("C:\\OTZAR\\pdf", prefix);
+        EXPECT_TRUE(m_observer.messages.empty()) << m_observer.messages.front();
+        EXPECT_EQ(m_observer.writtenCounts.back(), names.size());
+        EXPECT_EQ(platform::readWholeFile((host() / "kelidor" / kOpenerNative).string()),
+                  platform::readWholeFile(BOOK_PROGRAM)) << "the installed opener is the kit's";
+
+        std::vector<fs::path> stubs;
+        for (const auto &entry : fs::directory_iterator(host() / "kelidor"))
+            if (entry.path().extension() == ".exe" && entry.path().filename() != kOpenerNative)
+                stubs.push_back(entry.path());
+        ASSERT_EQ(stubs.size(), names.size());
+
+        std::multiset<std::string> pdfs;
+        for (const auto &stub : stubs) {
+            SCOPED_TRACE(stub.string());
+            EXPECT_LE(platform::utf8ToUtf16("C:\\OTZAR\\pdf\\kelidor\\" + stub.filename().string()).size(), 259u);
+            fs::remove(opened);
+            EXPECT_EQ(runProgram(stub, environment, m_root), 0);
+            std::string handed;
+            for (int i = 0; i < 500 && handed.empty(); ++i) {
+                if (fs::exists(opened))
+                    handed = platform::readWholeFile(opened.string());
+                if (handed.empty())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            pdfs.insert(handed);
         }
-        pdfs.insert(handed);
+        std::multiset<std::string> expected;
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            expected.insert((books / "s" / (std::to_string(i) + ".pdf")).string() + "\n");
+        EXPECT_EQ(pdfs, expected) << "each book opened once, each by its own stub";
     }
-    EXPECT_EQ(pdfs, (std::set<std::string>{(books / "a/1.pdf").string() + "\n", (books / "b/2.pdf").string() + "\n",
-                                           (books / "c/3.pdf").string() + "\n"}));
 }

@@ -439,18 +439,21 @@ private Q_SLOTS:
         QVERIFY(fs::exists(m_host / "kelidor/K נתונים.txt"));
         QVERIFY(!fs::exists(m_host / "kelidor/K A.exe"));
 
-        // The next press runs again, in full.
+        // The next press runs again, in full; a name that climbs out of the folder gets a
+        // stub of its own inside it.
         writeFile(m_kit / "tessum.exe", m_stub);
         writeList("G:\\\r\nA\t1\r\n..\\out\t2\r\nC\t3\r\n");
         QVERIFY(button->isEnabled());
         QVERIFY(copy(*window));
-        QCOMPARE(m_errors.shown.size(), size_t{2});
-        QVERIFY(m_errors.shown[1].text.contains(QStringLiteral("\"..\\out\"")));
-        QCOMPARE(m_errors.shown[1].icon, platform::MessageIcon::Stop);
-        QCOMPARE(control<QLabel>(*window, "Label3")->text(), QStringLiteral("\u200FA"));
-        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("1 מתוך 3"));
+        QCOMPARE(m_errors.shown.size(), size_t{1});
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("3 מתוך 3"));
         QVERIFY(!fs::exists(m_host / "out.exe"));
-        QVERIFY(!fs::exists(m_host / "kelidor/K C.exe"));
+        QVERIFY(fs::exists(m_host / "kelidor/K A.exe"));
+        QVERIFY(fs::exists(m_host / "kelidor/K C.exe"));
+        int stubs = 0;
+        for (const auto &entry : fs::directory_iterator(m_host / "kelidor"))
+            stubs += entry.path().extension() == ".exe" && entry.path().filename() != "K הפעלה.exe";
+        QCOMPARE(stubs, 3);
     }
 
     // A folder name the code page cannot hold would send the run to a "?" folder.

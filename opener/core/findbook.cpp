@@ -38,16 +38,13 @@ int findBook(const std::vector<std::string_view> &listLines, std::string_view na
     return -1;
 }
 
-int findShortenedBook(const std::vector<std::string_view> &listLines, std::string_view stem)
+int findMarkedBook(const std::vector<std::string_view> &listLines, std::string_view stem)
 {
-    if (!isShortenedStem(stem))
+    if (!isMarkedStem(stem))
         return -1;
-    const std::string_view kept = stem.substr(0, stem.rfind('~'));
-    for (size_t line = 1; line < listLines.size() && line - 1 < std::numeric_limits<int>::max(); ++line) {
-        const std::string_view name = bookNameOf(listLines[line]);
-        if (name.size() > kept.size() && name.starts_with(kept) && stubStem(name) == stem)
+    for (size_t line = 1; line < listLines.size() && line - 1 < std::numeric_limits<int>::max(); ++line)
+        if (markedStemLeadsTo(stem, bookNameOf(listLines[line])))
             return static_cast<int>(line - 1);
-    }
     return -1;
 }
 

@@ -23,8 +23,8 @@ namespace opener {
 int findBook(const std::vector<std::string_view> &listLines, std::string_view name,
              std::vector<int> *probes = nullptr);
 
-// The book index of the book whose stub stem (opener/core/stubname.h) is the shortened stem
-// given, -1 when none; a plain scan, since a cut name is no longer a key of the order.
-int findShortenedBook(const std::vector<std::string_view> &listLines, std::string_view stem);
+// The book index of the book that a marked stub stem (opener/core/stubname.h) stands for, -1
+// when none: a plain scan by the stem's hash, since a marked stem is no key of the order.
+int findMarkedBook(const std::vector<std::string_view> &listLines, std::string_view stem);
 
 } // namespace opener

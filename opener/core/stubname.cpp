@@ -1,13 +1,19 @@
 #include "opener/core/stubname.h"
 
-#include "platform/codec.h"
+#include "booklist.h"
 
+#include "platform/codec.h"
+#include "platform/winpath.h"
+
+#include <algorithm>
 #include <cstdint>
 
 namespace opener {
 namespace {
 
+constexpr std::string_view kPrefixRoom = "K ";
 constexpr std::size_t kMarkerSize = 9; // "~" and eight hex digits
+constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 std::uint32_t nameHash(std::string_view name)
 {
@@ -19,43 +25,116 @@ std::uint32_t nameHash(std::string_view name)
     return hash;
 }
 
-bool isHexDigit(char c)
+std::size_t utf8Size(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    const char32_t codePoint = platform::win1255ToCodePoint(static_cast<unsigned char>(c));
+    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : 3;
+}
+
+bool equalsIgnoringCase(std::string_view left, std::string_view right)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return left.size() == right.size()
+        && std::equal(left.begin(), left.end(), right.begin(), [&](char a, char b) { return lower(a) == lower(b); });
+}
+
+// The name with every byte Windows refuses turned into "_"; a device name before the
+// first dot ("NUL.x") loses that dot, so the stem cannot name a device either.
+std::string safeText(std::string_view bookName)
+{
+    std::string text(bookName);
+    for (char &c : text)
+        if (platform::isForbiddenInWindowsName(c))
+            c = '_';
+    if (const auto dot = text.find('.'); dot != std::string::npos && platform::isWindowsDeviceName(text))
+        text[dot] = '_';
+    return text;
+}
+
+// The UTF-16 units left for a stem in a folder of folderUnits units; nothing when none.
+std::optional<std::size_t> stemRoom(std::size_t folderUnits)
+{
+    const std::size_t taken = folderUnits + kPrefixRoom.size() + kStubExtension.size();
+    if (taken >= kMaxStubPathUnits)
+        return std::nullopt;
+    return std::min(kMaxStubPathUnits - taken, kMaxStubStemBytes);
+}
+
+bool keepsItsName(std::string_view bookName, std::string_view stubPrefix, std::size_t room)
+{
+    if (bookName.size() > room || std::any_of(bookName.begin(), bookName.end(), platform::isForbiddenInWindowsName))
+        return false;
+    if (stubPrefix.empty() && bookName.starts_with(kPrefixRoom))
+        return false;
+    std::size_t bytes = 0;
+    for (const char c : bookName)
+        bytes += utf8Size(c);
+    if (bytes > kMaxStubStemBytes)
+        return false;
+    std::string fileName(stubPrefix);
+    fileName.append(bookName).append(kStubExtension);
+    return !platform::isWindowsDeviceName(fileName) && !equalsIgnoringCase(fileName, kOpenerFileName)
+        && !equalsIgnoringCase(fileName, bookListFileName);
 }
 
 } // namespace
 
-std::string stubStem(std::string_view bookName)
+std::size_t hostFolderUnits(std::string_view windowsFolder)
 {
-    // One Windows-1255 byte is one character: cutting between bytes keeps characters whole.
-    std::size_t bytes = 0;
-    std::size_t fitting = 0; // how many characters fit together with the marker
-    for (std::size_t i = 0; i < bookName.size(); ++i) {
-        bytes += platform::win1255ToUtf8(bookName.substr(i, 1)).size();
-        if (bytes + kMarkerSize <= kMaxStubStemBytes)
-            fitting = i + 1;
-    }
-    if (bytes <= kMaxStubStemBytes)
-        return std::string(bookName);
+    return windowsFolder.size() + (platform::hasDrivePrefix(windowsFolder) ? 0 : 2);
+}
 
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string stem(bookName.substr(0, fitting));
+std::optional<std::string> stubStem(std::string_view bookName, std::string_view stubPrefix, std::size_t folderUnits)
+{
+    const auto room = stemRoom(folderUnits);
+    if (room && keepsItsName(bookName, stubPrefix, *room))
+        return std::string(bookName);
+    return markedStubStem(bookName, folderUnits);
+}
+
+std::optional<std::string> markedStubStem(std::string_view bookName, std::size_t folderUnits)
+{
+    const auto room = stemRoom(folderUnits);
+    if (!room || *room < kMarkerSize)
+        return std::nullopt;
+    const std::string text = safeText(bookName);
+    // As many characters as fit beside the marker, in units and in UTF-8 bytes.
+    std::size_t kept = 0;
+    std::size_t bytes = kMarkerSize;
+    while (kept < text.size() && kept + 1 + kMarkerSize <= *room
+           && bytes + utf8Size(text[kept]) <= kMaxStubStemBytes) {
+        bytes += utf8Size(text[kept]);
+        ++kept;
+    }
+    std::string stem = text.substr(0, kept);
     stem += '~';
     const std::uint32_t hash = nameHash(bookName);
     for (int shift = 28; shift >= 0; shift -= 4)
-        stem += digits[(hash >> shift) & 0xF];
+        stem += kHexDigits[(hash >> shift) & 0xF];
     return stem;
 }
 
-bool isShortenedStem(std::string_view stem)
+bool isMarkedStem(std::string_view stem)
 {
     if (stem.size() < kMarkerSize || stem[stem.size() - kMarkerSize] != '~')
         return false;
-    for (std::size_t i = stem.size() - kMarkerSize + 1; i < stem.size(); ++i)
-        if (!isHexDigit(stem[i]))
-            return false;
-    return true;
+    return std::all_of(stem.end() - kMarkerSize + 1, stem.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+bool markedStemLeadsTo(std::string_view stem, std::string_view bookName)
+{
+    if (!isMarkedStem(stem))
+        return false;
+    std::uint32_t hash = 0;
+    for (const char c : stem.substr(stem.size() - kMarkerSize + 1))
+        hash = hash << 4 | static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+    if (nameHash(bookName) != hash)
+        return false;
+    const std::string_view kept = stem.substr(0, stem.size() - kMarkerSize);
+    const std::string text = safeText(bookName);
+    // A leading "K " that the opener dropped may have been the name's own.
+    return text.starts_with(kept) || (text.starts_with(kPrefixRoom) && text.substr(2).starts_with(kept));
 }
 
 } // namespace opener

@@ -2,14 +2,19 @@
 
 #include "platform/failurereason.h"
 #include "platform/filehandle.h"
+#include "platform/temporaryname.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,19 +52,71 @@ mode_t currentUmask()
     return mask;
 }
 
+bool processRuns(unsigned long id)
+{
+    return id <= 0x7FFFFFFF && (::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
+}
+
+// Removes the temporary files that earlier, killed writes of the same file left in the
+// folder. One is left alone while the process that made it still runs, and while any
+// process holds the lock that every write keeps on its temporary file until the rename
+// (a writer in another PID namespace, a rename under way). Removing the name of a file
+// another program has open takes nothing from that program.
+void removeLeftovers(const std::string &folder, const std::string &prefix)
+{
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir.get());
+    const auto self = static_cast<unsigned long>(::getpid());
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const auto writer = temporaryFileWriter(entry->d_name, prefix);
+        if (!writer || *writer == self || processRuns(*writer))
+            continue;
+        const FileHandle leftover(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info{};
+        if (leftover && ::fstat(leftover.get(), &info) == 0 && S_ISREG(info.st_mode)
+            && ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+}
+
+std::string fileNameOf(const std::string &path)
+{
+    const auto cut = path.find_last_of('/');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 // A temporary file beside target, removed again unless it is committed by a rename.
+// Named by temporaryname.h; it holds an exclusive lock from its creation until after
+// the rename, so that no later write takes it for a leftover.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string &target) : m_target(target)
     {
+        const std::string folder = folderOf(target);
+        const std::string prefix = temporaryNamePrefix(fileNameOf(target));
+        removeLeftovers(folder, prefix);
         // A short name of its own: a target name near the length limit still has room.
-        std::string pattern = folderOf(target) + "/.kelidor-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        m_fd = FileHandle(::mkostemp(buffer.data(), O_CLOEXEC));
+        const std::string pattern = folder + "/" + prefix + std::to_string(::getpid()) + "-XXXXXX.tmp";
+        for (int attempt = 0; attempt < 100 && !m_fd; ++attempt) {
+            std::vector<char> buffer(pattern.begin(), pattern.end());
+            buffer.push_back('\0');
+            FileHandle file(::mkostemps(buffer.data(), 4, O_CLOEXEC));
+            if (!file)
+                throwFileError("לא ניתן ליצור את הקובץ", target, errno);
+            m_path.assign(buffer.data());
+            // A write in another PID namespace may have taken the new file for a
+            // leftover before the lock: then its name is gone, and another is made.
+            struct stat info{};
+            if (::flock(file.get(), LOCK_EX) == 0 && ::fstat(file.get(), &info) == 0 && info.st_nlink == 0)
+                continue;
+            m_fd = std::move(file);
+        }
         if (!m_fd)
-            throwFileError("לא ניתן ליצור את הקובץ", target, errno);
-        m_path.assign(buffer.data());
+            throwFileError("לא ניתן ליצור את הקובץ", target, EEXIST);
+        // The lock lives as long as one descriptor of the file is open.
+        m_lock = FileHandle(::fcntl(m_fd.get(), F_DUPFD_CLOEXEC, 0));
         // Keep the permissions of the file being replaced.
         struct stat old{};
         if (::stat(target.c_str(), &old) == 0)
@@ -88,6 +145,7 @@ public:
         if (::rename(m_path.c_str(), m_target.c_str()) != 0)
             throwFileError("לא ניתן לכתוב את הקובץ", m_target, errno);
         m_committed = true;
+        m_lock.reset();
         syncFolder(folderOf(m_target));
     }
 
@@ -95,6 +153,7 @@ private:
     std::string m_target;
     std::string m_path;
     FileHandle m_fd;
+    FileHandle m_lock; // a second descriptor: the lock outlasts the checked close
     bool m_committed = false;
 };
 

@@ -15,7 +15,8 @@ TEST(FailureReason, CommonReasonsReadInHebrewOthersKeepTheSystemsText)
         {ENOENT, "הקובץ או התיקיה אינם קיימים"}, {EACCES, "אין הרשאה לגשת לקובץ"},
         {EPERM, "אין הרשאה לגשת לקובץ"},         {EROFS, "אין הרשאה לגשת לקובץ"},
         {ENOSPC, "אין מספיק מקום פנוי בדיסק"},   {EDQUOT, "אין מספיק מקום פנוי בדיסק"},
-        {ENAMETOOLONG, "שם הקובץ ארוך מדי"},     {EISDIR, "system text"},
+        {ENAMETOOLONG, "שם הקובץ ארוך מדי"},     {ETXTBSY, "הקובץ פתוח בתוכנה אחרת"},
+        {EISDIR, "system text"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(failureReasonText(failureReasonOfErrno(c.errorNumber), "system text"), c.text) << c.errorNumber;

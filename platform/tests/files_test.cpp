@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/temporaryname.h"
 
 #include "tests/support/tempfolder.h"
 
@@ -10,7 +11,10 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -110,4 +114,54 @@ TEST_F(FilesTest, FindOnPath)
     EXPECT_EQ(findOnPath("xdg-open"), at("xdg-open"));
     EXPECT_EQ(findOnPath("no-such-program-here"), std::nullopt);
     ::setenv("PATH", savedPath.c_str(), 1);
+}
+
+// The temporary files that killed writes left: the next write of the same file removes
+// those whose writer has ended and nobody holds locked; a live writer's, a locked one,
+// another file's and anything not named like ours stay.
+TEST_F(FilesTest, TheNextWriteRemovesLeftoversOfItsOwnFileOnly)
+{
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string mine = temporaryNamePrefix("data.txt");
+    const std::string dead = std::to_string(gone);
+    const std::vector<std::string> removed = {mine + dead + "-a1b2c3.tmp", mine + dead + "-zzzzzz.tmp"};
+    const std::vector<std::string> kept = {
+        mine + std::to_string(::getppid()) + "-a1b2c3.tmp", // its writer still runs
+        mine + dead + "-locked.tmp",                         // someone holds its lock
+        temporaryNamePrefix("other.txt") + dead + "-a1b2c3.tmp",
+        mine + dead + "-a1b2c3.tmp.part", mine + "x-a1b2c3.tmp", "data.txt.tmp",
+    };
+    for (const auto &name : removed)
+        std::ofstream(at(name)) << "left";
+    for (const auto &name : kept)
+        std::ofstream(at(name)) << "left";
+    const int locked = ::open(at(mine + dead + "-locked.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+
+    writeFileAtomically(at("data.txt"), "new");
+    ::close(locked);
+    EXPECT_EQ(readWholeFile(at("data.txt")), "new");
+    for (const auto &name : removed)
+        EXPECT_FALSE(fs::exists(at(name))) << name;
+    for (const auto &name : kept)
+        EXPECT_TRUE(fs::exists(at(name))) << name;
+    std::size_t ours = 0;
+    for (const auto &entry : fs::directory_iterator(m_folder))
+        ours += entry.path().filename().string().starts_with(mine) ? 1 : 0;
+    EXPECT_EQ(ours, 4u) << "the write left no temporary file of its own";
+}
+
+TEST(TemporaryName, WriterOfALeftover)
+{
+    const std::string prefix = temporaryNamePrefix("K נתונים.txt");
+    EXPECT_TRUE(prefix.starts_with(".kelidor-") && prefix.ends_with("-") && prefix.size() == 18) << prefix;
+    EXPECT_NE(prefix, temporaryNamePrefix("data.txt"));
+    EXPECT_EQ(temporaryFileWriter(prefix + "1234-x.tmp", prefix), 1234u);
+    EXPECT_EQ(temporaryFileWriter(prefix + "1234-.tmp", prefix), 1234u);
+    for (const std::string &other : {prefix + "1234.tmp", prefix + "-x.tmp", prefix + "12a4-x.tmp", prefix + "1234-x",
+                                    std::string(".kelidor-1234-5.tmp"), "x" + prefix + "1-x.tmp"})
+        EXPECT_EQ(temporaryFileWriter(other, prefix), std::nullopt) << other;
 }

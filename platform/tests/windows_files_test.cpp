@@ -3,6 +3,7 @@
 #include "platform/copysource.h"
 #include "platform/files.h"
 #include "platform/folderlist.h"
+#include "platform/temporaryname.h"
 #include "platform/writepermission.h"
 #include "platform/winpath.h"
 #include "platform/windows/errortext.h"
@@ -124,6 +125,76 @@ TEST_F(WindowsFilesTest, ReplacingGivesTheOldFileOrTheNewOneNeverATornOne)
     EXPECT_EQ(namesIn(m_folder), std::vector<std::string>{"list.txt"}); // no temporary file left
 }
 
+// What killed writes left: the next write of the same file removes a leftover whose
+// writer has ended; one another program holds open (even sharing everything), one of a
+// running writer and one of another file stay.
+TEST_F(WindowsFilesTest, TheNextWriteRemovesLeftoversOfItsOwnFileOnly)
+{
+    const std::string mine = temporaryNamePrefix("data.txt");
+    const std::string ended = "4000000000"; // no process has this id
+    const std::string gone = mine + ended + "-7.tmp", held = mine + ended + "-8.tmp";
+    const std::vector<std::string> kept = {held, mine + std::to_string(GetCurrentProcessId()) + "-1.tmp",
+                                           temporaryNamePrefix("other.txt") + ended + "-7.tmp"};
+    for (const auto &name : kept)
+        writeFileAtomically(path(name), "left");
+    writeFileAtomically(path(gone), "left");
+    const HANDLE holder = CreateFileW(wide(path(held)).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+    writeFileAtomically(path("data.txt"), "new");
+    CloseHandle(holder);
+    EXPECT_EQ(readWholeFile(path("data.txt")), "new");
+    std::vector<std::string> expected = kept;
+    expected.push_back("data.txt");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> found = namesIn(m_folder);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+}
+
+// The writer that the next test kills: it replaces a large data file over and over.
+TEST(WindowsFilesChild, DISABLED_WritesUntilKilled)
+{
+    const char *folder = std::getenv("KELIDOR_KILL_FOLDER");
+    ASSERT_NE(folder, nullptr);
+    const std::string bytes(20 << 20, 'x');
+    for (;;)
+        writeFileAtomically(std::string(folder) + "data.txt", bytes);
+}
+
+// A writer killed while it writes leaves its temporary file; the next write of the
+// same file, by another process, removes it.
+TEST_F(WindowsFilesTest, TheNextWriteRemovesWhatAKilledWriteLeft)
+{
+    SetEnvironmentVariableW(L"KELIDOR_KILL_FOLDER", wide(m_folder).c_str());
+    std::wstring line = L"\"" + wide(ownExecutablePath())
+        + L"\" --gtest_also_run_disabled_tests --gtest_filter=WindowsFilesChild.DISABLED_WritesUntilKilled";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
+    const auto temporaries = [&] {
+        std::vector<std::string> found;
+        for (const std::string &name : namesIn(m_folder))
+            if (name.starts_with(".kelidor-"))
+                found.push_back(name);
+        return found;
+    };
+    for (int i = 0; i < 3000 && temporaries().empty(); ++i)
+        Sleep(5);
+    TerminateProcess(child.hProcess, 9);
+    WaitForSingleObject(child.hProcess, 10000);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    ASSERT_EQ(temporaries().size(), 1u) << "the killed writer left no temporary file";
+
+    writeFileAtomically(path("data.txt"), "new");
+    EXPECT_EQ(readWholeFile(path("data.txt")), "new");
+    EXPECT_EQ(namesIn(m_folder), std::vector<std::string>{"data.txt"});
+}
+
 TEST_F(WindowsFilesTest, AReadOnlyTargetIsReportedAndNeverReplaced)
 {
     const std::string target = path("\xD7\xA1\xD7\xA4\xD7\xA8.txt"); // UTF-8 "ספר"
@@ -199,7 +270,9 @@ TEST(WindowsErrorText, CommonReasonsReadInHebrewTheRestKeepTheSystemsText)
         {ERROR_ACCESS_DENIED, "אין הרשאה לגשת לקובץ"},
         {ERROR_DISK_FULL, "אין מספיק מקום פנוי בדיסק"},
         {ERROR_FILENAME_EXCED_RANGE, "שם הקובץ ארוך מדי"},
-        {ERROR_SHARING_VIOLATION, nullptr},
+        {ERROR_INVALID_NAME, "השם אינו יכול לשמש שם של קובץ"},
+        {ERROR_SHARING_VIOLATION, "הקובץ פתוח בתוכנה אחרת"},
+        {ERROR_INVALID_FUNCTION, nullptr},
     };
     for (const auto &c : cases) {
         const std::string text = systemErrorText(c.code);

@@ -24,6 +24,13 @@ FailureReason failureReasonOfWindowsError(unsigned long code)
         return FailureReason::DiskFull;
     case ERROR_FILENAME_EXCED_RANGE:
         return FailureReason::NameTooLong;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+        return FailureReason::InvalidName;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return FailureReason::InUse;
     default:
         return FailureReason::Other;
     }

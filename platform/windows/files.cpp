@@ -2,6 +2,7 @@
 
 #include "errortext.h"
 #include "platform/filehandle.h"
+#include "platform/temporaryname.h"
 #include "wide.h"
 
 #include <atomic>
@@ -26,20 +27,65 @@ std::string folderOf(const std::string &path)
 {
     const auto cut = path.find_last_of("\\/");
     if (cut == std::string::npos)
-        return ".";
+        return ".\\";
     return path.substr(0, cut + 1);
 }
 
+bool processRuns(unsigned long id)
+{
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // denied: it runs, as someone else
+    const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return runs;
+}
+
+// Removes the temporary files that earlier, killed writes of the same file left in the
+// folder. One is left alone while the process that made it still runs (its write may be
+// between the close and the rename) and while any program has it open: it is opened for
+// deletion without sharing, which Windows refuses while another handle is open, and it
+// goes when that handle closes.
+void removeLeftovers(const std::string &folder, const std::string &prefix)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(widePath(folder + prefix + "*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const unsigned long self = GetCurrentProcessId();
+    do {
+        const std::string name = narrow(found.cFileName);
+        const auto writer = temporaryFileWriter(name, prefix);
+        if (!writer || *writer == self || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            || processRuns(*writer))
+            continue;
+        const HANDLE leftover = CreateFileW(widePath(folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (leftover != INVALID_HANDLE_VALUE)
+            CloseHandle(leftover);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+std::string fileNameOf(const std::string &path)
+{
+    const auto cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 // A temporary file beside target, removed again unless it is committed by a rename.
+// Named by temporaryname.h; held open without sharing until it is renamed.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string &target) : m_target(target)
     {
+        const std::string folder = folderOf(target);
+        const std::string prefix = temporaryNamePrefix(fileNameOf(target));
+        removeLeftovers(folder, prefix);
         // A short name of its own: a target name near the length limit still has room.
         static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
-            m_path = folderOf(target) + ".kelidor-" + std::to_string(GetCurrentProcessId()) + "-"
-                + std::to_string(counter++) + ".tmp";
+            m_path = folder + prefix + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
             m_file = FileHandle(CreateFileW(widePath(m_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!m_file && GetLastError() != ERROR_FILE_EXISTS)

@@ -105,9 +105,9 @@ TEST_F(Containment, SavedCopyStaysInTheChosenFolder)
     }
 }
 
-// A stub is written at the target folder + ("K ") + book name + ".exe". A name that
-// climbs out is refused and ends the run; a name with an absolute path or a drive prefix
-// is still below the target (or names a missing folder there); nothing appears outside.
+// A stub is written at the target folder + ("K ") + stem + ".exe", and a name holding a
+// separator, a drive colon or a step up gets a marked stem without them: every stub lands
+// in the target folder itself, and nothing appears outside it.
 TEST_F(Containment, NoStubLeavesTheTargetFolder)
 {
     std::ofstream(m_root / "kit/K הפעלה.exe") << "opener";
@@ -122,6 +122,7 @@ TEST_F(Containment, NoStubLeavesTheTargetFolder)
 
     for (const bool prefix : {true, false}) {
         for (const std::string &name : hostileNames) {
+            SCOPED_TRACE(platform::win1255ToUtf8(name) + (prefix ? " [K ]" : ""));
             platform::writeFileAtomically((m_root / "kit/K נתונים.txt").string(), "G:\\\r\n" + name + "\t1\ts\r\n");
             const std::set<fs::path> before = filesBelow(m_root);
             integrator::CopyRun run(files, observer);
@@ -130,27 +131,19 @@ TEST_F(Containment, NoStubLeavesTheTargetFolder)
             settings.chosenFolder = "C:\\host\\pdf";
             settings.addStubPrefix = prefix;
             settings.collectionDrive = "G:\\";
-            bool refused = false;
-            try {
-                run.run(settings);
-            } catch (const std::exception &) {
-                refused = true;
-            }
-            const std::string stub = integrator::stubPathOf(prefix ? "K " : "", name);
-            if (!integrator::staysInsideFolder(stub)) {
-                EXPECT_TRUE(refused) << stub;
-            }
+            EXPECT_NO_THROW(run.run(settings));
+            std::size_t added = 0;
             for (const fs::path &file : filesBelow(m_root)) {
                 if (!before.contains(file)) {
-                    EXPECT_TRUE(inside(file, target)) << stub << " wrote " << file;
+                    EXPECT_EQ(file.parent_path(), target) << file;
+                    const std::string fileName = file.filename().string();
+                    added += fileName == "K הפעלה.exe" || fileName == "K נתונים.txt" ? 0 : 1;
                 }
             }
+            EXPECT_EQ(added, 1u) << "one stub, of its own";
         }
     }
-    // Names that stay inside were written there, a drive prefix in the middle included.
-    EXPECT_TRUE(fs::exists(target / "K C:escaped.exe"));
-    EXPECT_TRUE(fs::exists(target / "C:escaped.exe"));
-    EXPECT_TRUE(fs::exists(target / "K ...exe"));
+    EXPECT_EQ(filesBelow(target).size(), 2 * hostileNames.size() + 2) << "every name its own stub, the opener, the list";
 }
 
 // The browser's and the opener's book files: books folder + subfolder + "\" + id.

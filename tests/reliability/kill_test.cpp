@@ -298,3 +298,49 @@ TEST_F(KillTest, TwoOpenersCorrectingOneListAtOnceLeaveItOldOrNew)
     std::printf("%s; %d runs with neither killed\n", counts.report("two openers").c_str(), completedRuns);
     EXPECT_EQ(counts.torn, 0);
 }
+
+// A write killed between its temporary file and the rename leaves that file behind; the
+// next write of the same file removes it, and a temporary file of another data file in
+// the same folder stays (its own next write takes care of it).
+TEST_F(KillTest, TheNextWriteRemovesWhatAKilledWriteLeft)
+{
+    const Versions versions = makeVersions(200000, "b%06d\t%d\ts%d");
+    const fs::path list = m_root / "kit" / listName;
+    const fs::path opener = m_root / "kit" / openerName;
+    const std::vector<std::string> tail{(m_root / "kit/K b000001.exe").string()};
+    const auto temporaries = [&] {
+        std::vector<fs::path> found;
+        for (const auto &entry : fs::directory_iterator(list.parent_path()))
+            if (entry.path().filename().string().starts_with(".kelidor-"))
+                found.push_back(entry.path());
+        return found;
+    };
+
+    reset(list, versions.oldBytes);
+    WriteWindow window = writeWindow(opener, tail, list);
+    window.begins = window.begins * 95 / 100;
+    std::uniform_int_distribution<long> writing(window.begins.count(), window.replaced.count());
+    int kills = 0;
+    for (; kills < runsFor(200) && temporaries().empty(); ++kills) {
+        reset(list, versions.oldBytes);
+        const pid_t child = start(opener, tail);
+        std::this_thread::sleep_for(std::chrono::microseconds(writing(m_random)));
+        ::kill(child, SIGKILL);
+        finish(child);
+    }
+    ASSERT_EQ(temporaries().size(), 1u) << "no kill of " << kills << " left a temporary file";
+    const fs::path leftover = temporaries().front();
+    // Another data file's leftover, of a process that has ended too.
+    const pid_t gone = start("/bin/true", {});
+    finish(gone);
+    const fs::path foreign = m_root / "kit" / (".kelidor-00000000-" + std::to_string(gone) + "-abcdef.tmp");
+    std::ofstream(foreign) << "another file's";
+
+    reset(list, versions.oldBytes);
+    const pid_t child = start(opener, tail);
+    const int status = finish(child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(platform::readWholeFile(list.string()), versions.newBytes);
+    EXPECT_EQ(temporaries(), std::vector<fs::path>{foreign}) << "after " << kills << " kills";
+    std::printf("kill %d left %s; the next write removed it\n", kills, leftover.filename().c_str());
+}

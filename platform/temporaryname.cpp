@@ -1,0 +1,36 @@
+#include "temporaryname.h"
+
+#include <cstdint>
+
+namespace platform {
+
+std::string temporaryNamePrefix(std::string_view fileName)
+{
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : fileName) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string prefix = ".kelidor-";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        prefix += digits[(hash >> shift) & 0xF];
+    prefix += '-';
+    return prefix;
+}
+
+std::optional<unsigned long> temporaryFileWriter(std::string_view name, std::string_view prefix)
+{
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+        return std::nullopt;
+    name.remove_prefix(prefix.size());
+    unsigned long id = 0;
+    std::size_t digits = 0;
+    for (; digits < name.size() && name[digits] >= '0' && name[digits] <= '9' && digits < 10; ++digits)
+        id = id * 10 + static_cast<unsigned long>(name[digits] - '0');
+    if (digits == 0 || digits >= name.size() || name[digits] != '-')
+        return std::nullopt;
+    return id;
+}
+
+} // namespace platform

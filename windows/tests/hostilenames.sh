@@ -1,0 +1,89 @@
+#!/bin/sh
+# A copy run over book names that Windows cannot take as they stand, beside ordinary
+# ones, in the run's Wine prefix, once with the "K " prefix into C:\OTZAR\pdf\kelidor and
+# once without it into a deeper folder: the installed opener stays the kit's, every book
+# gets one stub, every stub's whole path is at most 259 characters, and the host
+# stand-in starting each stub makes the PDF viewer open that stub's own book, each book
+# exactly once.
+#
+#   hostilenames.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+: "${WINEPREFIX:?}" "${KELIDOR_WINE_DRIVES:?}"
+export LC_ALL=C.UTF-8
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
+
+wine() { "$here/../wine-run" "$@"; }
+fail() { echo "FAILED: $*" >&2; exit 1; }
+kit=$1 driver=$2 host=$3 viewer=$4
+drive_c=$WINEPREFIX/drive_c
+tools=$drive_c/kelidor-hostile-test
+books=$KELIDOR_WINE_DRIVES/f/kdapp/WebApp/WebApp/App_Data/PDFS
+opener='K הפעלה.exe'
+rm -rf "$drive_c/OTZAR" "$tools" "$books"
+mkdir -p "$tools/kit" "$books/s"
+cp "$kit/$opener" "$kit/tessum.exe" "$tools/kit/"
+cp "$driver" "$tools/kit/copyrun.exe"
+cp "$host" "$tools/host.exe"
+cp "$viewer" "$tools/viewer.exe"
+record=$tools/opened.txt
+wine reg add 'HKCR\.pdf' /ve /d KelidorTestPdf /f >/dev/null 2>&1
+wine reg add 'HKCR\KelidorTestPdf\shell\open\command' /ve /d '"C:\kelidor-hostile-test\viewer.exe" "%1"' /f >/dev/null 2>&1
+
+# The book names, one a line (UTF-8; \001 a control byte).
+long_latin=$(printf '%0300d' 0 | tr 0 L)
+long_hebrew=$(printf '%0130d' 0 | sed 's/0/ב/g')
+longer_hebrew=$(printf '%0200d' 0 | sed 's/0/ש/g')
+names=$(printf '%s\n' A NUL nul.txt CON AUX.x COM1 lpt1 'abc:zz' zz 'a<b' 'a>b' 'a"b' 'a|b' 'a?b' 'a*b' 'a\b' \
+  'a/b' "$(printf 'x\001y')" 'abc.' 'abc ' 'הפעלה' 'K הפעלה' 'k הפעלה' 'K abc' abc ABC 'נתונים.txt' \
+  "$long_latin" "$long_hebrew" "$longer_hebrew" 'תורה' 'ספר רגיל' 'ספר.')
+count=$(printf '%s\n' "$names" | wc -l)
+# The list: line 0, then "name TAB id TAB s", sorted by Windows-1255 bytes; book i's PDF is s\i.pdf.
+printf '%s\n' "$names" | awk '{ printf "%s\t%d\ts\n", $0, NR }' | iconv -f UTF-8 -t CP1255 | LC_ALL=C sort \
+  | sed 's/$/\r/' > "$tools/books.1255"
+{ printf 'X:\\old\\\r\n'; cat "$tools/books.1255"; } > "$tools/kit/K נתונים.txt"
+for i in $(seq "$count"); do printf '%%PDF-1.4\n' > "$books/s/$i.pdf"; done
+
+wait_for() { # file, seconds
+  tries=$(( $2 * 20 ))
+  while [ ! -s "$1" ] && [ "$tries" -gt 0 ]; do sleep 0.05; tries=$((tries - 1)); done
+  [ -s "$1" ]
+}
+
+deep=$(printf '%0120d' 0 | tr 0 d)
+for run in prefix:1:'C:\OTZAR\pdf' bare:0:"C:\\OTZAR\\$deep"; do
+  label=${run%%:*} rest=${run#*:}
+  prefix=${rest%%:*} chosen=${rest#*:}
+  target_windows="$chosen\\kelidor\\"
+  target=$drive_c/$(printf '%s' "${chosen#C:\\}" | tr '\\' /)/kelidor
+  out=$(wine "$tools/kit/copyrun.exe" 'C:\kelidor-hostile-test\kit\parvolin.exe' "$chosen" "$prefix" 1 'F:\' | tr -d '\r')
+  printf '%s\n' "$out"
+  printf '%s\n' "$out" | grep -qx "written $count of $count" || fail "$label: not every book got its stub"
+  printf '%s\n' "$out" | grep -q '^message\|^error' && fail "$label: the run told of a failure"
+  cmp -s "$kit/$opener" "$target/$opener" || fail "$label: the installed opener is not the kit's"
+  stubs=$(cd "$target" && ls | grep '\.exe$' | grep -vx "$opener")
+  [ "$(printf '%s\n' "$stubs" | wc -l)" -eq "$count" ] || fail "$label: $(printf '%s\n' "$stubs" | wc -l) stubs for $count books"
+
+  : > "$tools/ids"
+  printf '%s\n' "$stubs" | while IFS= read -r stub; do
+    path="$target_windows$stub"
+    length=$(printf '%s' "$path" | wc -m)
+    [ "$length" -le 259 ] || fail "$label: '$path' is $length characters"
+    ways=create
+    [ "$length" -gt 200 ] && ways="create shell"
+    for way in $ways; do
+      rm -f "$record"
+      said=$(wine "$tools/host.exe" "$way" "$path" 2>&1) || fail "$label: host $way '$stub': $said"
+      wait_for "$record" 30 || fail "$label: $way '$stub': the viewer was not started"
+      seen=$(cut -d' ' -f2- "$record")
+      id=${seen##*\\}
+      [ "$seen" = "F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\s\\$id" ] || fail "$label: '$stub' opened '$seen'"
+      [ "$way" = create ] && printf '%s\n' "${id%.pdf}" >> "$tools/ids"
+      printf 'ok: %s %s (%d characters) -> %s\n' "$way" "$stub" "$length" "$id"
+    done
+  done
+  [ "$(sort -n "$tools/ids" | tr '\n' ' ')" = "$(seq "$count" | tr '\n' ' ')" ] \
+    || fail "$label: the books opened are $(sort -n "$tools/ids" | tr '\n' ' ')"
+  echo "ok: $label: $count stubs, each its own book, each book once, the opener whole"
+done
+echo "all passed"
