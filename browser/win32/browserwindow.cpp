@@ -71,11 +71,11 @@ WindowServices systemServices()
 BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
     : m_dataFile(dataFile), m_services(std::move(services))
 {
-    setErrorCaption("Ondarel");
+    setErrorCaption(std::string(kApplicationTitle));
     static const WindowClass kWindowClass{L"KelidorBrowser", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 1};
     constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     constexpr DWORD exStyle = WS_EX_LAYOUTRTL | WS_EX_CONTROLPARENT;
-    create(kWindowClass, exStyle, wide("פתיחת ספרים"), style, nullptr, {CW_USEDEFAULT, CW_USEDEFAULT, 1254, 620});
+    create(kWindowClass, exStyle, platform::widen(kWindowCaption), style, nullptr, {CW_USEDEFAULT, CW_USEDEFAULT, 1254, 620});
 
     makeFonts();
     m_listFont.font.lfHeight = -scaled(kFontPixels);
@@ -102,9 +102,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
 
 BrowserWindow::~BrowserWindow()
 {
-    if (m_presenter)
-        m_presenter->cancelSavePressed();
-    waitForSaveRun();
+    m_presenter.reset(); // stops a save while the window still stands
     destroy();
 }
 
@@ -145,22 +143,11 @@ void BrowserWindow::buildControls()
     // stops at the checked one), all books, save.
     ListBox::Events rows;
     rows.drawRow = [this](HDC dc, const RECT &row, int index, bool) { drawRow(dc, row, index); };
-    rows.currentRowChanged = [this](int row, int previous, bool mouseButtonDown) {
-        m_presenter->currentRowChanged(row, previous, mouseButtonDown);
-    };
-    rows.pressed = [this](int row) {
-        m_presenter->listMousePressed();
-        m_pressedRow = row;
-    };
-    rows.dragged = [this] { m_pressedRow = -1; }; // a drag is no click
-    rows.released = [this](int row) {
-        if (row >= 0 && std::exchange(m_pressedRow, -1) == row)
-            m_presenter->rowClicked();
-    };
-    rows.doubleClicked = [this](int) {
-        m_pressedRow = -1;
-        m_presenter->openPressed(); // on a row or on the empty part below the rows
-    };
+    rows.currentRowChanged = [this](int row, int previous) { m_presenter->currentRowChanged(row, previous); };
+    rows.pressed = [this](int row) { m_presenter->listMousePressed(row); };
+    rows.moved = [this](int row) { m_presenter->listMouseMoved(row); };
+    rows.released = [this](int row) { m_presenter->listMouseReleased(row); };
+    rows.doubleClicked = [this](int) { m_presenter->listDoubleClicked(); };
     rows.keyDown = [this](UINT key) {
         m_presenter->listKeyDown(keyOf(key));
         return key == VK_RETURN;
@@ -207,7 +194,7 @@ void BrowserWindow::buildControls()
                               DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
     // Skipped by Tab, still editable.
     m_booksFolderEdit = createControl(
-        m_panel.handle(), {L"EDIT", wide("F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\"), ES_AUTOHSCROLL, 0,
+        m_panel.handle(), {L"EDIT", fromWin1255(kDesignBooksFolder), ES_AUTOHSCROLL, 0,
                            IdBooksFolderEdit, nullptr});
     setFontOfTree(window, font);
     // The list gets the focus once the window is shown: focusing a control of a hidden
@@ -284,7 +271,7 @@ int BrowserWindow::runMessageLoop(HWND window)
 
 void BrowserWindow::reportError(const std::string &text)
 {
-    showMessage("Ondarel", text, MessageIcon::Stop);
+    showMessage(std::string(kApplicationTitle), text, MessageIcon::Stop);
 }
 
 LRESULT BrowserWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -302,7 +289,6 @@ LRESULT BrowserWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CLOSE:
         m_presenter->closing();
-        waitForSaveRun();
         destroy();
         return 0;
     case WM_DESTROY:
@@ -325,6 +311,9 @@ void BrowserWindow::onCommand(int id, int)
         break;
     case IdAboutMenu:
         m_presenter->aboutPressed();
+        break;
+    case IDCANCEL: // Esc
+        m_presenter->escapePressed();
         break;
     default:
         break;
@@ -455,7 +444,7 @@ void BrowserWindow::chooseListColour()
         m_list.setColours(*chosen, m_listFont.colour);
 }
 
-// --- the save run, on its own thread ---
+// --- the save run, on the presenter's thread ---
 
 void BrowserWindow::saveStarted(int total)
 {
@@ -481,35 +470,6 @@ void BrowserWindow::saveEnded()
     ShowWindow(m_saveProgress, SW_HIDE);
     EnableWindow(m_saveButton.handle(), TRUE);
     m_cursorBusy = false;
-}
-
-void BrowserWindow::runInBackground(std::function<void()> work, std::function<void()> finished)
-{
-    waitForSaveRun();
-    m_saveThread = std::thread([this, work = std::move(work), finished = std::move(finished)]() mutable {
-        work();
-        post([this, finished = std::move(finished)] {
-            m_saveThread.join();
-            finished();
-        });
-    });
-}
-
-void BrowserWindow::waitForSaveRun()
-{
-    // The run may wait for a message to be seen: messages go on while it ends.
-    while (m_saveThread.joinable() && handle()) {
-        MSG message;
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            PostQuitMessage(0); // kept for the loop outside
-            destroy();          // what the run waits for is dropped: it ends by itself
-            break;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    if (m_saveThread.joinable())
-        m_saveThread.join(); // the window is gone: nothing it posts runs
 }
 
 } // namespace browser::win32

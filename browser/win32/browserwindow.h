@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace browser::win32 {
 
@@ -101,7 +100,6 @@ private:
     void drawRow(HDC dc, const RECT &row, int index);
     SearchField searchField() const;
     std::string searchText() const;
-    void waitForSaveRun();
 
     // BrowserView
     std::string booksFolderText() const override;
@@ -122,8 +120,6 @@ private:
     void saveStarted(int total) override;
     void showSaveProgress(int done, int total) override;
     void saveEnded() override;
-    void runInBackground(std::function<void()> work, std::function<void()> finished) override;
-    void callOnWindowThread(std::function<void()> call) override { callAndWait(std::move(call)); }
     void postToWindowThread(std::function<void()> call) override { post(std::move(call)); }
 
     DataFile &m_dataFile;
@@ -146,14 +142,11 @@ private:
     UINT m_listFontDpi = 96;
     std::array<COLORREF, 16> m_customColours{};
 
-    // The mouse's part in a click on the list: the row pressed, until a drag.
-    int m_pressedRow = -1;
     bool m_cursorBusy = false;
     bool m_previewShown = false; // a picture or the notice, not the first white
     int m_tabUnits = 220;
 
-    std::thread m_saveThread;
-    // Last: it goes first, while the controls still stand.
+    // Last: it goes first (a save it runs stops), while the controls still stand.
     std::unique_ptr<BrowserPresenter> m_presenter;
 };
 

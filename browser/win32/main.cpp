@@ -21,7 +21,7 @@ int main()
         window.showCentred();
         browser::win32::BrowserWindow::runMessageLoop(window.handle());
     } catch (const std::exception &error) {
-        services.showMessage(nullptr, "Ondarel", error.what(), browser::MessageIcon::Stop);
+        services.showMessage(nullptr, std::string(browser::kApplicationTitle), error.what(), browser::MessageIcon::Stop);
     }
     return 0;
 }

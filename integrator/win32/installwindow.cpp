@@ -41,7 +41,7 @@ InstallWindow::InstallWindow(InstallServices services, WindowServices windowServ
 {
     setErrorCaption(m_caption);
     static const WindowClass kWindowClass{L"KelidorInstallWindow", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 1};
-    create(kWindowClass, 0, L"העתקת קבצים", kStyle, nullptr);
+    create(kWindowClass, 0, platform::widen(kWindowCaption), kStyle, nullptr);
     makeFonts();
     buildControls();
     // The design's client area, at this monitor's scale.
@@ -102,7 +102,7 @@ void InstallWindow::buildControls()
     EditBox::Events drive;
     drive.changed = [this] { m_presenter->driveEdited(platform::narrow(m_driveEdit.text())); };
     m_driveEdit.create(*this, window,
-                       {L"EDIT", L"G:\\", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, IdDriveEdit, font},
+                       {L"EDIT", platform::widen(kDefaultCollectionDrive), WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, IdDriveEdit, font},
                        std::move(drive));
     m_cancelButton.create(*this, window,
                           {L"BUTTON", L"ביטול", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdCancelButton, font,
@@ -194,8 +194,8 @@ LRESULT InstallWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void InstallWindow::onCommand(int id, int)
 {
-    if (id == IDCANCEL && m_presenter && m_presenter->running())
-        m_presenter->cancelPressed(); // Escape during a run
+    if (id == IDCANCEL && m_presenter)
+        m_presenter->escapePressed();
 }
 
 void InstallWindow::onDpiChanged()

@@ -5,7 +5,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 namespace platform::win32 {
@@ -196,11 +195,9 @@ void ListBox::create(Window &owner, HWND parent, const ControlSpec &spec, Events
 
 void ListBox::setRowCount(int rows)
 {
-    m_quiet = true;
     SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
     SendMessageW(handle(), LB_SETCOUNT, static_cast<WPARAM>(std::max(rows, 0)), 0);
     m_knownRow = -1;
-    m_quiet = false;
     InvalidateRect(handle(), nullptr, TRUE);
 }
 
@@ -218,18 +215,14 @@ int ListBox::currentRow() const
 
 void ListBox::makeRowCurrent(int row)
 {
-    m_quiet = true;
     SendMessageW(handle(), LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
     m_knownRow = currentRow();
-    m_quiet = false;
 }
 
 void ListBox::selectRow(int row)
 {
-    m_quiet = true;
     SendMessageW(handle(), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
     m_knownRow = currentRow();
-    m_quiet = false;
 }
 
 std::vector<int> ListBox::selectedRows() const
@@ -317,14 +310,14 @@ int ListBox::rowAt(LPARAM point) const
     return HIWORD(hit) ? -1 : static_cast<int>(LOWORD(hit));
 }
 
-LRESULT ListBox::tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam, bool mouseButtonDown)
+LRESULT ListBox::tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = defaultProcedure(message, wParam, lParam);
     const int row = currentRow();
-    if (row != m_knownRow && !m_quiet) {
+    if (row != m_knownRow) {
         const int previous = std::exchange(m_knownRow, row);
         if (m_events.currentRowChanged)
-            m_events.currentRowChanged(row, previous, mouseButtonDown);
+            m_events.currentRowChanged(row, previous);
     }
     return result;
 }
@@ -342,40 +335,31 @@ LRESULT ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
             return 0;
-        return tellingRowChange(message, wParam, lParam, false);
+        return tellingRowChange(message, wParam, lParam);
     case WM_CHAR:
         if (wParam == L'\r')
             return 0; // no beep
-        return tellingRowChange(message, wParam, lParam, false);
-    case WM_LBUTTONDOWN: {
+        return tellingRowChange(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
         m_pressed = true;
-        m_dragging = false;
-        m_pressedAt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         if (m_events.pressed)
             m_events.pressed(rowAt(lParam));
-        return tellingRowChange(message, wParam, lParam, true);
-    }
+        return tellingRowChange(message, wParam, lParam);
     case WM_MOUSEMOVE:
         if (wParam & MK_LBUTTON) {
-            const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-            if (m_pressed && !m_dragging
-                && (std::abs(x - m_pressedAt.x) > GetSystemMetrics(SM_CXDRAG) / 2
-                    || std::abs(y - m_pressedAt.y) > GetSystemMetrics(SM_CYDRAG) / 2)) {
-                m_dragging = true;
-                if (m_events.dragged)
-                    m_events.dragged();
-            }
-            return tellingRowChange(message, wParam, lParam, true);
+            if (m_pressed && m_events.moved)
+                m_events.moved(rowAt(lParam));
+            return tellingRowChange(message, wParam, lParam);
         }
         break;
     case WM_LBUTTONUP: {
-        const LRESULT result = tellingRowChange(message, wParam, lParam, false);
+        const LRESULT result = tellingRowChange(message, wParam, lParam);
         if (std::exchange(m_pressed, false) && m_events.released)
             m_events.released(rowAt(lParam));
         return result;
     }
     case WM_LBUTTONDBLCLK: {
-        const LRESULT result = tellingRowChange(message, wParam, lParam, true);
+        const LRESULT result = tellingRowChange(message, wParam, lParam);
         m_pressed = false;
         if (m_events.doubleClicked)
             m_events.doubleClicked(rowAt(lParam));

@@ -94,21 +94,23 @@ private:
 
 // A list of rows that keeps no data of its own (LBS_NODATA): the rows are drawn by a
 // callback over the owner's row table. It tells the changes of its current row (the
-// one with the keyboard focus), the left button's presses, drags, releases and double
-// clicks, and the keys it is given.
+// one with the keyboard focus) that the reader's keys and mouse make, the left button's
+// presses, moves, releases and double clicks with the row under the pointer, and the
+// keys it is given.
 class ListBox final : public Control {
 public:
     struct Events {
         // The row's text, in the list's font and colours; the list draws the background
         // and the focus frame.
         std::function<void(HDC dc, const RECT &row, int index, bool selected)> drawRow;
-        // The user moved the current row; previous -1: none was current.
-        std::function<void(int row, int previous, bool mouseButtonDown)> currentRowChanged;
-        // The left button went down on a row (-1: below the rows), before the row changes.
+        // The current row changed under the keys or the mouse; previous -1: none was current.
+        std::function<void(int row, int previous)> currentRowChanged;
+        // The left button went down over a row (-1: below the rows), before the row changes.
         std::function<void(int row)> pressed;
-        // The pointer left the system's drag distance with the button down.
-        std::function<void()> dragged;
-        // The button came up over a row (-1: elsewhere).
+        // The pointer moved with the button held.
+        std::function<void(int row)> moved;
+        // The button came up over a row (-1: elsewhere), after the row changed; not after
+        // the second press of a double click.
         std::function<void(int row)> released;
         std::function<void(int row)> doubleClicked;
         // True: the key is used here and the list does not move for it.
@@ -122,7 +124,7 @@ public:
     void setRowCount(int rows);
     int rowCount() const;
     int currentRow() const;
-    // The program moves the current row: not told back as a change.
+    // Row becomes current without being selected.
     void makeRowCurrent(int row);
     // The single selection of a list without multiple selection, made current too.
     void selectRow(int row);
@@ -139,7 +141,7 @@ public:
 
 private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    LRESULT tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam, bool mouseButtonDown);
+    LRESULT tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam);
     int rowAt(LPARAM point) const;
     void draw(const DRAWITEMSTRUCT &item);
 
@@ -148,11 +150,8 @@ private:
     COLORREF m_background = GetSysColor(COLOR_WINDOW);
     COLORREF m_text = GetSysColor(COLOR_WINDOWTEXT);
     Brush m_brush;
-    int m_knownRow = -1;
-    bool m_quiet = false; // the program moves the row
-    POINT m_pressedAt{};
+    int m_knownRow = -1; // the current row as last told
     bool m_pressed = false;
-    bool m_dragging = false;
 };
 
 // A label that draws its text itself, in the reading order its format names

@@ -56,7 +56,7 @@ wait_gone() { # name, seconds
 # The keys pressed open a book through the viewer: it must be the one named.
 opened_by() { # keys, expected path
   rm -f "$record"
-  sleep 0.3
+  sleep 1.5 # the window is activated again once Wine has taken the box off the screen
   # shellcheck disable=SC2086
   xdotool key $1
   tries=100
