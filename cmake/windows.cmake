@@ -54,26 +54,10 @@ foreach(target gtest gtest_main)
 endforeach()
 find_package(Threads REQUIRED)
 
-enable_testing()
-
 # The run's Wine prefix, made once and shared by every test of the run.
 add_test(NAME wine_prefix
   COMMAND ${CMAKE_SOURCE_DIR}/windows/make-wine-prefix ${KELIDOR_WINE_PREFIX} ${KELIDOR_WINE_DRIVES})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 180)
-
-function(kelidor_wine_test name)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix
-    ENVIRONMENT "WINEPREFIX=${KELIDOR_WINE_PREFIX};KELIDOR_WINE_DRIVES=${KELIDOR_WINE_DRIVES}")
-endfunction()
-
-# A pure-logic test: one Wine start runs the whole program.
-function(kelidor_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
-  kelidor_wine_test(${name})
-endfunction()
 
 # Every .exe of the edition needs only Windows' own DLLs.
 set(KELIDOR_WINDOWS_EXECUTABLES "")
@@ -82,6 +66,7 @@ function(kelidor_check_imports name)
 endfunction()
 
 add_subdirectory(platform)
+add_subdirectory(tests/support)
 add_subdirectory(about)
 add_subdirectory(browser)
 add_subdirectory(opener)

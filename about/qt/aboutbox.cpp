@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -112,6 +113,10 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     m_mail->setAlignment(Qt::AlignCenter);
 
     setMemoLines(m_presenter.lines());
+
+    // Alt+F4 closes the box also where no window manager does it for the window.
+    auto *close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(close, &QShortcut::activated, this, &QDialog::reject);
 }
 
 QString AboutBox::versionLine(double version)

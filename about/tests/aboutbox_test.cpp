@@ -112,6 +112,28 @@ private Q_SLOTS:
         QVERIFY(link->text().startsWith(QStringLiteral("www.")));
     }
 
+    void escapeAndAltF4CloseTheBox_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Alt+F4") << int(Qt::Key_F4) << int(Qt::AltModifier);
+    }
+
+    void escapeAndAltF4CloseTheBox()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        AboutBox box;
+        QTimer::singleShot(0, &box, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+            QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        });
+        QTimer::singleShot(3000, &box, &QDialog::accept); // a key that closed nothing
+        box.showAbout("Ondarel", 1.0);
+        QCOMPARE(box.result(), int(QDialog::Rejected));
+    }
+
     void linkTakesOnlyTheLeftButton()
     {
         std::vector<std::string> opened;

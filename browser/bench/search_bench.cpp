@@ -255,7 +255,7 @@ int main(int argc, char *argv[])
                 QImage preview;
                 browser::drawStretched(preview, browser::readJpegFile(thumbnail).image, area);
             });
-            const double showPreview = medianMicroseconds(runs, [&] { window.presenter().rowClicked(); });
+            const double showPreview = medianMicroseconds(runs, [&] { window.presenter().showPreview(); });
             const auto scaled = browser::readJpegFile(thumbnail, area).image.size();
             // The scale the preview chose, in eighths.
             const int eighths = scaled.width() * 8 / picture.size.width();

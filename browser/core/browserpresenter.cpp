@@ -1,6 +1,7 @@
 #include "browser/core/browserpresenter.h"
 
 #include "browser/core/bookpaths.h"
+#include "browser/core/desktopsystem.h"
 #include "browser/core/locate.h"
 #include "browser/core/savename.h"
 #include "browser/core/saveorder.h"
@@ -18,38 +19,31 @@ namespace browser {
 namespace {
 
 // The caption of every message the browser shows.
-const std::string kCaption = "Ondarel";
-
-// Tells the window about a save run from the run's own thread.
-class SaveReporter final : public SaveObserver {
-public:
-    explicit SaveReporter(BrowserView &view) : m_view(view) {}
-    void copied(int done, int total) override
-    {
-        m_view.postToWindowThread([&view = m_view, done, total] { view.showSaveProgress(done, total); });
-    }
-    void failed(const std::string &message) override
-    {
-        m_view.callOnWindowThread([&view = m_view, &message] { view.showMessage(kCaption, message, MessageIcon::Stop); });
-    }
-
-private:
-    BrowserView &m_view;
-};
+const std::string kCaption(kApplicationTitle);
 
 } // namespace
 
-BrowserPresenter::BrowserPresenter(DataFile &dataFile, BrowserView &view) : m_dataFile(dataFile), m_view(view) {}
+BrowserPresenter::BrowserPresenter(DataFile &dataFile, BrowserView &view, BrowserSystem &system)
+    : m_dataFile(dataFile), m_view(view), m_system(system)
+{
+}
+
+BrowserPresenter::BrowserPresenter(DataFile &dataFile, BrowserView &view)
+    : m_dataFile(dataFile), m_view(view), m_ownSystem(std::make_unique<DesktopSystem>()), m_system(*m_ownSystem)
+{
+}
 
 BrowserPresenter::~BrowserPresenter()
 {
     if (m_saveRun)
         m_saveRun->cancel();
+    if (m_saveWorker.joinable())
+        m_saveWorker.join();
 }
 
 void BrowserPresenter::start()
 {
-    m_view.setBooksFolderText(m_dataFile.resolveBooksFolder(m_dataFile.line0()));
+    m_view.setBooksFolderText(m_dataFile.resolveBooksFolder(m_dataFile.line0(), m_system));
     allBooksPressed();
     if (const int leftOut = m_dataFile.catalogue().leftOut(); leftOut > 0)
         m_view.showMessage(kCaption,
@@ -143,21 +137,44 @@ void BrowserPresenter::listKeyDown(Key key)
         openPressed();
 }
 
-void BrowserPresenter::listMousePressed()
+void BrowserPresenter::listMousePressed(int row)
 {
+    m_pressed = true;
+    m_pressedRow = row;
+    m_dragged = false;
     // A press that ends as a drag or elsewhere never clicks: its row must not spare the
     // next click its read.
     m_rowShownOnPress = -1;
 }
 
-void BrowserPresenter::currentRowChanged(int row, int previousRow, bool mouseButtonDown)
+void BrowserPresenter::listMouseMoved(int row)
+{
+    if (m_pressed && row != m_pressedRow)
+        m_dragged = true; // a drag is no click, even one that comes back to its row
+}
+
+void BrowserPresenter::listMouseReleased(int row)
+{
+    if (!std::exchange(m_pressed, false))
+        return; // the release of a double click, or of a press made elsewhere
+    if (!m_dragged && row >= 0 && row == m_pressedRow)
+        rowClicked();
+}
+
+void BrowserPresenter::listDoubleClicked()
+{
+    m_pressed = false;
+    openPressed();
+}
+
+void BrowserPresenter::currentRowChanged(int row, int previousRow)
 {
     // A refill makes its first row current from none and shows no preview; the program's
     // own moves show theirs themselves.
     if (m_movingCurrentRow || row < 0 || previousRow < 0)
         return;
     showPreview();
-    if (mouseButtonDown)
+    if (m_pressed)
         m_rowShownOnPress = row;
 }
 
@@ -177,8 +194,8 @@ void BrowserPresenter::showPreview()
     const int entry = entryAt(m_view.currentRow());
     if (entry >= 0) {
         const Catalogue &catalogue = m_dataFile.catalogue();
-        const auto native = platform::toNativePath(
-            thumbnailPath(m_view.booksFolderText(), catalogue.subfolder(entry), catalogue.id(entry)));
+        const auto native =
+            m_system.nativePath(thumbnailPath(m_view.booksFolderText(), catalogue.subfolder(entry), catalogue.id(entry)));
         if (native && m_view.showThumbnail(*native))
             return;
     }
@@ -194,8 +211,8 @@ void BrowserPresenter::openPressed()
     const std::string path = pdfPath(m_view.booksFolderText(), catalogue.subfolder(entry), catalogue.id(entry));
     // On Windows the shell answers for itself (the file is missing, "Open with"); on
     // Linux xdg-open says nothing, and the browser tells the reader what went wrong.
-    const auto native = platform::toNativePath(path); // no drive: no book
-    const auto result = native ? platform::openWithShell(*native) : platform::ShellOpen::FileMissing;
+    const auto native = m_system.nativePath(path); // no drive: no book
+    const auto result = native ? m_system.openWithShell(*native) : platform::ShellOpen::FileMissing;
     const std::string text = platform::bookOpenFailureText(result, platform::win1255ToUtf8(path));
     if (!text.empty())
         m_view.showMessage(kCaption, text, MessageIcon::Stop);
@@ -214,8 +231,8 @@ void BrowserPresenter::savePressed()
     // there: whatever name is chosen, the copies are named after their titles, so there
     // is no overwrite question about that name either. At first "C:\" may name no drive
     // here: the dialog then opens in the home folder.
-    auto folder = platform::toNativePath(m_defaultFolder);
-    if (folder && !platform::folderExists(*folder))
+    auto folder = m_system.nativePath(m_defaultFolder);
+    if (folder && !m_system.folderExists(*folder))
         folder.reset();
     if (const auto chosen = m_view.askSaveFile(folder, "all.pdf"))
         saveChosen(*chosen);
@@ -223,22 +240,20 @@ void BrowserPresenter::savePressed()
 
 void BrowserPresenter::saveChosen(const std::string &nativeFile)
 {
-    m_defaultFolder = std::string(platform::extractFilePath(platform::toWindowsPath(nativeFile)));
+    m_defaultFolder = std::string(platform::extractFilePath(m_system.windowsPath(nativeFile)));
     std::vector<SaveCopy> copies = saveCopies(m_defaultFolder);
     if (copies.empty())
         return;
 
-    // The window stays alive while the copies are made; a failure is shown while the run
-    // waits, and the run ends there.
-    auto run = std::make_shared<SaveRun>(std::move(copies), platform::DriveTable::fromEnvironment());
-    m_saveRun = run;
-    m_view.saveStarted(run->total());
-    m_view.runInBackground(
-        [run, &view = m_view] {
-            SaveReporter reporter(view);
-            run->run(&reporter);
-        },
-        [this] { saveFinished(); });
+    // The window stays alive while the copies are made.
+    if (m_saveWorker.joinable())
+        m_saveWorker.join(); // the last run has ended: its thread is all that is left
+    m_saveRun = std::make_unique<SaveRun>(std::move(copies), m_system);
+    m_view.saveStarted(m_saveRun->total());
+    m_saveWorker = std::thread([this, &run = *m_saveRun] {
+        SaveResult result = run.run(this);
+        m_view.postToWindowThread([this, result = std::move(result)] { saveFinished(result); });
+    });
 }
 
 std::vector<SaveCopy> BrowserPresenter::saveCopies(const std::string &folder) const
@@ -255,16 +270,35 @@ std::vector<SaveCopy> BrowserPresenter::saveCopies(const std::string &folder) co
     return copies;
 }
 
+void BrowserPresenter::copied(int done, int total)
+{
+    m_view.postToWindowThread([this, done, total] { m_view.showSaveProgress(done, total); });
+}
+
+void BrowserPresenter::failed(const std::string &)
+{
+    // Shown with the run's result, once the window is usable again.
+}
+
 void BrowserPresenter::cancelSavePressed()
 {
     if (m_saveRun)
         m_saveRun->cancel();
 }
 
-void BrowserPresenter::saveFinished()
+void BrowserPresenter::escapePressed()
 {
+    cancelSavePressed();
+}
+
+void BrowserPresenter::saveFinished(const SaveResult &result)
+{
+    if (m_saveWorker.joinable())
+        m_saveWorker.join();
     m_saveRun.reset();
     m_view.saveEnded();
+    if (!result.error.empty())
+        m_view.showMessage(kCaption, result.error, MessageIcon::Stop);
 }
 
 void BrowserPresenter::closing()
@@ -274,7 +308,7 @@ void BrowserPresenter::closing()
     // is written back to data.txt.
     const std::string folder = m_view.booksFolderText();
     if (folder != m_dataFile.line0())
-        m_dataFile.resolveBooksFolder(folder);
+        m_dataFile.resolveBooksFolder(folder, m_system);
 }
 
 } // namespace browser

@@ -1,9 +1,15 @@
 #pragma once
 // Everything the browser's main window decides, for any window kit: what the list
-// shows and which row is current, when the preview is read, what Enter does, which
-// message shows, which books a save copies and in which order, and the books folder
-// at start and at close. The window forwards its events here and draws what it is told
-// through BrowserView; the list reads rows() for its rows.
+// shows and which row is current, what counts as a click, when the preview is read,
+// what Enter and Esc do, which message shows, which books a save copies and in which
+// order, and the books folder at start and at close. The window forwards its events here
+// and draws what it is told through BrowserView; the list reads rows() for its rows.
+//
+// A save runs on a thread of the presenter's own: the window keeps repainting and
+// reacting, the progress arrives through postToWindowThread, and the cancel button or
+// Esc stops the run between two books. A failure ends the run; it is shown once the
+// window is usable again.
+#include "browser/core/browsersystem.h"
 #include "browser/core/browserview.h"
 #include "browser/core/datafile.h"
 #include "browser/core/saverun.h"
@@ -12,14 +18,30 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace browser {
 
-class BrowserPresenter {
+// The program's name: the task bar's title, the caption of its messages and the about
+// box's title line.
+inline constexpr std::string_view kApplicationTitle = "Ondarel";
+// The main window's caption (UTF-8).
+inline constexpr std::string_view kWindowCaption = "פתיחת ספרים";
+// The books-folder field's text as the window is built (Windows-1255, ASCII here); the
+// start puts the folder found in its place.
+inline constexpr std::string_view kDesignBooksFolder = "F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\";
+
+class BrowserPresenter final : private SaveObserver {
 public:
+    // The system's files, folders, drives and shell through system, which must outlive
+    // the presenter.
+    BrowserPresenter(DataFile &dataFile, BrowserView &view, BrowserSystem &system);
+    // The same on this machine's own system.
     BrowserPresenter(DataFile &dataFile, BrowserView &view);
-    ~BrowserPresenter();
+    // A save still running is cancelled and waited for.
+    ~BrowserPresenter() override;
     BrowserPresenter(const BrowserPresenter &) = delete;
     BrowserPresenter &operator=(const BrowserPresenter &) = delete;
 
@@ -39,17 +61,25 @@ public:
     void searchBoxKeyDown(Key key, const std::string &text, SearchField field);
     void searchBoxKeyUp(Key key, const std::string &text);
     void listKeyDown(Key key);
-    // A mouse button went down on the list (before any change of row it makes).
-    void listMousePressed();
-    // The user moved the current row (keys, a press, a drag); mouseButtonDown tells a
-    // press or drag. previousRow -1: the list had no current row.
-    void currentRowChanged(int row, int previousRow, bool mouseButtonDown);
-    // A plain click released on a row.
-    void rowClicked();
-    // Enter in the list, a double click on the list or the preview, the open button.
+    // The list's (left) mouse button, with the row under the pointer (-1: no row, as
+    // below the last one). A press and a release on one row with no move to another row
+    // in between is a click; the second press of a double click is told as
+    // listDoubleClicked instead, and its release clicks nothing. Each view tells the
+    // press before the list moves its current row, and the release after.
+    void listMousePressed(int row);
+    void listMouseMoved(int row); // with the button held
+    void listMouseReleased(int row);
+    // On a row or on the empty part below the rows: opens the current book.
+    void listDoubleClicked();
+    // The current row changed, by the user or by the program (previousRow -1: the list
+    // had no current row). The presenter tells its own moves from the user's.
+    void currentRowChanged(int row, int previousRow);
+    // Enter in the list, a double click on the preview, the open button.
     void openPressed();
     void savePressed();
     void cancelSavePressed();
+    // Esc anywhere in the window: stops a save that runs; nothing else.
+    void escapePressed();
     void aboutPressed();
     // The window closes: a save still running is stopped, an edited books folder is
     // checked once more.
@@ -65,22 +95,38 @@ public:
     std::vector<SaveCopy> saveCopies(const std::string &folder) const;
 
 private:
-    void showAllEntries();
     void showEntries(std::vector<std::int32_t> rows);
+    void showAllEntries();
     void locateTitle(const std::string &text);
+    // The program moves the current row: the view's report of it is not the user's.
     void moveCurrentRow(int row);
-    void saveFinished();
+    void rowClicked();
+    void saveFinished(const SaveResult &result);
+
+    // SaveObserver, called on the save's thread.
+    void copied(int done, int total) override;
+    void failed(const std::string &message) override;
 
     DataFile &m_dataFile;
     BrowserView &m_view;
+    std::unique_ptr<BrowserSystem> m_ownSystem;
+    BrowserSystem &m_system;
+
     std::vector<std::int32_t> m_rows;
     bool m_allBooksShown = false;
     bool m_movingCurrentRow = false; // the program, not the user, moves the current row
-    int m_rowShownOnPress = -1;      // shown when a press reached it; its click needs no second read
+
+    // The mouse on the list.
+    bool m_pressed = false;     // the button went down on the list and is held
+    int m_pressedRow = -1;      // where it went down
+    bool m_dragged = false;     // it moved to another row since
+    int m_rowShownOnPress = -1; // shown when a press reached it; its click needs no second read
+
     // The folder the last save went into, in Windows form with its trailing "\" (or ":");
     // kept for the run only.
     std::string m_defaultFolder = "C:\\";
-    std::shared_ptr<SaveRun> m_saveRun;
+    std::unique_ptr<SaveRun> m_saveRun;
+    std::thread m_saveWorker;
 };
 
 } // namespace browser

@@ -1,6 +1,8 @@
 #pragma once
 // What the browser's presenter asks of its window, whatever kit draws it. Texts are
 // UTF-8 unless they say Windows-1255 (the catalogue's and the books folder's bytes).
+#include "platform/messageicon.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,7 +10,7 @@
 
 namespace browser {
 
-enum class MessageIcon { None, Information, Warning, Stop };
+using platform::MessageIcon;
 
 // The keys the window's behaviour tells apart; both Enter keys are Enter.
 enum class Key { Enter, Other };
@@ -28,7 +30,8 @@ public:
     // --- the list; it reads the presenter's row table ---
     // The row table was replaced: show it afresh, nothing selected, no row current.
     virtual void refillList() = 0;
-    // Row becomes current without selecting it; the view tells no change of row for it.
+    // Row becomes current without selecting it. The view may tell the change as any
+    // other: the presenter knows its own moves.
     virtual void makeRowCurrent(int row) = 0;
     virtual void scrollRowToTop(int row) = 0;
     virtual void scrollToTop() = 0;
@@ -49,15 +52,12 @@ public:
                                                    const std::string &fileName) = 0;
     virtual void showAbout(const std::string &title, double version) = 0;
 
-    // --- the save run ---
+    // --- the save run (on a thread of the presenter's own) ---
     virtual void saveStarted(int total) = 0;
     virtual void showSaveProgress(int done, int total) = 0;
     virtual void saveEnded() = 0;
-    // Runs work off the window's thread, then finished on it.
-    virtual void runInBackground(std::function<void()> work, std::function<void()> finished) = 0;
-    // From the background: runs call on the window's thread and waits until it returns.
-    virtual void callOnWindowThread(std::function<void()> call) = 0;
-    // From the background: runs call on the window's thread soon; does not wait.
+    // From any thread: runs call on the window's thread soon, without waiting for it.
+    // Calls run in the order posted, and not at all once the window is gone.
     virtual void postToWindowThread(std::function<void()> call) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "browser/core/datafile.h"
 
 #include "browser/core/booksfolder.h"
+#include "browser/core/desktopsystem.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
 
@@ -15,13 +16,20 @@ DataFile::DataFile(std::string nativePath)
 
 std::string DataFile::resolveBooksFolder(std::string_view folder)
 {
-    const auto drives = platform::DriveTable::fromEnvironment();
-    BooksFolder found = browser::resolveBooksFolder(
-        folder, [&drives](std::string_view candidate) { return platform::windowsFolderExists(candidate, drives); });
+    DesktopSystem system;
+    return resolveBooksFolder(folder, system);
+}
+
+std::string DataFile::resolveBooksFolder(std::string_view folder, BrowserSystem &system)
+{
+    BooksFolder found = browser::resolveBooksFolder(folder, [&system](std::string_view candidate) {
+        const auto native = system.nativePath(candidate);
+        return native && system.folderExists(*native);
+    });
     if (found.writeBack) {
         m_catalogue.replaceLine0(found.folder);
         try {
-            platform::writeFileAtomically(m_path, m_catalogue.fileText());
+            system.replaceFile(m_path, m_catalogue.fileText());
         } catch (const platform::FileError &) {
             // A read-only collection medium: the corrected folder is still used.
         }

@@ -1,6 +1,7 @@
 #pragma once
 // data.txt on disk: loaded once at start, written back only to correct the drive
 // letter of its first line.
+#include "browser/core/browsersystem.h"
 #include "browser/core/catalogue.h"
 
 #include <string>
@@ -21,6 +22,8 @@ public:
     // The books folder to use for folder (a Windows-form text). When it was found only
     // with drive letter E, F or G, line 0 becomes it and the file is written back; a
     // failed write is ignored (the medium may be read-only) and line 0 stays replaced.
+    std::string resolveBooksFolder(std::string_view folder, BrowserSystem &system);
+    // The same on this machine, with the drives the environment names now.
     std::string resolveBooksFolder(std::string_view folder);
 
 private:

@@ -1,5 +1,7 @@
 #include "browser/core/saverun.h"
 
+#include "browser/core/desktopsystem.h"
+
 #include "platform/codec.h"
 #include "platform/files.h"
 
@@ -9,17 +11,16 @@ namespace browser {
 namespace {
 
 // A path on a drive that does not exist here: nothing can be opened or created there.
-std::string nativeOrFail(const std::string &windowsPath, const platform::DriveTable &drives, std::string_view what)
+std::string nativeOrFail(const std::string &windowsPath, const BrowserSystem &system, std::string_view what)
 {
-    if (auto native = platform::toNativePath(windowsPath, drives))
+    if (auto native = system.nativePath(windowsPath))
         return *native;
     platform::throwFileError(what, platform::win1255ToUtf8(windowsPath), ENOENT);
 }
 
 } // namespace
 
-SaveRun::SaveRun(std::vector<SaveCopy> copies, platform::DriveTable drives)
-    : m_copies(std::move(copies)), m_drives(std::move(drives))
+SaveRun::SaveRun(std::vector<SaveCopy> copies, BrowserSystem &system) : m_copies(std::move(copies)), m_system(system)
 {
 }
 
@@ -32,9 +33,9 @@ SaveResult SaveRun::run(SaveObserver *observer)
                 result.cancelled = true;
                 break;
             }
-            const std::string source = nativeOrFail(copy.source, m_drives, "לא ניתן לפתוח את הקובץ");
-            const std::string target = nativeOrFail(copy.target, m_drives, "לא ניתן ליצור את הקובץ");
-            platform::copyFile(source, target, platform::CopyMode::Atomically);
+            const std::string source = nativeOrFail(copy.source, m_system, "לא ניתן לפתוח את הקובץ");
+            const std::string target = nativeOrFail(copy.target, m_system, "לא ניתן ליצור את הקובץ");
+            m_system.copyFile(source, target);
             ++result.saved;
             if (observer)
                 observer->copied(result.saved, total());
@@ -49,7 +50,8 @@ SaveResult SaveRun::run(SaveObserver *observer)
 
 SaveResult runSave(const std::vector<SaveCopy> &copies, const platform::DriveTable &drives)
 {
-    return SaveRun(copies, drives).run();
+    DesktopSystem system(drives);
+    return SaveRun(copies, system).run();
 }
 
 } // namespace browser

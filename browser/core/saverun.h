@@ -9,6 +9,8 @@
 // half-written book nor an empty file under the title's name, and a file already
 // there is replaced only by a complete copy. A cancelled run stops between two copies
 // for the same reason: every file is whole or was never made.
+#include "browser/core/browsersystem.h"
+
 #include "platform/winpath.h"
 
 #include <atomic>
@@ -35,13 +37,14 @@ public:
     virtual ~SaveObserver() = default;
     // After each whole copy.
     virtual void copied(int done, int total) = 0;
-    // A copy failed; the run stops once this returns (it waits for the reader to see it).
+    // A copy failed; the run stops once this returns (the result names the failure too).
     virtual void failed(const std::string &message) = 0;
 };
 
 class SaveRun {
 public:
-    SaveRun(std::vector<SaveCopy> copies, platform::DriveTable drives);
+    // The copies go through system, which must outlive the run.
+    SaveRun(std::vector<SaveCopy> copies, BrowserSystem &system);
 
     // Makes the copies; may run on any thread.
     SaveResult run(SaveObserver *observer = nullptr);
@@ -51,10 +54,11 @@ public:
 
 private:
     std::vector<SaveCopy> m_copies;
-    platform::DriveTable m_drives;
+    BrowserSystem &m_system;
     std::atomic<bool> m_cancelled{false};
 };
 
+// A whole run on this machine, drive letters through drives.
 SaveResult runSave(const std::vector<SaveCopy> &copies, const platform::DriveTable &drives);
 
 } // namespace browser

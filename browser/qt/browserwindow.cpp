@@ -22,10 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QScreen>
-
-#include <future>
 
 namespace browser {
 namespace {
@@ -100,10 +97,12 @@ void PreviewBox::mouseDoubleClickEvent(QMouseEvent *)
 
 BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserServices services, QWidget *parent)
     : QMainWindow(parent), m_services(std::move(services)),
-      m_presenter(std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this)))
+      m_presenter(m_services.system
+                      ? std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this), *m_services.system)
+                      : std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this)))
 {
     setObjectName(QStringLiteral("pdf"));
-    setWindowTitle(text("פתיחת ספרים"));
+    setWindowTitle(platform::fromUtf8(kWindowCaption));
     setLayoutDirection(Qt::RightToLeft);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
@@ -119,7 +118,6 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserServices services, QWidg
 
     m_model = new BookListModel(dataFile.catalogue(), m_presenter->rows(), this);
     m_bookList->setModel(m_model);
-    connect(m_bookList, &QListView::clicked, this, [this] { m_presenter->rowClicked(); });
     connect(m_bookList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &BrowserWindow::listCurrentRowChanged);
     m_presenter->start();
@@ -129,8 +127,12 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserServices services, QWidg
 
 BrowserWindow::~BrowserWindow()
 {
-    m_presenter->cancelSavePressed();
-    waitForSaveRun();
+    // A save still running is stopped while the window can still take what it posts;
+    // its end is never drawn, so the pointer is given back here.
+    const bool saving = m_presenter->saveRunning();
+    m_presenter.reset();
+    if (saving)
+        QApplication::restoreOverrideCursor();
 }
 
 void BrowserWindow::buildControls()
@@ -200,7 +202,7 @@ void BrowserWindow::buildControls()
     m_booksFolderLabel = fitToCaption(
         place(new QLabel(text("הספרים נמצאים בתיקיה:"), m_previewPanel), "Label3", places::booksFolderLabel));
 
-    m_booksFolderEdit = place(new QLineEdit(text("F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\"), m_previewPanel),
+    m_booksFolderEdit = place(new QLineEdit(platform::toQString(std::string(kDesignBooksFolder)), m_previewPanel),
                               "Edit1", places::booksFolderEdit);
     m_booksFolderEdit->setLayoutDirection(Qt::LeftToRight);
     m_booksFolderEdit->setFrame(false);
@@ -248,8 +250,7 @@ void BrowserWindow::showAllBooks()
 
 void BrowserWindow::listCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    if (!m_movingCurrentRow)
-        m_presenter->currentRowChanged(current.row(), previous.row(), QGuiApplication::mouseButtons() != Qt::NoButton);
+    m_presenter->currentRowChanged(current.row(), previous.row());
 }
 
 bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
@@ -275,10 +276,15 @@ bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
                                                         : mouse.button() == Qt::LeftButton;
         if (!leftOnly)
             return true;
+        const int row = m_bookList->indexAt(mouse.position().toPoint()).row();
         if (type == QEvent::MouseButtonPress)
-            m_presenter->listMousePressed();
+            m_presenter->listMousePressed(row);
+        else if (type == QEvent::MouseMove && mouse.buttons() == Qt::LeftButton)
+            m_presenter->listMouseMoved(row);
+        else if (type == QEvent::MouseButtonRelease)
+            m_presenter->listMouseReleased(row);
         else if (type == QEvent::MouseButtonDblClick)
-            m_presenter->openPressed(); // on a row or on the empty part below the rows
+            m_presenter->listDoubleClicked();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -286,8 +292,16 @@ bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
 void BrowserWindow::closeEvent(QCloseEvent *event)
 {
     m_presenter->closing();
-    waitForSaveRun();
     event->accept();
+}
+
+void BrowserWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc that no control took for itself.
+    if (event->key() == Qt::Key_Escape)
+        m_presenter->escapePressed();
+    else
+        QMainWindow::keyPressEvent(event);
 }
 
 void BrowserWindow::showEvent(QShowEvent *event)
@@ -355,13 +369,11 @@ std::vector<int> BrowserWindow::selectedRows() const
 
 void BrowserWindow::refillList()
 {
-    const QScopedValueRollback moving(m_movingCurrentRow, true);
     m_model->refill();
 }
 
 void BrowserWindow::makeRowCurrent(int row)
 {
-    const QScopedValueRollback moving(m_movingCurrentRow, true);
     m_bookList->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
@@ -410,7 +422,7 @@ void BrowserWindow::showAbout(const std::string &title, double version)
         m_services.showAbout(title, version);
 }
 
-// --- the save run, on its own thread ---
+// --- the save run, on the presenter's thread ---
 
 void BrowserWindow::saveStarted(int total)
 {
@@ -437,48 +449,9 @@ void BrowserWindow::saveEnded()
     QApplication::restoreOverrideCursor();
 }
 
-void BrowserWindow::runInBackground(std::function<void()> work, std::function<void()> finished)
-{
-    waitForSaveRun();
-    m_saveThread = std::thread([this, work = std::move(work), finished = std::move(finished)]() mutable {
-        work();
-        QMetaObject::invokeMethod(
-            this,
-            [this, finished = std::move(finished)] {
-                m_saveThread.join();
-                finished();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void BrowserWindow::callOnWindowThread(std::function<void()> call)
-{
-    std::promise<void> done;
-    QMetaObject::invokeMethod(
-        this,
-        [&call, &done] {
-            try {
-                call();
-            } catch (...) {
-                // The run goes on to its end whatever the window could not show.
-            }
-            done.set_value();
-        },
-        Qt::QueuedConnection);
-    done.get_future().wait();
-}
-
 void BrowserWindow::postToWindowThread(std::function<void()> call)
 {
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
-}
-
-void BrowserWindow::waitForSaveRun()
-{
-    // The run may be waiting for a message to be seen: events go on while it ends.
-    while (m_saveThread.joinable())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace browser

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 class QAction;
 class QColorDialog;
@@ -55,6 +54,8 @@ struct BrowserServices {
     platform::Messenger &messenger;
     // Shows the about box with a title and a version.
     std::function<void(const std::string &title, double version)> showAbout;
+    // The files, folders, drives and shell the presenter works on; null: this machine's.
+    BrowserSystem *system = nullptr;
 };
 
 class BrowserWindow final : public QMainWindow, private BrowserView {
@@ -83,6 +84,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,7 +93,6 @@ private:
     void buildControls();
     void buildMenu();
     void layOut();
-    void waitForSaveRun();
     void listCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     SearchField searchField() const;
 
@@ -114,14 +115,11 @@ private:
     void saveStarted(int total) override;
     void showSaveProgress(int done, int total) override;
     void saveEnded() override;
-    void runInBackground(std::function<void()> work, std::function<void()> finished) override;
-    void callOnWindowThread(std::function<void()> call) override;
     void postToWindowThread(std::function<void()> call) override;
 
     BrowserServices m_services;
     std::unique_ptr<BrowserPresenter> m_presenter;
     bool m_centredOnce = false;
-    bool m_movingCurrentRow = false; // the window itself moves the current row
 
     QWidget *m_clientArea = nullptr;
     QLabel *m_titleHeading = nullptr;
@@ -152,7 +150,6 @@ private:
     QFont m_noticeFont;
     BookListModel *m_model = nullptr;
     BookRowDelegate *m_rowDelegate = nullptr;
-    std::thread m_saveThread;
 };
 
 } // namespace browser

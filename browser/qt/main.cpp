@@ -4,6 +4,7 @@
 #include "platform/qt/application.h"
 #include "platform/files.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/qtext.h"
 #include "about/qt/aboutbox.h"
 
 #include <filesystem>
@@ -11,7 +12,7 @@
 int main(int argc, char *argv[])
 {
     platform::Application application(argc, argv);
-    application.setTitle(QStringLiteral("Ondarel"));
+    application.setTitle(platform::fromUtf8(browser::kApplicationTitle));
     platform::DesktopMessenger messenger;
     try {
         // data.txt lies beside the program.

@@ -256,8 +256,17 @@ private Q_SLOTS:
         QCOMPARE(outFile("alphabet.pdf"), std::string("book 2"));
     }
 
+    void aLongSaveRunsBesideTheWindowAndCancelsBetweenTwoBooks_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("the cancel button") << u("cancel");
+        QTest::newRow("Esc in the search box") << u("escape");
+        QTest::newRow("closing the window") << u("close");
+    }
+
     void aLongSaveRunsBesideTheWindowAndCancelsBetweenTwoBooks()
     {
+        QFETCH(QString, stop);
         // Enough books of 256 KB that the run lasts while the window is used.
         std::vector<std::string> titles;
         for (int k = 0; k < 400; ++k)
@@ -288,10 +297,19 @@ private Q_SLOTS:
         m_window->findChild<QLineEdit *>(u("Edit2"))->setText(u("t1"));
         m_window->findChild<QPushButton *>(u("Button2"))->click();
         QTRY_VERIFY(outFiles().size() >= 5);
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->saveRunning(), 20000);
-        QVERIFY(!cancel->isVisible());
-        QVERIFY(m_window->findChild<QPushButton *>(u("Button5"))->isEnabled());
+        if (stop == u("close")) {
+            // The window goes at once; the book in hand is finished before the program ends.
+            QVERIFY(m_window->close());
+            m_window.reset();
+        } else {
+            if (stop == u("escape"))
+                QTest::keyClick(m_window->findChild<QLineEdit *>(u("Edit2")), Qt::Key_Escape);
+            else
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_window->saveRunning(), 20000);
+            QVERIFY(!cancel->isVisible());
+            QVERIFY(m_window->findChild<QPushButton *>(u("Button5"))->isEnabled());
+        }
 
         // Stopped early; every file there is a whole book, nothing half-written.
         const QStringList written = outFiles();

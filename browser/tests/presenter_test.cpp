@@ -1,35 +1,48 @@
-// The browser's behaviour through its presenter, with a fake window and a temporary
-// collection on drive F (a Wine drive table in a temporary prefix).
+// The browser's behaviour through its presenter, with a fake window and an in-memory
+// system: the collection on drive F, saves into drive D. Only data.txt lies on disk.
+#include "fakesystem.h"
+
 #include "browser/core/browserpresenter.h"
+
 #include "platform/files.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
-#include <thread>
-
-#include <unistd.h>
+#include <mutex>
 
 using namespace browser;
-namespace fs = std::filesystem;
+using browser::testing::FakeSystem;
 
 namespace {
 
+using Rows = std::vector<std::int32_t>;
+using Names = std::vector<std::string>;
+
 // Draws nothing: keeps the list's state as a list box would and logs what it was asked.
-// Like a real list it tells a change of current row even when the program made it.
+// Like a real list it tells a change of current row even when the program made it, and
+// its current row follows a press or a drag. Posted calls wait until the test pumps
+// them, as a window's event loop would run them.
 class FakeView final : public BrowserView {
 public:
+    explicit FakeView(const FakeSystem &system) : m_system(system) {}
+
     BrowserPresenter *presenter = nullptr;
     std::string folder;
     int current = -1;
     std::vector<int> selected;
     int topRow = 0;
-    std::vector<std::string> messages;   // "caption|text"
-    std::vector<std::string> previews;   // the thumbnail file's name, or "notice"
+    Names messages; // "caption|text"
+    Names previews; // the thumbnail file's name, or "notice"
     std::optional<std::string> saveAnswer;
-    std::function<void(int done)> onProgress;
-    std::vector<std::string> saveLog;
+    int dialogs = 0;
+    Names dialogPlaces; // "folder|name" of each save dialog ("-": no folder)
+    Names saveLog;
 
     std::string booksFolderText() const override { return folder; }
     void setBooksFolderText(const std::string &text) override { folder = text; }
@@ -40,28 +53,27 @@ public:
         current = -1;
         selected.clear();
     }
-    void makeRowCurrent(int row) override
-    {
-        const int previous = std::exchange(current, row);
-        presenter->currentRowChanged(row, previous, false);
-    }
+    void makeRowCurrent(int row) override { setCurrent(row); }
     void scrollRowToTop(int row) override { topRow = row; }
     void scrollToTop() override { topRow = 0; }
     void selectNone() override { selected.clear(); }
     bool showThumbnail(const std::string &nativePath) override
     {
-        if (!fs::exists(nativePath))
+        if (!m_system.fileExists(nativePath))
             return false;
-        previews.push_back(fs::path(nativePath).filename().string());
+        previews.push_back(nativePath.substr(nativePath.rfind('\\') + 1));
         return true;
     }
     void showNoPictureNotice() override { previews.push_back("notice"); }
     void showMessage(const std::string &caption, const std::string &text, MessageIcon) override
     {
         messages.push_back(caption + "|" + text);
+        saveLog.push_back("message");
     }
-    std::optional<std::string> askSaveFile(const std::optional<std::string> &, const std::string &) override
+    std::optional<std::string> askSaveFile(const std::optional<std::string> &place, const std::string &name) override
     {
+        ++dialogs;
+        dialogPlaces.push_back(place.value_or("-") + "|" + name);
         return saveAnswer;
     }
     void showAbout(const std::string &, double) override {}
@@ -69,34 +81,68 @@ public:
     void showSaveProgress(int done, int total) override
     {
         saveLog.push_back(std::to_string(done) + "/" + std::to_string(total));
-        if (onProgress)
-            onProgress(done);
     }
     void saveEnded() override { saveLog.push_back("ended"); }
-    // The run on a thread of its own; whatever it asks of the window is run here at once,
-    // as the window's thread would.
-    void runInBackground(std::function<void()> work, std::function<void()> finished) override
+    void postToWindowThread(std::function<void()> call) override
     {
-        std::thread(std::move(work)).join();
-        finished();
+        const std::lock_guard lock(m_mutex);
+        m_posted.push_back(std::move(call));
+        m_postedChanged.notify_all();
     }
-    void callOnWindowThread(std::function<void()> call) override { call(); }
-    void postToWindowThread(std::function<void()> call) override { call(); }
 
-    // The user moves the current row: with a mouse button down (a press, a drag) or keys.
-    void move(int row, bool mouse)
+    // Runs posted calls until done() holds; false when nothing came for ten seconds.
+    bool pumpUntil(const std::function<bool()> &done)
+    {
+        while (!done()) {
+            std::function<void()> call;
+            {
+                std::unique_lock lock(m_mutex);
+                if (!m_postedChanged.wait_for(lock, std::chrono::seconds(10), [this] { return !m_posted.empty(); }))
+                    return false;
+                call = std::move(m_posted.front());
+                m_posted.pop_front();
+            }
+            call();
+        }
+        return true;
+    }
+
+    // The user: keys move the current row; the mouse's left button on a row (-1: below
+    // the rows) goes down, moves and comes up, as each kit tells it.
+    void key(int row) { setCurrent(row); }
+    void press(int row)
+    {
+        presenter->listMousePressed(row);
+        if (row >= 0)
+            setCurrent(row);
+    }
+    void drag(int row)
+    {
+        presenter->listMouseMoved(row);
+        if (row >= 0)
+            setCurrent(row);
+    }
+    void release(int row) { presenter->listMouseReleased(row); }
+    void doubleClick(int row)
+    {
+        press(row);
+        release(row);
+        presenter->listDoubleClicked();
+        release(row);
+    }
+
+private:
+    void setCurrent(int row)
     {
         const int previous = std::exchange(current, row);
-        presenter->currentRowChanged(row, previous, mouse);
+        if (row != previous)
+            presenter->currentRowChanged(row, previous);
     }
-    // A user's click on a row: press, the row becomes current, release.
-    void click(int row)
-    {
-        presenter->listMousePressed();
-        if (row != current)
-            move(row, true);
-        presenter->rowClicked();
-    }
+
+    const FakeSystem &m_system;
+    std::mutex m_mutex;
+    std::condition_variable m_postedChanged;
+    std::deque<std::function<void()>> m_posted;
 };
 
 struct Book {
@@ -107,59 +153,77 @@ struct Book {
 
 // Sorted by title; the ids are the thumbnails' names.
 const std::vector<Book> books = {
-    {10, "apple pie", "Baker", true},  {11, "apple tart", "Smith", true}, {12, "banana", "Baker", true},
+    {10, "apple pie", "Baker", true},   {11, "apple tart", "Smith", true}, {12, "banana", "Baker", true},
     {13, "cherry pie", "Jones", false}, {14, "date", "Smith", true},
 };
 
 class PresenterTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { fresh(); }
+
+    // A fresh system, window and presenter over the five books.
+    void fresh()
     {
-        m_root = fs::temp_directory_path() / ("kelidor-presenter-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "dosdevices");
-        fs::create_directories(m_root / "books" / "s" / "thumbs");
-        fs::create_directories(m_root / "out");
-        fs::create_directory_symlink(m_root / "books", m_root / "dosdevices" / "f:");
-        fs::create_directory_symlink(m_root / "out", m_root / "dosdevices" / "d:");
-        ::setenv("WINEPREFIX", m_root.c_str(), 1);
+        m_presenter.reset();
+        m_systemObject = std::make_unique<FakeSystem>();
+        m_viewObject = std::make_unique<FakeView>(*m_systemObject);
+        system().drives = {'C', 'D', 'F'};
+        system().addFolder("C:\\");
+        system().addFolder("D:\\out\\");
         std::string data = "F:\\\r\n";
         for (const Book &book : books) {
             const std::string id = std::to_string(book.id);
             data += id + "\t" + book.title + "\ts\t" + book.author + "\r\n";
-            platform::writeFileAtomically((m_root / "books" / "s" / (id + ".pdf")).string(), "book " + id);
+            system().addFile("F:\\s\\" + id + ".pdf", "book " + id);
             if (book.thumbnail)
-                platform::writeFileAtomically((m_root / "books" / "s" / "thumbs" / (id + ".jpg")).string(), "jpeg");
+                system().addFile("F:\\s\\thumbs\\" + id + ".jpg", "jpeg");
         }
-        platform::writeFileAtomically((m_root / "data.txt").string(), data);
-        m_data = std::make_unique<DataFile>((m_root / "data.txt").string());
-        m_presenter = std::make_unique<BrowserPresenter>(*m_data, m_view);
-        m_view.presenter = m_presenter.get();
+        platform::writeFileAtomically(m_dataPath, data);
+        m_data = std::make_unique<DataFile>(m_dataPath);
+        m_presenter = std::make_unique<BrowserPresenter>(*m_data, view(), system());
+        view().presenter = m_presenter.get();
         m_presenter->start();
     }
-    void TearDown() override
+
+    // Saves the selected rows from the current one into the answer's folder and waits
+    // for the run's end.
+    void save(const std::optional<std::string> &answer)
     {
-        m_presenter.reset();
-        fs::remove_all(m_root);
+        view().saveAnswer = answer;
+        m_presenter->savePressed();
+        ASSERT_TRUE(view().pumpUntil([this] { return !m_presenter->saveRunning(); })) << "the save never ended";
     }
 
-    fs::path m_root;
-    FakeView m_view;
+    FakeSystem &system() { return *m_systemObject; }
+    FakeView &view() { return *m_viewObject; }
+
+    testsupport::TempFolder m_temp{"kelidor-presenter"};
+    const std::string m_dataPath = m_temp.at("data.txt");
+    std::unique_ptr<FakeSystem> m_systemObject;
+    std::unique_ptr<FakeView> m_viewObject;
     std::unique_ptr<DataFile> m_data;
     std::unique_ptr<BrowserPresenter> m_presenter;
 };
 
-using Rows = std::vector<std::int32_t>;
-using Names = std::vector<std::string>;
-
 TEST_F(PresenterTest, StartListsAllBooksWithTheFirstCurrentAndNoPreview)
 {
-    EXPECT_EQ(m_view.folder, "F:\\");
+    EXPECT_EQ(view().folder, "F:\\");
     EXPECT_EQ(m_presenter->rows(), (Rows{0, 1, 2, 3, 4}));
-    EXPECT_EQ(m_view.current, 0);
+    EXPECT_EQ(view().current, 0);
     EXPECT_TRUE(m_presenter->allBooksShown());
-    EXPECT_TRUE(m_view.previews.empty());
-    EXPECT_TRUE(m_view.messages.empty());
+    EXPECT_TRUE(view().previews.empty());
+    EXPECT_TRUE(view().messages.empty());
+}
+
+TEST_F(PresenterTest, StartFindsTheBooksOnAnotherDriveAndWritesItBack)
+{
+    platform::writeFileAtomically(m_dataPath, "X:\\\r\n10\tapple pie\ts\tBaker\r\n");
+    DataFile data(m_dataPath);
+    BrowserPresenter presenter(data, view(), system());
+    view().presenter = &presenter;
+    presenter.start();
+    EXPECT_EQ(view().folder, "F:\\");
+    EXPECT_EQ(system().file(m_dataPath).value_or("none"), "F:\\\r\n10\tapple pie\ts\tBaker\r\n");
 }
 
 // Each case: what the user does, then the rows listed, the current and top rows, the
@@ -176,6 +240,7 @@ TEST_F(PresenterTest, SearchNoResultAndLocate)
         Names messages;
         bool allBooks;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"search in titles", [](auto &p) { p.searchPressed("pie", SearchField::Titles); }, {0, 3}, 0, 0, {"10.jpg"}, {}, false},
         {"search in authors", [](auto &p) { p.searchPressed("Smith", SearchField::Authors); }, {1, 4}, 0, 0, {"11.jpg"}, {}, false},
@@ -204,56 +269,98 @@ TEST_F(PresenterTest, SearchNoResultAndLocate)
          },
          {0, 1, 2, 3, 4}, 1, 1, {"14.jpg", "11.jpg"}, {}, true},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_presenter->allBooksPressed();
-        m_view.previews.clear();
-        m_view.messages.clear();
-        m_view.topRow = 0;
+        view().previews.clear();
+        view().messages.clear();
+        view().topRow = 0;
         c.act(*m_presenter);
         EXPECT_EQ(m_presenter->rows(), c.rows);
-        EXPECT_EQ(m_view.current, c.current);
-        EXPECT_EQ(m_view.topRow, c.top);
-        EXPECT_TRUE(m_view.selected.empty());
-        EXPECT_EQ(m_view.previews, c.previews);
-        EXPECT_EQ(m_view.messages, c.messages);
+        EXPECT_EQ(view().current, c.current);
+        EXPECT_EQ(view().topRow, c.top);
+        EXPECT_TRUE(view().selected.empty());
+        EXPECT_EQ(view().previews, c.previews);
+        EXPECT_EQ(view().messages, c.messages);
         EXPECT_EQ(m_presenter->allBooksShown(), c.allBooks);
     }
 }
 
-TEST_F(PresenterTest, EveryPlainClickReadsThePreviewOnce)
+// The mouse on the list, from all books with row 0 current: which previews are read
+// and which books open. A press and a release on one row with no move to another row
+// in between is a click; a click reads the row's preview unless its press just did.
+TEST_F(PresenterTest, ClicksDragsAndDoubleClicks)
 {
-    m_view.click(2); // the press moved the current row and read it; the click reads nothing more
-    EXPECT_EQ(m_view.previews, (Names{"12.jpg"}));
-    m_view.click(2); // the current row clicked again: read again
-    EXPECT_EQ(m_view.previews, (Names{"12.jpg", "12.jpg"}));
-
-    // A drag from row 0 to row 4 ends without a click; the next click on row 4 reads it.
-    m_view.previews.clear();
-    m_presenter->listMousePressed();
-    m_view.move(0, true);
-    m_view.move(4, true);
-    m_view.click(4);
-    EXPECT_EQ(m_view.previews, (Names{"10.jpg", "14.jpg", "14.jpg"}));
-
-    // Keys move the row and read it; a refill's first current row reads nothing.
-    m_view.previews.clear();
-    m_view.move(3, false);
-    m_view.current = -1;
-    m_view.move(0, false);
-    EXPECT_EQ(m_view.previews, (Names{"notice"}));
+    struct Case {
+        const char *name;
+        std::function<void(FakeView &)> act;
+        int current;
+        Names previews;
+        Names opened;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"a click on another row reads it once", [](FakeView &v) { v.press(2); v.release(2); }, 2, {"12.jpg"}, {}},
+        {"a click on the current row reads it again", [](FakeView &v) { v.press(0); v.release(0); }, 0, {"10.jpg"}, {}},
+        {"a click, then the same row again",
+         [](FakeView &v) { v.press(2); v.release(2); v.press(2); v.release(2); }, 2, {"12.jpg", "12.jpg"}, {}},
+        {"a drag reads every row it reaches and clicks nothing",
+         [](FakeView &v) { v.press(1); v.drag(2); v.drag(4); v.release(4); }, 4, {"11.jpg", "12.jpg", "14.jpg"}, {}},
+        {"a drag out of the list and back is no click",
+         [](FakeView &v) { v.press(0); v.drag(-1); v.drag(0); v.release(0); }, 0, {}, {}},
+        {"a release on another row is no click", [](FakeView &v) { v.press(0); v.release(1); }, 0, {}, {}},
+        {"a press below the rows is no click", [](FakeView &v) { v.press(-1); v.release(-1); }, 0, {}, {}},
+        {"the click after a drag reads its row", [](FakeView &v) { v.press(1); v.drag(3); v.release(3); v.press(3); v.release(3); },
+         3, {"11.jpg", "notice", "notice"}, {}},
+        {"a double click opens the book it clicked, read once",
+         [](FakeView &v) { v.doubleClick(2); }, 2, {"12.jpg"}, {"F:\\s\\12.pdf"}},
+        {"a double click below the rows opens the current book",
+         [](FakeView &v) { v.doubleClick(-1); }, 0, {}, {"F:\\s\\10.pdf"}},
+        {"keys read every row they reach", [](FakeView &v) { v.key(3); v.key(4); }, 4, {"notice", "14.jpg"}, {}},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_presenter->allBooksPressed();
+        view().previews.clear();
+        const std::size_t openedBefore = system().opened().size();
+        c.act(view());
+        EXPECT_EQ(view().current, c.current);
+        EXPECT_EQ(view().previews, c.previews);
+        const Names opened = system().opened();
+        EXPECT_EQ(Names(opened.begin() + static_cast<std::ptrdiff_t>(openedBefore), opened.end()), c.opened);
+    }
+    // A refill's first current row reads nothing.
+    view().previews.clear();
+    m_presenter->searchPressed("pie", SearchField::Titles);
+    m_presenter->allBooksPressed();
+    EXPECT_EQ(view().previews, Names{"10.jpg"}) << "only the search's own preview";
 }
 
-TEST_F(PresenterTest, OpeningAMissingBookIsTold)
+TEST_F(PresenterTest, OpeningTellsAMissingBookAndAMissingViewer)
 {
-    fs::remove(m_root / "books" / "s" / "12.pdf");
-    m_view.current = 2;
+    system().removeFile("F:\\s\\12.pdf");
+    view().current = 2;
     m_presenter->listKeyDown(Key::Enter);
-    ASSERT_EQ(m_view.messages.size(), 1u);
-    EXPECT_EQ(m_view.messages[0].rfind("Ondarel|הספר לא נמצא:\n", 0), 0u);
-    EXPECT_NE(m_view.messages[0].find("F:\\s\\12.pdf"), std::string::npos);
+    ASSERT_EQ(view().messages.size(), 1u);
+    EXPECT_EQ(view().messages[0].rfind("Ondarel|הספר לא נמצא:\n", 0), 0u);
+    EXPECT_NE(view().messages[0].find("F:\\s\\12.pdf"), std::string::npos);
     m_presenter->listKeyDown(Key::Other);
-    EXPECT_EQ(m_view.messages.size(), 1u);
+    EXPECT_EQ(view().messages.size(), 1u);
+    EXPECT_TRUE(system().opened().empty());
+
+    system().shellAnswer = platform::ShellOpen::NoProgram;
+    view().current = 1;
+    m_presenter->openPressed();
+    ASSERT_EQ(view().messages.size(), 2u);
+    EXPECT_EQ(view().messages[1].rfind("Ondarel|לא נמצאה תוכנה לפתיחת הספר", 0), 0u);
+    EXPECT_EQ(system().opened(), Names{"F:\\s\\11.pdf"});
+
+    // On Windows the shell has told the reader itself: no box of ours on top of its own.
+    system().shellAnswer = platform::ShellOpen::ToldByShell;
+    m_presenter->openPressed();
+    EXPECT_EQ(view().messages.size(), 2u);
 }
 
 TEST_F(PresenterTest, SaveCopiesTheSelectedRowsFromTheCurrentOne)
@@ -273,13 +380,14 @@ TEST_F(PresenterTest, SaveCopiesTheSelectedRowsFromTheCurrentOne)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_view.current = c.current;
-        m_view.selected = c.selected;
+        view().current = c.current;
+        view().selected = c.selected;
         Names targets;
         for (const SaveCopy &copy : m_presenter->saveCopies("D:\\x\\")) {
             const std::string title = copy.target.substr(5, copy.target.size() - 9);
             targets.push_back(title);
-            const Book &book = *std::find_if(books.begin(), books.end(), [&](const Book &b) { return b.title == title; });
+            const Book &book =
+                *std::find_if(books.begin(), books.end(), [&](const Book &b) { return b.title == title; });
             EXPECT_EQ(copy.source, "F:\\s\\" + std::to_string(book.id) + ".pdf");
             EXPECT_EQ(copy.target, "D:\\x\\" + title + ".pdf");
         }
@@ -287,54 +395,115 @@ TEST_F(PresenterTest, SaveCopiesTheSelectedRowsFromTheCurrentOne)
     }
     // The rows of a search result save their own books.
     m_presenter->searchPressed("Smith", SearchField::Authors);
-    m_view.selected = {1};
+    view().selected = {1};
     const auto copies = m_presenter->saveCopies("D:\\");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].source, "F:\\s\\14.pdf");
 }
 
-TEST_F(PresenterTest, SaveRunsReportsAndCancelsBetweenTwoCopies)
+// A save of all five books, and what the user or the files do while its third copy is
+// under way: the run's log, the books saved whole, the messages.
+TEST_F(PresenterTest, SaveRunsOnItsOwnThreadAndStopsBetweenTwoBooks)
 {
-    m_view.current = 0;
-    m_view.selected = {0, 1, 2, 3, 4};
-    m_view.saveAnswer = (m_root / "out" / "all.pdf").string();
-    m_view.onProgress = [this](int done) {
-        if (done == 2)
-            m_presenter->cancelSavePressed();
+    struct Case {
+        const char *name;
+        std::function<void(BrowserPresenter &)> duringThirdCopy; // nothing: the run goes on
+        const char *missingBook;                                 // its source is gone
+        Names log;
+        Names saved;
     };
-    m_presenter->savePressed();
-    EXPECT_EQ(m_view.saveLog, (Names{"started 5", "1/5", "2/5", "ended"}));
-    EXPECT_FALSE(m_presenter->saveRunning());
-    std::vector<std::string> written;
-    for (const auto &entry : fs::directory_iterator(m_root / "out"))
-        written.push_back(entry.path().filename().string());
-    std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, (Names{"apple pie.pdf", "apple tart.pdf"})); // whole copies, nothing partial
-    EXPECT_EQ(platform::readWholeFile((m_root / "out" / "apple tart.pdf").string()), "book 11");
-    EXPECT_TRUE(m_view.messages.empty());
+    const Names all = {"apple pie.pdf", "apple tart.pdf", "banana.pdf", "cherry pie.pdf", "date.pdf"};
+    const Names firstThree = {"apple pie.pdf", "apple tart.pdf", "banana.pdf"};
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"the whole run", nullptr, nullptr, {"started 5", "1/5", "2/5", "3/5", "4/5", "5/5", "ended"}, all},
+        {"Esc stops it after the copy in hand",
+         [](BrowserPresenter &p) { p.escapePressed(); }, nullptr, {"started 5", "1/5", "2/5", "3/5", "ended"}, firstThree},
+        {"the cancel button stops it after the copy in hand",
+         [](BrowserPresenter &p) { p.cancelSavePressed(); }, nullptr, {"started 5", "1/5", "2/5", "3/5", "ended"}, firstThree},
+        {"a second save waits for the first",
+         [](BrowserPresenter &p) { p.savePressed(); }, nullptr, {"started 5", "1/5", "2/5", "3/5", "4/5", "5/5", "ended"}, all},
+        {"a failure stops it and is told once the window is usable",
+         nullptr, "F:\\s\\12.pdf", {"started 5", "1/5", "2/5", "ended", "message"}, {"apple pie.pdf", "apple tart.pdf"}},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        if (c.missingBook)
+            system().removeFile(c.missingBook);
+        if (c.duringThirdCopy)
+            system().holdCopy(3);
+        view().current = 0;
+        view().selected = {0, 1, 2, 3, 4};
+        view().saveAnswer = "D:\\out\\all.pdf";
+        m_presenter->savePressed();
+        if (c.duringThirdCopy) {
+            ASSERT_TRUE(system().waitForHeldCopy());
+            EXPECT_TRUE(m_presenter->saveRunning());
+            c.duringThirdCopy(*m_presenter);
+            system().releaseCopy();
+        }
+        ASSERT_TRUE(view().pumpUntil([this] { return !m_presenter->saveRunning(); })) << "the save never ended";
+        EXPECT_EQ(view().saveLog, c.log);
+        EXPECT_EQ(system().filesIn("D:\\out\\"), c.saved);
+        EXPECT_EQ(system().file("D:\\out\\apple tart.pdf").value_or("none"), "book 11");
+        EXPECT_EQ(view().dialogs, 1);
+        if (c.missingBook) {
+            ASSERT_EQ(view().messages.size(), 1u);
+            EXPECT_EQ(view().messages[0].rfind("Ondarel|", 0), 0u);
+            EXPECT_NE(view().messages[0].find("12.pdf"), std::string::npos) << view().messages[0];
+        } else {
+            EXPECT_TRUE(view().messages.empty());
+        }
+    }
+}
 
-    // A failure in the middle is shown while the run waits; the run stops there.
-    m_view.onProgress = nullptr;
-    m_view.saveLog.clear();
-    fs::remove(m_root / "books" / "s" / "12.pdf");
-    m_presenter->savePressed();
-    EXPECT_EQ(m_view.saveLog, (Names{"started 5", "1/5", "2/5", "ended"}));
-    ASSERT_EQ(m_view.messages.size(), 1u);
-    EXPECT_NE(m_view.messages[0].find("Ondarel|"), std::string::npos);
-    EXPECT_NE(m_view.messages[0].find("12.pdf"), std::string::npos);
+TEST_F(PresenterTest, EscWithoutASaveDoesNothing)
+{
+    view().selected = {0, 1};
+    m_presenter->escapePressed();
+    save("D:\\out\\all.pdf");
+    EXPECT_EQ(system().filesIn("D:\\out\\"), (Names{"apple pie.pdf", "apple tart.pdf"}));
+}
 
-    // A cancelled dialog copies nothing.
-    m_view.saveLog.clear();
-    m_view.saveAnswer.reset();
+// Only the folder of the dialog's answer is kept, for the next dialog; the copies are
+// named after their titles whatever name it gave.
+TEST_F(PresenterTest, TheNextSaveDialogOpensWhereTheLastSaveWent)
+{
+    view().selected = {1};
+    view().current = 1;
+    save("D:\\out\\mine.pdf");
+    save(std::nullopt); // cancelled: nothing copied, the folder kept
+    system().addFolder("D:\\other\\");
+    save("D:\\other\\x.pdf");
+    system().drives.erase('D'); // the drive went away: the dialog opens where it likes
+    save(std::nullopt);
+    EXPECT_EQ(view().dialogPlaces, (Names{"C:\\|all.pdf", "D:\\out\\|all.pdf", "D:\\out\\|all.pdf", "-|all.pdf"}));
+    EXPECT_EQ(system().filesIn("D:\\out\\"), Names{"apple tart.pdf"});
+    EXPECT_EQ(system().filesIn("D:\\other\\"), Names{"apple tart.pdf"});
+    EXPECT_EQ(view().saveLog, (Names{"started 1", "1/1", "ended", "started 1", "1/1", "ended"}));
+}
+
+TEST_F(PresenterTest, ClosingDuringASaveStopsItWithoutWaitingForTheWindow)
+{
+    system().holdCopy(2);
+    view().current = 0;
+    view().selected = {0, 1, 2, 3, 4};
+    view().saveAnswer = "D:\\out\\all.pdf";
     m_presenter->savePressed();
-    EXPECT_TRUE(m_view.saveLog.empty());
+    ASSERT_TRUE(system().waitForHeldCopy());
+    m_presenter->closing();
+    system().releaseCopy();
+    m_presenter.reset(); // the window goes: nothing posted is run any more
+    EXPECT_EQ(system().filesIn("D:\\out\\"), (Names{"apple pie.pdf", "apple tart.pdf"}));
 }
 
 TEST_F(PresenterTest, ClosingWritesBackAFolderFoundOnDriveF)
 {
-    m_view.folder = "X:\\";
+    view().folder = "X:\\";
     m_presenter->closing();
-    EXPECT_EQ(platform::readWholeFile((m_root / "data.txt").string()).substr(0, 5), "F:\\\r\n");
+    EXPECT_EQ(system().file(m_dataPath).value_or("").substr(0, 5), "F:\\\r\n");
 }
 
 } // namespace

@@ -3,12 +3,17 @@
 #include "tests/support/jpegfixture.h"
 
 #include "tests/support/recordingmessenger.h"
+#include "about/qt/aboutbox.h"
 #include "browser/qt/browserwindow.h"
+#include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/qt/messages.h"
 #include "platform/winpath.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +55,17 @@ std::vector<Book> collection()
 
 const QColor magenta(255, 0, 255);
 
+// Shows every message in a real modal box over the window.
+class BoxMessenger final : public platform::Messenger {
+public:
+    QWidget *parent = nullptr;
+    void show(const QString &caption, const QString &text, platform::MessageIcon) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+};
+
 } // namespace
 
 class SearchWindowTest : public QObject {
@@ -89,7 +105,7 @@ private:
         platform::writeFileAtomically(path, "%PDF-1.4\n%%EOF\n");
     }
 
-    void openWindow(const std::vector<Book> &books)
+    void openWindow(const std::vector<Book> &books, platform::Messenger *messenger = nullptr)
     {
         std::string bytes = booksFolder() + "\r\n";
         for (const Book &book : books) {
@@ -101,7 +117,7 @@ private:
         platform::forceDirectories(native(QStringLiteral("books")));
         platform::writeFileAtomically(native(QStringLiteral("data.txt")), bytes);
         m_data = std::make_unique<DataFile>(native(QStringLiteral("data.txt")));
-        m_window = std::make_unique<BrowserWindow>(*m_data, BrowserServices{m_messenger, {}});
+        m_window = std::make_unique<BrowserWindow>(*m_data, BrowserServices{messenger ? *messenger : m_messenger, {}});
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -181,6 +197,24 @@ private:
         return opened();
     }
     static QString utf8(const std::string &text) { return QString::fromStdString(text); }
+
+    // The reader's hand on the next modal window: once it is shown and active, the key.
+    bool m_closedModal = false;
+    void closeNextModal(QKeyCombination key)
+    {
+        m_closedModal = false;
+        auto *poll = new QTimer(m_window.get());
+        connect(poll, &QTimer::timeout, this, [this, poll, key] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            m_closedModal = true;
+            QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key.key(), key.keyboardModifiers());
+        });
+        poll->start(20);
+    }
 
 private Q_SLOTS:
     void init()
@@ -361,6 +395,29 @@ private Q_SLOTS:
         QVERIFY(previewShows(books[2].thumbnail));
         QTest::keyClick(list(), Qt::Key_Home);
         QVERIFY(previewShows(books[0].thumbnail));
+    }
+
+    // One click rule for both kits: a press and a release on one row read it afresh; a
+    // press that leaves its row before the release clicks nothing.
+    void aClickReadsItsRowAgainAndADragDoesNot()
+    {
+        const auto books = collection();
+        openWindow(books);
+        clickRow(0);
+        QVERIFY(previewShows(books[0].thumbnail));
+        QVERIFY(QFile::remove(QString::fromStdString(thumbnailOf(books[0]))));
+
+        QWindow *window = m_window->windowHandle();
+        const QPoint row0 = inWindow(list()->viewport(), rowCentre(0));
+        QTest::mousePress(window, Qt::LeftButton, {}, row0);
+        QTest::mouseMove(window, inWindow(searchBox(), QPoint(5, 5)));
+        QTest::mouseMove(window, row0);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, row0);
+        QCOMPARE(currentRow(), 0);
+        QVERIFY(previewShows(books[0].thumbnail)); // nothing read
+
+        clickRow(0);
+        QVERIFY(previewShowsNotice());
     }
 
     void ctrlClickThatUnselectsTheCurrentRowStillShowsIt()
@@ -555,6 +612,48 @@ private Q_SLOTS:
         }
     }
 
+    // A box, the font dialog or the about box over the window, closed by the reader: the
+    // keys are back in the search box, where Shift+Tab and Enter open the nearest title.
+    void theKeysAreBackInTheSearchBoxAfterAModalWindow_data()
+    {
+        QTest::addColumn<QString>("modal");
+        QTest::newRow("the no-result box") << u("box");
+        QTest::newRow("the font dialog") << u("font");
+        QTest::newRow("the about box, closed with Alt+F4") << u("about");
+    }
+
+    void theKeysAreBackInTheSearchBoxAfterAModalWindow()
+    {
+        QFETCH(QString, modal);
+        const auto books = collection();
+        BoxMessenger boxes;
+        openWindow(books, &boxes);
+        boxes.parent = m_window.get();
+        m_window->setAboutBox([this](const std::string &title, double version) {
+            about::AboutBox box(m_window.get());
+            box.showAbout(platform::utf8ToWin1255(title), version);
+        });
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        searchBox()->setFocus();
+        QTest::keyClicks(searchBox(), u("cherry")); // the list follows: "cherry pie"
+        QCOMPARE(currentRow(), 3);
+
+        closeNextModal(modal == u("about") ? QKeyCombination(Qt::AltModifier, Qt::Key_F4)
+                                           : QKeyCombination(Qt::Key_Escape));
+        if (modal == u("box")) {
+            control<QRadioButton>("RadioButton2")->setChecked(true); // no author "cherry"
+            QTest::keyClick(searchBox(), Qt::Key_Return);
+        } else {
+            control<QAction>(modal == u("font") ? "N2" : "N3")->trigger();
+        }
+        QVERIFY(m_closedModal);
+        QTRY_COMPARE(QApplication::focusWidget(), searchBox());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(waitForOpened(1), QStringList{QString::fromStdString(pdfOf(books[3]))});
+    }
+
     void anEmptyCatalogueOpensAndLocatesNothing()
     {
         openWindow({});
@@ -572,7 +671,7 @@ private Q_SLOTS:
         QCOMPARE(m_messenger.shown, QStringList{u("Ondarel|לא נמצאה כל תוצאה")});
         QCOMPARE(m_window->listModel().rowCount(), 0);
         // A preview asked for without a row shows the notice.
-        m_window->presenter().rowClicked();
+        m_window->presenter().showPreview();
         QVERIFY(previewShowsNotice());
     }
 };

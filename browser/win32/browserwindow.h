@@ -1,22 +1,24 @@
 #pragma once
-// The browser's main window "פתיחת ספרים" as a plain Win32 window: the design's controls
-// (found by the ids below), each event forwarded to the presenter, the presenter's
-// requests drawn. Right to left through WS_EX_LAYOUTRTL; design places count from the
-// left edge, so they are mirrored when placed.
+// The browser's main window "פתיחת ספרים" in Win32: the design's controls (found by the
+// ids below), each event forwarded to the presenter, the presenter's requests drawn.
+// Right to left through WS_EX_LAYOUTRTL; design places count from the left edge.
 #include "browser/core/browserpresenter.h"
 #include "browser/core/browserview.h"
 #include "browser/core/datafile.h"
 
+#include "platform/win32/controls.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/picturebox.h"
+#include "platform/win32/window.h"
+
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace browser::win32 {
 
@@ -44,37 +46,38 @@ enum ControlId : int {
     IdAboutMenu,          // N3
 };
 
-// What the window needs from outside; tests pass their own.
+using platform::win32::FontChoice;
+
+// The boxes and dialogs the window opens; tests pass their own.
 struct WindowServices {
     std::function<void(HWND owner, const std::string &caption, const std::string &text, MessageIcon icon)> showMessage;
     std::function<std::optional<std::string>(HWND owner, const std::optional<std::string> &nativeFolder,
                                              const std::string &fileName)>
         askSaveFile;
     std::function<void(HWND owner, const std::string &title, double version)> showAbout;
+    std::function<std::optional<FontChoice>(HWND owner, UINT dpi, const FontChoice &current)> chooseFont;
+    std::function<std::optional<COLORREF>(HWND owner, COLORREF current)> chooseColour;
 };
 
 // The system's own boxes and dialogs.
 WindowServices systemServices();
 
-class BrowserWindow final : private BrowserView {
+class BrowserWindow final : public platform::win32::Window, private BrowserView {
 public:
     // Builds the window (hidden) and loads the catalogue from dataFile.
     BrowserWindow(DataFile &dataFile, WindowServices services);
     ~BrowserWindow() override;
-    BrowserWindow(const BrowserWindow &) = delete;
-    BrowserWindow &operator=(const BrowserWindow &) = delete;
 
-    HWND handle() const { return m_window; }
-    HWND control(int id) const { return GetDlgItem(m_window, id); }
+    HWND control(int id) const;
     BrowserPresenter &presenter() { return *m_presenter; }
-    // Shown in the middle of the monitor's work area.
+    // Shown in the middle of the monitor's work area, the list focused.
     void showCentred();
     // The preview as drawn: 0x00RRGGBB pixels of the preview area, top row first.
-    std::uint32_t previewPixel(int x, int y) const;
-    int previewWidth() const { return m_previewWidth; }
-    int previewHeight() const { return m_previewHeight; }
-    COLORREF listColour() const { return m_listColour; }
-    LOGFONTW listFont() const { return m_listLogFont; }
+    std::uint32_t previewPixel(int x, int y) const { return m_preview.pixel(x, y); }
+    int previewWidth() const { return m_preview.width(); }
+    int previewHeight() const { return m_preview.height(); }
+    COLORREF listColour() const { return m_list.background(); }
+    const FontChoice &listFont() const { return m_listFont; }
 
     // The message loop: Tab, Enter and the arrow keys of the window's controls go
     // through IsDialogMessage. Returns when the window is gone.
@@ -82,40 +85,32 @@ public:
 
     void chooseListFont();
     void chooseListColour();
+    void reportError(const std::string &text) override;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK previewProc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK controlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT listMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT searchBoxMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void onCommand(int id, int notification) override;
+    void onDpiChanged() override;
 
-    void buildControls();
     void buildMenu();
+    void buildControls();
     void makeFonts();
-    void layOut();
-    void place(int id, int left, int top, int width, int height);
-    int scaled(int designPixels) const;
-    void command(int id, int notification);
-    void drawRow(const DRAWITEMSTRUCT &item);
     void applyListFont();
+    void layOut();
+    void drawRow(HDC dc, const RECT &row, int index);
     SearchField searchField() const;
     std::string searchText() const;
-    void resetPreview();
-    void runPosted();
-    void waitForSaveRun();
 
     // BrowserView
     std::string booksFolderText() const override;
     void setBooksFolderText(const std::string &win1255) override;
-    int currentRow() const override;
-    std::vector<int> selectedRows() const override;
+    int currentRow() const override { return m_list.currentRow(); }
+    std::vector<int> selectedRows() const override { return m_list.selectedRows(); }
     void refillList() override;
-    void makeRowCurrent(int row) override;
-    void scrollRowToTop(int row) override;
-    void scrollToTop() override;
-    void selectNone() override;
+    void makeRowCurrent(int row) override { m_list.makeRowCurrent(row); }
+    void scrollRowToTop(int row) override { m_list.scrollRowToTop(row); }
+    void scrollToTop() override { m_list.scrollRowToTop(0); }
+    void selectNone() override { m_list.selectNone(); }
     bool showThumbnail(const std::string &nativePath) override;
     void showNoPictureNotice() override;
     void showMessage(const std::string &caption, const std::string &text, MessageIcon icon) override;
@@ -125,56 +120,34 @@ private:
     void saveStarted(int total) override;
     void showSaveProgress(int done, int total) override;
     void saveEnded() override;
-    void runInBackground(std::function<void()> work, std::function<void()> finished) override;
-    void callOnWindowThread(std::function<void()> call) override;
-    void postToWindowThread(std::function<void()> call) override;
-
-    struct GdiDeleter {
-        void operator()(HGDIOBJ object) const { DeleteObject(object); }
-    };
-    using GdiObject = std::unique_ptr<std::remove_pointer_t<HGDIOBJ>, GdiDeleter>;
-    struct DcDeleter {
-        void operator()(HDC dc) const { DeleteDC(dc); }
-    };
+    void postToWindowThread(std::function<void()> call) override { post(std::move(call)); }
 
     DataFile &m_dataFile;
     WindowServices m_services;
-    HWND m_window = nullptr;
-    HWND m_list = nullptr;
-    HWND m_searchBox = nullptr;
-    HWND m_panel = nullptr;
-    HWND m_previewBox = nullptr;
-    UINT m_dpi = 96;
-    std::unique_ptr<BrowserPresenter> m_presenter;
 
-    GdiObject m_windowFont;
-    GdiObject m_listFontObject;
-    GdiObject m_noticeFont;
-    GdiObject m_listBrush;
-    LOGFONTW m_listLogFont{};
-    COLORREF m_listColour = GetSysColor(COLOR_WINDOW);
-    COLORREF m_customColours[16]{};
+    platform::win32::ListBox m_list;
+    platform::win32::EditBox m_searchBox;
+    platform::win32::Button m_searchButton, m_searchTitles, m_searchAuthors, m_allBooksButton, m_saveButton,
+        m_cancelSaveButton, m_openButton, m_aboutButton;
+    platform::win32::Label m_titleHeading, m_authorHeading, m_booksFolderLabel;
+    platform::win32::Panel m_panel;
+    platform::win32::PictureBox m_preview;
+    HWND m_booksFolderEdit = nullptr;
+    HWND m_saveProgress = nullptr;
 
-    // The preview picture, kept off screen: a paint only copies it.
-    std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> m_previewDc;
-    GdiObject m_previewBitmap;
-    HGDIOBJ m_previewDcOldBitmap = nullptr;
-    std::uint32_t *m_previewBits = nullptr;
-    int m_previewWidth = 0;
-    int m_previewHeight = 0;
+    platform::win32::Font m_windowFont;
+    platform::win32::Font m_noticeFont;
+    platform::win32::Font m_listFontObject;
+    FontChoice m_listFont;
+    UINT m_listFontDpi = 96;
+    std::array<COLORREF, 16> m_customColours{};
 
-    // The list's current row as last told to the presenter, and the mouse's part in it.
-    int m_knownCaret = -1;
-    int m_pressedRow = -1;
-    bool m_doubleClicked = false;
-    bool m_movingCurrentRow = false;
     bool m_cursorBusy = false;
     bool m_previewShown = false; // a picture or the notice, not the first white
     int m_tabUnits = 220;
 
-    std::mutex m_postedMutex;
-    std::deque<std::function<void()>> m_posted;
-    std::thread m_saveThread;
+    // Last: it goes first (a save it runs stops), while the controls still stand.
+    std::unique_ptr<BrowserPresenter> m_presenter;
 };
 
 } // namespace browser::win32

@@ -3,17 +3,14 @@
 
 #include "browser/core/datafile.h"
 #include "platform/files.h"
-#include "platform/windows/wide.h"
-
-#include <objbase.h>
+#include "platform/win32/scoped.h"
 
 #include <exception>
-#include <filesystem>
 
 int main()
 {
     // The thumbnail decoder, the dialogs and the shell's handlers want a single-threaded apartment.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const platform::win32::ComApartment com;
     const browser::win32::WindowServices services = browser::win32::systemServices();
     try {
         // data.txt lies beside the program.
@@ -24,9 +21,7 @@ int main()
         window.showCentred();
         browser::win32::BrowserWindow::runMessageLoop(window.handle());
     } catch (const std::exception &error) {
-        services.showMessage(nullptr, "Ondarel", error.what(), browser::MessageIcon::Stop);
+        services.showMessage(nullptr, std::string(browser::kApplicationTitle), error.what(), browser::MessageIcon::Stop);
     }
-    if (SUCCEEDED(com))
-        CoUninitialize();
     return 0;
 }

@@ -144,6 +144,12 @@ void InstallPresenter::cancelPressed()
     m_cancel = true;
 }
 
+void InstallPresenter::escapePressed()
+{
+    if (m_running)
+        cancelPressed();
+}
+
 void InstallPresenter::aboutPressed()
 {
     m_view.showAbout(std::string(kAboutTitle), KELIDOR_VERSION);

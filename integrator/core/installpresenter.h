@@ -30,6 +30,10 @@ namespace integrator {
 
 // The host library's default books folder, opened at start when it exists.
 inline constexpr std::string_view kDefaultHostFolder = "C:\\OTZAR\\pdf";
+// The collection drive's field as the window opens (UTF-8).
+inline constexpr std::string_view kDefaultCollectionDrive = "G:\\";
+// The window's caption (UTF-8).
+inline constexpr std::string_view kWindowCaption = "העתקת קבצים";
 inline constexpr std::string_view kAboutTitle = "העתקת קבצי Kelidor";
 inline constexpr std::string_view kWaitingText = "מחכה...";
 
@@ -91,6 +95,8 @@ public:
     void driveEdited(std::string text) { m_drive = std::move(text); }
     void copyPressed();
     void cancelPressed();
+    // Esc anywhere in the window: stops a run that goes; nothing else.
+    void escapePressed();
     void aboutPressed();
 
     // Makes an existing native folder current; false (the list shown again) when it is none.
@@ -132,7 +138,7 @@ private:
     std::vector<FolderRow> m_rows;
     bool m_addPrefix = true;
     bool m_intoSubFolder = true;
-    std::string m_drive = "G:\\";
+    std::string m_drive{kDefaultCollectionDrive};
 
     bool m_running = false;
     std::thread m_worker;

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +83,7 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     }
 
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(QStringLiteral("העתקת קבצים"));
+    setWindowTitle(platform::fromUtf8(kWindowCaption));
     setLayoutDirection(Qt::RightToLeft);
     setFont(arial(layout::kFontPixels));
     QPalette colours = palette();
@@ -110,7 +111,7 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     m_nowCopyingLabel = autoSizedLabel(QStringLiteral("Label4"), QStringLiteral("כעת מעתיק:"), layout::kNowCopying, this);
     m_nowCopyingLabel->hide();
 
-    m_driveEdit = new QLineEdit(QStringLiteral("G:\\"), this);
+    m_driveEdit = new QLineEdit(platform::fromUtf8(kDefaultCollectionDrive), this);
     m_driveEdit->setObjectName(QStringLiteral("Edit1"));
     m_driveEdit->setGeometry(rectOf(layout::kDriveEdit));
     m_driveEdit->setLayoutDirection(Qt::LeftToRight);
@@ -173,6 +174,15 @@ void InstallWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_bookLabel->setGeometry(rectOf(layout::keptRight(layout::kBookLabel, width())));
     m_progress->setGeometry(rectOf(layout::keptRight(layout::kProgress, width())));
+}
+
+void InstallWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc that no control took for itself.
+    if (event->key() == Qt::Key_Escape)
+        m_presenter->escapePressed();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void InstallWindow::closeEvent(QCloseEvent *event)

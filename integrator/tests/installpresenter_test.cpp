@@ -188,25 +188,37 @@ TEST_F(InstallPresenterTest, AFailureInTheMiddleEndsTheRunWithTheLastGoodBookSho
     EXPECT_EQ(stubsWritten().size(), 7u) << "the next press runs in full";
 }
 
+// The cancel button and Esc alike stop a run between two stubs.
 TEST_F(InstallPresenterTest, CancelStopsBetweenTwoStubs)
 {
-    auto presenter = newPresenter();
-    m_files->afterStub = [&](const std::string &path) {
-        if (path.ends_with("K B.exe"))
-            presenter->cancelPressed();
+    const std::pair<const char *, void (InstallPresenter::*)()> ways[] = {
+        {"the cancel button", &InstallPresenter::cancelPressed},
+        {"Esc", &InstallPresenter::escapePressed},
     };
-    runToEnd(*presenter);
-    EXPECT_EQ(stubsWritten(), (std::vector<std::string>{"K A.exe", "K B.exe"}));
-    EXPECT_EQ(m_files->files[m_target + "K B.exe"], "stub");
-    EXPECT_EQ(m_files->files.count(m_target + "K C.exe"), 0u);
-    EXPECT_EQ(m_view.callsStartingWith("progress ").back(), "progress 2/5");
-    EXPECT_TRUE(m_view.callsStartingWith("error").empty());
-    EXPECT_TRUE(m_view.callsStartingWith("message").empty());
+    for (const auto &[name, stop] : ways) {
+        SCOPED_TRACE(name);
+        m_files->log.clear();
+        m_files->files.erase(m_target + "K C.exe");
+        m_view.calls.clear();
+        auto presenter = newPresenter();
+        m_files->afterStub = [&, stop = stop](const std::string &path) {
+            if (path.ends_with("K B.exe"))
+                ((*presenter).*stop)();
+        };
+        runToEnd(*presenter);
+        EXPECT_EQ(stubsWritten(), (std::vector<std::string>{"K A.exe", "K B.exe"}));
+        EXPECT_EQ(m_files->files[m_target + "K B.exe"], "stub");
+        EXPECT_EQ(m_files->files.count(m_target + "K C.exe"), 0u);
+        EXPECT_EQ(m_view.callsStartingWith("progress ").back(), "progress 2/5");
+        EXPECT_TRUE(m_view.callsStartingWith("error").empty());
+        EXPECT_TRUE(m_view.callsStartingWith("message").empty());
 
-    m_files->afterStub = nullptr;
-    m_files->log.clear();
-    runToEnd(*presenter);
-    EXPECT_EQ(stubsWritten().size(), 5u) << "a cancel holds for its own run only";
+        m_files->afterStub = nullptr;
+        m_files->log.clear();
+        presenter->escapePressed(); // no run: nothing to stop, nothing kept for the next
+        runToEnd(*presenter);
+        EXPECT_EQ(stubsWritten().size(), 5u) << "a cancel holds for its own run only";
+    }
 }
 
 // A message during the run is shown on the window's thread, and the run waits for it.
@@ -234,6 +246,9 @@ TEST_F(InstallPresenterTest, ClosingDuringARunStopsIt)
     EXPECT_TRUE(stubsWritten().empty());
 }
 
+#ifndef _WIN32
+// The drive table here is a Wine prefix's folder of links; on Windows the drives are the
+// system's own, and the Windows edition's folder list is tested through its window.
 TEST_F(InstallPresenterTest, FolderListShowsHiddenFoldersAndTheDrives)
 {
     fs::create_directories(m_temp / "drive_c/OTZAR/pdf");
@@ -265,12 +280,13 @@ TEST_F(InstallPresenterTest, FolderListShowsHiddenFoldersAndTheDrives)
     atStart.start();
     EXPECT_EQ(atStart.currentFolder(), fs::canonical(m_temp / "drive_c/OTZAR/pdf").string());
 }
+#endif
 
 TEST_F(InstallPresenterTest, AFolderTheCodePageCannotNameIsRefused)
 {
-    fs::create_directories(m_temp / "host/книги");
+    fs::create_directories(m_temp / fs::path(u8"host/книги"));
     auto presenter = newPresenter();
-    ASSERT_TRUE(presenter->openFolder(m_temp.at("host/книги")));
+    ASSERT_TRUE(presenter->openFolder(m_temp.at(u8"host/книги")));
     presenter->copyPressed();
     EXPECT_FALSE(presenter->running());
     ASSERT_EQ(m_view.calls.size(), 2u);

@@ -332,10 +332,18 @@ private Q_SLOTS:
         QVERIFY(image.width() - 1 - right <= 4);
     }
 
-    // A long run goes on while the window stays alive: "ביטול" stops it between two
-    // stubs, and every stub is then whole or absent.
+    // A long run goes on while the window stays alive: "ביטול" or Esc stops it between
+    // two stubs, and every stub is then whole or absent.
+    void cancellingABigRunLeavesEveryStubWholeOrAbsent_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("the cancel button") << false;
+        QTest::newRow("Esc") << true;
+    }
+
     void cancellingABigRunLeavesEveryStubWholeOrAbsent()
     {
+        QFETCH(bool, byEscape);
         const auto lines = tools::bookListLines(tools::generatedBooks(40000, 1), tools::kShippedBookListFolder);
         platform::writeLineFile((m_kit / "K נתונים.txt").string(), platform::LineText{lines, {}});
         std::string stub(256 * 1024, '\0');
@@ -354,7 +362,10 @@ private Q_SLOTS:
         QVERIFY(!control<QPushButton>(*window, "Button1")->isEnabled());
         auto *progress = control<QProgressBar>(*window, "RunProgress");
         QVERIFY(QTest::qWaitFor([&] { return progress->value() >= 200; }, 60000));
-        QTest::mouseClick(cancel, Qt::LeftButton);
+        if (byEscape)
+            QTest::keyClick(cancel, Qt::Key_Escape); // the button has the focus while the run goes
+        else
+            QTest::mouseClick(cancel, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return !window->presenter().running(); }, 60000));
 
         QVERIFY(!cancel->isVisible());

@@ -3,347 +3,233 @@
 #include "integrator/core/installlayout.h"
 
 #include "platform/codec.h"
-#include "platform/messagebox.h"
-#include "platform/windows/messageloop.h"
-#include "platform/windows/wide.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/locale.h"
 #include "platform/windows/dpi.h"
+#include "platform/windows/wide.h"
 #include "about/win32/aboutbox.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
-namespace integrator {
+namespace integrator::win32 {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"KelidorInstallWindow";
-constexpr UINT kPostedTask = WM_APP + 1;
+using namespace platform::win32;
 
-enum ControlId : int {
-    CopyButtonId = 101,
-    PrefixBoxId,
-    FolderListId,
-    SubFolderBoxId,
-    AboutButtonId,
-    DriveEditId,
-    CancelButtonId,
-    ProgressId,
-    LabelId,
-};
-
-std::wstring windowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// The reader's thousands separator, for the progress count.
-std::string groupSeparator()
-{
-    wchar_t separator[8] = {};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8) <= 1)
-        return ",";
-    return platform::narrow(separator);
-}
+constexpr wchar_t kFace[] = L"Arial";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Hebrew text reads right to left inside each control; the window itself is not mirrored.
+constexpr DWORD kRightToLeft = WS_EX_RTLREADING | WS_EX_RIGHT;
+constexpr DWORD kCheckStyle = WS_TABSTOP | BS_AUTOCHECKBOX | BS_RIGHTBUTTON | BS_RIGHT;
 
 } // namespace
 
-Win32InstallWindow::Win32InstallWindow(HINSTANCE instance, std::string caption)
-    : m_instance(instance), m_caption(std::move(caption))
+WindowServices systemServices()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &Win32InstallWindow::windowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kWindowClass;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    windowClass.hIconSm = windowClass.hIcon;
-    RegisterClassExW(&windowClass);
+    WindowServices services;
+    services.showMessage = [](HWND owner, const std::string &caption, const std::string &text,
+                              platform::MessageIcon icon) { platform::win32::showMessage(owner, caption, text, icon); };
+    services.showAbout = [](HWND owner, const std::string &title, double version) {
+        about::showAboutBox(owner, platform::utf8ToWin1255(title), version);
+    };
+    return services;
+}
 
-    m_dpi = static_cast<int>(platform::systemDpi());
-    if (m_dpi <= 0)
-        m_dpi = 96;
-    RECT frame{0, 0, MulDiv(layout::kClientWidth, m_dpi, 96), MulDiv(layout::kClientHeight, m_dpi, 96)};
-    const DWORD style = WS_OVERLAPPEDWINDOW;
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    m_window = CreateWindowExW(0, kWindowClass, L"העתקת קבצים", style | WS_CLIPCHILDREN,
-                               work.left + (work.right - work.left - width) / 2,
-                               work.top + (work.bottom - work.top - height) / 2, width, height, nullptr, nullptr,
-                               instance, this);
-    if (!m_window)
-        throw std::runtime_error("לא ניתן ליצור את החלון");
-    create();
-
-    InstallServices services;
-    services.caption = m_caption;
+InstallWindow::InstallWindow(InstallServices services, WindowServices windowServices)
+    : m_caption(services.caption), m_services(std::move(windowServices))
+{
+    setErrorCaption(m_caption);
+    static const WindowClass kWindowClass{L"KelidorInstallWindow", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 1};
+    create(kWindowClass, 0, platform::widen(kWindowCaption), kStyle, nullptr);
+    makeFonts();
+    buildControls();
+    // The design's client area, at this monitor's scale.
+    RECT frame{0, 0, scaled(layout::kClientWidth), scaled(layout::kClientHeight)};
+    platform::adjustWindowRectForDpi(&frame, kStyle, FALSE, 0, dpi());
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut();
     m_presenter = std::make_unique<InstallPresenter>(static_cast<InstallView &>(*this), std::move(services));
     m_presenter->start();
 }
 
-Win32InstallWindow::~Win32InstallWindow()
+InstallWindow::~InstallWindow()
 {
-    {
-        const std::lock_guard lock(m_postedMutex);
-        m_gone = true;
-        m_posted.clear();
-    }
     m_presenter.reset(); // stops a run while the controls still stand
-    if (m_window)
-        DestroyWindow(m_window);
-    if (m_font)
-        DeleteObject(m_font);
-    if (m_smallFont)
-        DeleteObject(m_smallFont);
+    destroy();
 }
 
-RECT Win32InstallWindow::scaled(int left, int top, int width, int height) const
+void InstallWindow::makeFonts()
 {
-    return {MulDiv(left, m_dpi, 96), MulDiv(top, m_dpi, 96), MulDiv(width, m_dpi, 96), MulDiv(height, m_dpi, 96)};
+    m_font = makeFont(kFace, layout::kFontPixels, dpi());
+    m_smallFont = makeFont(kFace, layout::kProgressFontPixels, dpi());
 }
 
-HWND Win32InstallWindow::control(const wchar_t *className, const std::wstring &text, DWORD style, DWORD exStyle,
-                                 int id, RECT box)
+void InstallWindow::buildControls()
 {
-    HWND child = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, box.left, box.top,
-                                 box.right, box.bottom, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 m_instance, nullptr);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-    return child;
-}
-
-HWND Win32InstallWindow::label(const std::wstring &text, layout::Box designed, bool sizedToText)
-{
-    RECT box = scaled(designed.left, designed.top, designed.width, designed.height);
-    if (sizedToText) {
-        const HDC dc = GetDC(m_window);
-        const HGDIOBJ oldFont = SelectObject(dc, m_font);
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-        SelectObject(dc, oldFont);
-        ReleaseDC(m_window, dc);
-        const int width = static_cast<int>(extent.cx) + MulDiv(2, m_dpi, 96);
-        box.left = box.left + box.right - width; // box.right holds the width here
-        box.right = width;
-    }
-    return control(L"STATIC", text, SS_OWNERDRAW | SS_NOPREFIX, 0, LabelId, box);
-}
-
-void Win32InstallWindow::drawLabel(const DRAWITEMSTRUCT &item)
-{
-    RECT box = item.rcItem;
-    FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
-    const HGDIOBJ oldFont = SelectObject(item.hDC, m_font);
-    const std::wstring text = windowText(item.hwndItem);
-    UINT format = DT_RIGHT | DT_RTLREADING | DT_NOPREFIX;
-    format |= item.hwndItem == m_bookLabel ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
-    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &box, format);
-    SelectObject(item.hDC, oldFont);
-}
-
-void Win32InstallWindow::create()
-{
-    const auto fontOf = [this](int pixels) {
-        return CreateFontW(-MulDiv(pixels, m_dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"Arial");
-    };
-    m_font = fontOf(layout::kFontPixels);
-    m_smallFont = fontOf(layout::kProgressFontPixels);
-    const auto box = [this](layout::Box designed) {
-        return scaled(designed.left, designed.top, designed.width, designed.height);
-    };
-    // Hebrew text reads right to left inside each control; the window itself is not mirrored.
-    constexpr DWORD rtl = WS_EX_RTLREADING | WS_EX_RIGHT;
-    constexpr DWORD checkStyle = WS_TABSTOP | BS_AUTOCHECKBOX | BS_RIGHTBUTTON | BS_RIGHT;
-
+    const HWND window = handle();
+    const HFONT font = m_font.get();
     // Created in the Tab order: the copy button first.
-    m_copyButton = control(L"BUTTON", L"העתק", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, WS_EX_RTLREADING,
-                           CopyButtonId, box(layout::kCopyButton));
-    m_prefixBox = control(L"BUTTON", L"הוספת K", checkStyle, rtl, PrefixBoxId, box(layout::kPrefixBox));
-    SendMessageW(m_prefixBox, BM_SETCHECK, BST_CHECKED, 0);
-    m_folderList = control(L"LISTBOX", L"",
-                           WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_NODATA
-                               | LBS_OWNERDRAWFIXED,
-                           WS_EX_CLIENTEDGE | WS_EX_RTLREADING, FolderListId, box(layout::kFolderList));
-    SendMessageW(m_folderList, LB_SETITEMHEIGHT, 0, MulDiv(layout::kFolderItemHeight, m_dpi, 96));
-    m_subFolderBox = control(L"BUTTON", L"העתקה בתיקיה", checkStyle, rtl, SubFolderBoxId, box(layout::kSubFolderBox));
-    SendMessageW(m_subFolderBox, BM_SETCHECK, BST_CHECKED, 0);
-    m_aboutButton = control(L"BUTTON", L"אודות", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, AboutButtonId,
-                            box(layout::kAboutButton));
-    m_driveEdit = control(L"EDIT", L"G:\\", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, DriveEditId,
-                          box(layout::kDriveEdit));
-    m_cancelButton = control(L"BUTTON", L"ביטול", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, CancelButtonId,
-                             box(layout::kCancelButton));
-    ShowWindow(m_cancelButton, SW_HIDE);
+    m_copyButton.create(*this, window, {L"BUTTON", L"העתק", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, WS_EX_RTLREADING,
+                                        IdCopyButton, font},
+                        [this] { m_presenter->copyPressed(); });
+    m_prefixBox.create(*this, window, {L"BUTTON", L"הוספת K", kCheckStyle, kRightToLeft, IdPrefixBox, font},
+                       [this] { m_presenter->prefixToggled(m_prefixBox.checked()); });
+    m_prefixBox.setChecked(true);
+    ListBox::Events rows;
+    rows.drawRow = [this](HDC dc, const RECT &row, int index, bool) { drawFolderRow(dc, row, index); };
+    rows.doubleClicked = [this](int row) {
+        if (row >= 0)
+            m_presenter->folderOpened(static_cast<std::size_t>(row));
+    };
+    rows.keyDown = [this](UINT key) {
+        if (key != VK_RETURN)
+            return false;
+        openSelectedFolder();
+        return true;
+    };
+    m_folderList.create(*this, window,
+                        {nullptr, L"", WS_TABSTOP | WS_VSCROLL | WS_BORDER, WS_EX_CLIENTEDGE | WS_EX_RTLREADING,
+                         IdFolderList, font},
+                        std::move(rows));
+    m_subFolderBox.create(*this, window, {L"BUTTON", L"העתקה בתיקיה", kCheckStyle, kRightToLeft, IdSubFolderBox, font},
+                          [this] { m_presenter->subFolderToggled(m_subFolderBox.checked()); });
+    m_subFolderBox.setChecked(true);
+    m_aboutButton.create(*this, window,
+                         {L"BUTTON", L"אודות", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdAboutButton, font},
+                         [this] { m_presenter->aboutPressed(); });
+    EditBox::Events drive;
+    drive.changed = [this] { m_presenter->driveEdited(platform::narrow(m_driveEdit.text())); };
+    m_driveEdit.create(*this, window,
+                       {L"EDIT", platform::widen(kDefaultCollectionDrive), WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, IdDriveEdit, font},
+                       std::move(drive));
+    m_cancelButton.create(*this, window,
+                          {L"BUTTON", L"ביטול", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdCancelButton, font,
+                           true},
+                          [this] { m_presenter->cancelPressed(); });
 
-    // The labels, off the Tab order, drawn right to left by the window itself (a plain
-    // static control does not honour the right-to-left reading order under Wine). The
-    // ones sized to their text keep their right edge.
-    label(L"מקום הספרים של אוצר החכמה", layout::kFolderHeading, true);
-    label(L"     נפרדת", layout::kSubFolderSecondLine, false);
-    label(L"הכונן של Kelidor", layout::kDriveHeading, true);
-    m_bookLabel = label(platform::widen(kWaitingText), layout::kBookLabel, false);
-    ShowWindow(m_bookLabel, SW_HIDE);
-    m_nowCopyingLabel = label(L"כעת מעתיק:", layout::kNowCopying, true);
-    ShowWindow(m_nowCopyingLabel, SW_HIDE);
-    m_progress = control(L"STATIC", L"", SS_OWNERDRAW, 0, ProgressId, box(layout::kProgress));
-    SendMessageW(m_progress, WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont), FALSE);
-    ShowWindow(m_progress, SW_HIDE);
-    placeKeptRight();
+    // The labels, off the Tab order.
+    constexpr UINT oneLine = DT_RTLREADING | DT_RIGHT | DT_SINGLELINE | DT_VCENTER;
+    m_folderHeading.create(window, IdFolderHeading, L"מקום הספרים של אוצר החכמה", oneLine);
+    m_subFolderSecondLine.create(window, IdSubFolderSecondLine, L"     נפרדת", oneLine);
+    m_driveHeading.create(window, IdDriveHeading, L"הכונן של Kelidor", oneLine);
+    m_bookLabel.create(window, IdBookLabel, platform::widen(kWaitingText), DT_RTLREADING | DT_RIGHT | DT_WORDBREAK, true);
+    m_nowCopying.create(window, IdNowCopyingLabel, L"כעת מעתיק:", oneLine, true);
+    m_progress = createControl(window, {L"STATIC", L"", SS_OWNERDRAW, 0, IdProgress, nullptr, true});
+    setFontOfTree(window, font);
+    SendMessageW(m_progress, WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
 }
 
-int Win32InstallWindow::run(int showCommand)
+void InstallWindow::layOut()
 {
-    ShowWindow(m_window, showCommand);
-    UpdateWindow(m_window);
-    SetFocus(m_copyButton);
-    return platform::runWindowMessageLoop(m_window);
+    RECT client{};
+    GetClientRect(handle(), &client);
+    const auto placeAt = [this](HWND child, layout::Box box) { place(child, box.left, box.top, box.width, box.height); };
+    // Labels sized to their text keep the right edge of their box.
+    const auto placeSized = [&](const Label &label, layout::Box box) {
+        const int width = unscaled(label.textWidth()) + 2;
+        placeAt(label.handle(), {box.right() - width, box.top, width, box.height});
+    };
+    placeAt(m_copyButton.handle(), layout::kCopyButton);
+    placeAt(m_prefixBox.handle(), layout::kPrefixBox);
+    placeAt(m_folderList.handle(), layout::kFolderList);
+    SendMessageW(m_folderList.handle(), LB_SETITEMHEIGHT, 0, scaled(layout::kFolderItemHeight));
+    placeAt(m_subFolderBox.handle(), layout::kSubFolderBox);
+    placeAt(m_aboutButton.handle(), layout::kAboutButton);
+    placeAt(m_driveEdit.handle(), layout::kDriveEdit);
+    placeAt(m_cancelButton.handle(), layout::kCancelButton);
+    placeSized(m_folderHeading, layout::kFolderHeading);
+    placeAt(m_subFolderSecondLine.handle(), layout::kSubFolderSecondLine);
+    placeSized(m_driveHeading, layout::kDriveHeading);
+    placeSized(m_nowCopying, layout::kNowCopying);
+    // The run's label and progress keep their distance to the right edge.
+    const int width = client.right > 0 ? unscaled(client.right) : layout::kClientWidth;
+    placeAt(m_bookLabel.handle(), layout::keptRight(layout::kBookLabel, width));
+    placeAt(m_progress, layout::keptRight(layout::kProgress, width));
 }
 
-LRESULT CALLBACK Win32InstallWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void InstallWindow::showCentred(int showCommand)
 {
-    if (message == WM_NCCREATE) {
-        const auto *creation = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto *self = reinterpret_cast<Win32InstallWindow *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self || !self->m_window)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return self->handle(message, wParam, lParam);
+    centre(handle());
+    ShowWindow(handle(), showCommand);
+    UpdateWindow(handle());
+    SetFocus(m_copyButton.handle());
 }
 
-LRESULT Win32InstallWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+void InstallWindow::reportError(const std::string &text)
+{
+    if (m_services.showMessage)
+        m_services.showMessage(handle(), m_caption, text, platform::MessageIcon::Stop);
+}
+
+LRESULT InstallWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_COMMAND:
-        command(LOWORD(wParam), HIWORD(wParam));
-        return 0;
     case WM_DRAWITEM: {
         const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-        if (item.hwndItem == m_folderList)
-            drawFolderRow(item);
-        else if (item.hwndItem == m_progress)
+        if (item.hwndItem == m_progress) {
             drawProgressBar(item);
-        else if (item.CtlType == ODT_STATIC)
-            drawLabel(item);
-        return TRUE;
+            return TRUE;
+        }
+        break;
     }
     case WM_SIZE:
-        placeKeptRight();
-        return 0;
-    case kPostedTask:
-        runPosted();
+        if (m_progress) // built
+            layOut();
         return 0;
     case WM_CLOSE:
         // Closing during a run stops it between two files; the window goes when it has.
-        if (m_presenter)
-            m_presenter->cancelPressed();
-        {
-            const std::lock_guard lock(m_postedMutex);
-            m_gone = true;
-            m_posted.clear();
-        }
         m_presenter.reset();
-        DestroyWindow(m_window);
+        destroy();
         return 0;
     case WM_DESTROY:
-        m_window = nullptr;
         PostQuitMessage(0);
         return 0;
     default:
-        return DefWindowProcW(m_window, message, wParam, lParam);
+        break;
     }
+    return defaultProcedure(message, wParam, lParam);
 }
 
-void Win32InstallWindow::command(int id, int code)
+void InstallWindow::onCommand(int id, int)
 {
-    if (!m_presenter)
-        return;
-    switch (id) {
-    case CopyButtonId:
-        if (code == BN_CLICKED)
-            m_presenter->copyPressed();
-        break;
-    case CancelButtonId:
-        if (code == BN_CLICKED)
-            m_presenter->cancelPressed();
-        break;
-    case AboutButtonId:
-        if (code == BN_CLICKED)
-            m_presenter->aboutPressed();
-        break;
-    case PrefixBoxId:
-        if (code == BN_CLICKED)
-            m_presenter->prefixToggled(SendMessageW(m_prefixBox, BM_GETCHECK, 0, 0) == BST_CHECKED);
-        break;
-    case SubFolderBoxId:
-        if (code == BN_CLICKED)
-            m_presenter->subFolderToggled(SendMessageW(m_subFolderBox, BM_GETCHECK, 0, 0) == BST_CHECKED);
-        break;
-    case DriveEditId:
-        if (code == EN_CHANGE)
-            m_presenter->driveEdited(platform::narrow(windowText(m_driveEdit)));
-        break;
-    case FolderListId:
-        if (code == LBN_DBLCLK) {
-            const LRESULT row = SendMessageW(m_folderList, LB_GETCURSEL, 0, 0);
-            if (row != LB_ERR)
-                m_presenter->folderOpened(static_cast<std::size_t>(row));
-        }
-        break;
-    case IDOK: {
-        // Enter: on the folder list it opens the highlighted folder; on a button it presses it.
-        const HWND focus = GetFocus();
-        if (focus == m_folderList) {
-            const LRESULT row = SendMessageW(m_folderList, LB_GETCURSEL, 0, 0);
-            if (row != LB_ERR)
-                m_presenter->folderOpened(static_cast<std::size_t>(row));
-        } else if (focus == m_copyButton || focus == m_aboutButton || focus == m_cancelButton) {
-            SendMessageW(focus, BM_CLICK, 0, 0);
-        }
-        break;
-    }
-    case IDCANCEL:
-        if (m_presenter->running())
-            m_presenter->cancelPressed();
-        break;
-    default:
-        break;
-    }
+    if (id == IDCANCEL && m_presenter)
+        m_presenter->escapePressed();
 }
 
-void Win32InstallWindow::drawFolderRow(const DRAWITEMSTRUCT &item)
+void InstallWindow::onDpiChanged()
 {
-    if (item.itemID == static_cast<UINT>(-1) || item.itemID >= m_rows.size())
+    makeFonts();
+    setFontOfTree(handle(), m_font.get());
+    SendMessageW(m_progress, WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
+    layOut();
+}
+
+void InstallWindow::openSelectedFolder()
+{
+    const std::vector<int> selected = m_folderList.selectedRows();
+    if (!selected.empty())
+        m_presenter->folderOpened(static_cast<std::size_t>(selected.front()));
+}
+
+void InstallWindow::drawFolderRow(HDC dc, const RECT &row, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_rows.size())
         return;
-    const FolderRow &row = m_rows[item.itemID];
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    const HGDIOBJ oldFont = SelectObject(item.hDC, m_font);
+    const FolderRow &folder = m_rows[static_cast<std::size_t>(index)];
     // Indented by depth from the right, the reading side.
-    RECT text = item.rcItem;
-    text.right -= MulDiv(2 + row.depth * layout::kFolderIndentPerLevel, m_dpi, 96);
-    text.left += MulDiv(2, m_dpi, 96);
-    const std::wstring name = platform::widen(row.name);
+    RECT text = row;
+    text.right -= scaled(2 + folder.depth * layout::kFolderIndentPerLevel);
+    text.left += scaled(2);
+    const std::wstring name = platform::widen(folder.name);
     // Without the right-to-left reading order, so that "C:" reads as written; Hebrew
     // letters still run right to left.
-    DrawTextW(item.hDC, name.c_str(), static_cast<int>(name.size()), &text,
+    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
               DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SelectObject(item.hDC, oldFont);
-    if (item.itemState & ODS_FOCUS)
-        DrawFocusRect(item.hDC, &item.rcItem);
 }
 
-void Win32InstallWindow::drawProgressBar(const DRAWITEMSTRUCT &item)
+void InstallWindow::drawProgressBar(const DRAWITEMSTRUCT &item)
 {
     RECT whole = item.rcItem;
     FillRect(item.hDC, &whole, GetSysColorBrush(COLOR_WINDOW));
@@ -352,112 +238,69 @@ void Win32InstallWindow::drawProgressBar(const DRAWITEMSTRUCT &item)
         // Filled from the right, the side the reading starts.
         RECT done = whole;
         InflateRect(&done, -1, -1);
-        const long span = done.right - done.left;
-        done.left = done.right - static_cast<long>(static_cast<double>(span) * static_cast<double>(std::min(m_written, m_count))
-                                                   / static_cast<double>(m_count));
+        const double part = static_cast<double>(std::min(m_written, m_count)) / static_cast<double>(m_count);
+        done.left = done.right - static_cast<long>(static_cast<double>(done.right - done.left) * part);
         FillRect(item.hDC, &done, GetSysColorBrush(COLOR_HIGHLIGHT));
     }
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
-    const HGDIOBJ oldFont = SelectObject(item.hDC, m_smallFont);
+    const ScopedSelectObject font(item.hDC, m_smallFont.get());
     DrawTextW(item.hDC, m_progressText.c_str(), static_cast<int>(m_progressText.size()), &whole,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_RTLREADING | DT_NOPREFIX);
-    SelectObject(item.hDC, oldFont);
 }
 
-void Win32InstallWindow::placeKeptRight()
-{
-    if (!m_bookLabel || !m_progress)
-        return;
-    RECT client{};
-    GetClientRect(m_window, &client);
-    const int width = MulDiv(client.right, 96, m_dpi);
-    for (const auto &[child, designed] : {std::pair{m_bookLabel, layout::kBookLabel}, std::pair{m_progress, layout::kProgress}}) {
-        const layout::Box kept = layout::keptRight(designed, width);
-        const RECT box = scaled(kept.left, kept.top, kept.width, kept.height);
-        MoveWindow(child, box.left, box.top, box.right, box.bottom, TRUE);
-    }
-}
+// --- the view ---
 
-void Win32InstallWindow::runPosted()
-{
-    std::function<void()> task;
-    {
-        const std::lock_guard lock(m_postedMutex);
-        if (m_gone || m_posted.empty())
-            return;
-        task = std::move(m_posted.front());
-        m_posted.pop_front();
-    }
-    task();
-}
-
-void Win32InstallWindow::showFolderRows(const std::vector<FolderRow> &rows, std::size_t currentRow)
+void InstallWindow::showFolderRows(const std::vector<FolderRow> &rows, std::size_t currentRow)
 {
     m_rows = rows;
-    SendMessageW(m_folderList, LB_SETCOUNT, m_rows.size(), 0);
+    m_folderList.setRowCount(static_cast<int>(m_rows.size()));
     if (!m_rows.empty())
-        SendMessageW(m_folderList, LB_SETCURSEL, std::min(currentRow, m_rows.size() - 1), 0);
-    InvalidateRect(m_folderList, nullptr, TRUE);
+        m_folderList.selectRow(static_cast<int>(std::min(currentRow, m_rows.size() - 1)));
 }
 
-void Win32InstallWindow::showProgressControls()
+void InstallWindow::showProgressControls()
 {
-    ShowWindow(m_bookLabel, SW_SHOW);
-    ShowWindow(m_nowCopyingLabel, SW_SHOW);
+    ShowWindow(m_bookLabel.handle(), SW_SHOW);
+    ShowWindow(m_nowCopying.handle(), SW_SHOW);
     ShowWindow(m_progress, SW_SHOW);
 }
 
-void Win32InstallWindow::setBookLabel(const std::string &text)
+void InstallWindow::setBookLabel(const std::string &text)
 {
-    SetWindowTextW(m_bookLabel, platform::widen(text).c_str());
-    InvalidateRect(m_bookLabel, nullptr, FALSE);
+    m_bookLabel.setText(platform::widen(text));
 }
 
-void Win32InstallWindow::showProgress(std::size_t written, std::size_t count)
+void InstallWindow::showProgress(std::size_t written, std::size_t count)
 {
     m_written = written;
     m_count = count;
-    m_progressText = platform::widen(progressText(written, count, groupSeparator()));
+    m_progressText = platform::widen(progressText(written, count, userGroupSeparator()));
     SetWindowTextW(m_progress, m_progressText.c_str()); // readable by accessibility tools and tests
     InvalidateRect(m_progress, nullptr, FALSE);
 }
 
-void Win32InstallWindow::setRunning(bool running)
+void InstallWindow::setRunning(bool running)
 {
-    EnableWindow(m_copyButton, !running);
-    ShowWindow(m_cancelButton, running ? SW_SHOW : SW_HIDE);
+    EnableWindow(m_copyButton.handle(), !running);
+    ShowWindow(m_cancelButton.handle(), running ? SW_SHOW : SW_HIDE);
     const HWND focus = GetFocus();
     if (running)
-        SetFocus(m_cancelButton);
-    else if (focus == m_cancelButton || focus == nullptr || !IsWindowVisible(focus))
-        SetFocus(m_copyButton);
+        SetFocus(m_cancelButton.handle());
+    else if (focus == m_cancelButton.handle() || focus == nullptr || !IsWindowVisible(focus))
+        SetFocus(m_copyButton.handle());
 }
 
-void Win32InstallWindow::showMessage(const std::string &caption, const std::string &text)
+void InstallWindow::showMessage(const std::string &caption, const std::string &text)
 {
-    platform::showMessageBox(caption, text, platform::BoxKind::Plain);
+    if (m_services.showMessage)
+        m_services.showMessage(handle(), caption, text, platform::MessageIcon::None);
 }
 
-void Win32InstallWindow::reportError(const std::string &text)
+void InstallWindow::showAbout(const std::string &title, double version)
 {
-    platform::showMessageBox(m_caption, text, platform::BoxKind::Error);
+    if (m_services.showAbout)
+        m_services.showAbout(handle(), title, version);
 }
 
-void Win32InstallWindow::showAbout(const std::string &title, double version)
-{
-    about::showAboutBox(m_window, platform::utf8ToWin1255(title), version);
-}
-
-void Win32InstallWindow::post(std::function<void()> task)
-{
-    {
-        const std::lock_guard lock(m_postedMutex);
-        if (m_gone)
-            return;
-        m_posted.push_back(std::move(task));
-        PostMessageW(m_window, kPostedTask, 0, 0);
-    }
-}
-
-} // namespace integrator
+} // namespace integrator::win32

@@ -1,23 +1,42 @@
 // parvolin on Windows: installs the collection into the book folder of the host library.
 #include "integrator/win32/installwindow.h"
 
-#include "platform/messagebox.h"
+#include "platform/files.h"
+#include "platform/messageicon.h"
+#include "platform/win32/dialogs.h"
+#include "platform/windows/messageloop.h"
+#include "platform/windows/wide.h"
 
-#include <commctrl.h>
 #include <windows.h>
 
 #include <exception>
+#include <filesystem>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+namespace {
+
+// No title of its own: the program's name captions its message boxes.
+std::string programName()
 {
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
     try {
-        // No title of its own: the program's name captions its message boxes.
-        integrator::Win32InstallWindow window(instance, "parvolin");
-        return window.run(showCommand);
+        return platform::narrow(std::filesystem::path(platform::widen(platform::ownExecutablePath())).stem().wstring());
+    } catch (const std::exception &) {
+        return "parvolin";
+    }
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand)
+{
+    const std::string caption = programName();
+    try {
+        integrator::InstallServices services;
+        services.caption = caption;
+        integrator::win32::InstallWindow window(std::move(services), integrator::win32::systemServices());
+        window.showCentred(showCommand);
+        return platform::runWindowMessageLoop(window.handle());
     } catch (const std::exception &error) {
-        platform::showMessageBox("parvolin", error.what(), platform::BoxKind::Error);
+        platform::win32::showMessage(nullptr, caption, error.what(), platform::MessageIcon::Stop);
     }
     return 0;
 }

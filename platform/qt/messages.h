@@ -4,13 +4,13 @@
 // terminal and in logs. Without a display (no DISPLAY nor WAYLAND_DISPLAY, or Qt's
 // offscreen platform) the text goes to standard error only and the program goes on
 // as if the user had closed the box.
+#include "platform/messageicon.h"
+
 #include <QString>
 
 class QWidget;
 
 namespace platform {
-
-enum class MessageIcon { None, Information, Warning, Stop };
 
 // Where a window's messages go; tests pass their own to see them.
 class Messenger {

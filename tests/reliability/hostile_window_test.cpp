@@ -113,7 +113,7 @@ private Q_SLOTS:
         step("searched");
         if (list->model()->rowCount() > 0) {
             list->setCurrentIndex(list->model()->index(0, 0));
-            window->presenter().rowClicked();
+            window->presenter().showPreview();
             QVERIFY(!window->previewImage().isNull());
         }
         step("previewed");

@@ -1,8 +1,8 @@
 #include "tempfolder.h"
 
-#include <cstdlib>
+#include <random>
 #include <stdexcept>
-#include <vector>
+#include <system_error>
 
 namespace testsupport {
 namespace fs = std::filesystem;
@@ -33,16 +33,37 @@ void removeContent(const fs::path &root)
     }
 }
 
+// Six random letters and digits, as mkdtemp gives, from a generator seeded afresh: two
+// test programs started at once make different names.
+std::string randomSuffix()
+{
+    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kCharacters - 2);
+    std::string suffix(6, ' ');
+    for (char &c : suffix)
+        c = kCharacters[pick(generator)];
+    return suffix;
+}
+
 } // namespace
 
 TempFolder::TempFolder(std::string_view tag)
 {
-    std::string pattern = (fs::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data()))
-        throw std::runtime_error("cannot create a temporary folder from " + pattern);
-    m_path = buffer.data();
+    const fs::path base = fs::temp_directory_path();
+    // create_directory is false when the name is taken: the folder is ours only when
+    // this call made it.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = base / (std::string(tag) + "-" + randomSuffix());
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            m_path = candidate;
+            return;
+        }
+        if (error)
+            throw std::runtime_error("cannot create a temporary folder in " + base.string() + ": " + error.message());
+    }
+    throw std::runtime_error("cannot create a temporary folder in " + base.string() + ": every name was taken");
 }
 
 TempFolder::~TempFolder()
@@ -50,6 +71,12 @@ TempFolder::~TempFolder()
     removeContent(m_path);
     std::error_code ignored;
     fs::remove_all(m_path, ignored);
+}
+
+std::string TempFolder::at(const std::filesystem::path &relative) const
+{
+    const std::u8string utf8 = (m_path / relative).make_preferred().u8string();
+    return std::string(utf8.begin(), utf8.end());
 }
 
 void TempFolder::clear() const

@@ -1,6 +1,7 @@
 #!/bin/sh
 # parvolin.exe driven as a reader drives it, in the run's Wine prefix: it opens at the
-# host library's folder C:\OTZAR\pdf, its about box comes and goes, the reader types the
+# host library's folder C:\OTZAR\pdf, its about box comes and goes (Alt+F4, then Enter on
+# the about button, which has the keys again, and Escape), the reader types the
 # collection drive, walks back to the copy button with Shift+Tab and presses Enter; the
 # run installs the opener, the list and one stub per book into C:\OTZAR\pdf\kelidor,
 # byte for byte; the host stand-in then opens a book through an installed stub. A second
@@ -61,6 +62,11 @@ stop() {
   pid=""
 }
 trap stop EXIT
+about_gone() {
+  tries=50
+  while xdotool search --onlyvisible --name '^אודות$' >/dev/null 2>&1 && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
+  [ "$tries" -gt 0 ]
+}
 stubs() { find "$installed" -maxdepth 1 -name 'K book *.exe' | wc -l; }
 
 # 1. The about box comes and goes; then the whole run, with the collection drive typed as F:\.
@@ -68,10 +74,17 @@ start small
 xdotool mousemove --window "$window" 24 356 click 1
 about=$(timeout 15 xdotool search --sync --onlyvisible --name '^אודות$' | head -1)
 [ -n "$about" ] || fail "no about box"
+sleep 0.5
+xdotool key alt+F4
+about_gone || fail "Alt+F4 did not close the about box"
+# The keys are back on the about button: Enter opens the box again, Escape closes it.
+xdotool key Return
+about=$(timeout 15 xdotool search --sync --onlyvisible --name '^אודות$' | head -1)
+[ -n "$about" ] || fail "after the about box the keys are not back on its button"
+sleep 0.5
 xdotool key Escape
-tries=50
-while xdotool search --onlyvisible --name '^אודות$' >/dev/null && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
-[ "$tries" -gt 0 ] || fail "Escape did not close the about box"
+about_gone || fail "Escape did not close the about box"
+echo "ok: Alt+F4 and Escape close the about box; the keys are back on its button"
 xdotool mousemove --window "$window" 300 180 click 1
 xdotool key End BackSpace BackSpace BackSpace
 xdotool type 'F:\'

@@ -2,9 +2,11 @@
 // the presenter, and what the presenter asks shows in the controls.
 #include "browser/win32/browserwindow.h"
 
+#include "browser/core/layout.h"
 #include "platform/codec.h"
 #include "platform/windows/wide.h"
 #include "platform/windows/dpi.h"
+#include "tests/support/win32/modal.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,9 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <sstream>
 
@@ -26,6 +30,7 @@ namespace {
 
 struct Shown {
     std::string caption, text;
+    MessageIcon icon = MessageIcon::None;
 };
 
 std::string readBytes(const fs::path &path)
@@ -110,9 +115,8 @@ protected:
                                      + std::to_wstring(++s_count));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "books");
-        m_services.showMessage = [this](HWND, const std::string &caption, const std::string &text, MessageIcon) {
-            m_shown.push_back({caption, text});
-        };
+        m_services.showMessage = [this](HWND, const std::string &caption, const std::string &text,
+                                        MessageIcon icon) { m_shown.push_back({caption, text, icon}); };
         m_services.askSaveFile = [this](HWND, const std::optional<std::string> &, const std::string &name) {
             m_proposedName = name;
             return m_saveAnswer;
@@ -317,3 +321,183 @@ TEST_F(BrowserWindowTest, SavesThreeSelectedBooksByteForByte)
 }
 
 } // namespace
+
+namespace {
+
+RECT screenRect(HWND control)
+{
+    RECT box{};
+    GetWindowRect(control, &box);
+    return box;
+}
+
+// How many pixels of the control, as shown on the screen, are close to rgb.
+int pixelsLike(HWND control, COLORREF rgb)
+{
+    UpdateWindow(control);
+    RECT client{};
+    GetClientRect(control, &client);
+    const HDC dc = GetDC(control);
+    int count = 0;
+    for (int y = 0; y < client.bottom; y += 2)
+        for (int x = 0; x < client.right; x += 2) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            count += std::abs(GetRValue(pixel) - GetRValue(rgb)) < 40 && std::abs(GetGValue(pixel) - GetGValue(rgb)) < 40
+                && std::abs(GetBValue(pixel) - GetBValue(rgb)) < 40;
+        }
+    ReleaseDC(control, dc);
+    return count;
+}
+
+} // namespace
+
+TEST_F(BrowserWindowTest, PanelControlsAndHeadingsAtTheirDesignPlaces)
+{
+    start(kBooks);
+    const HWND window = m_window->handle();
+    const int dpi = static_cast<int>(platform::windowDpi(window));
+    const auto at = [dpi](int designPixels) { return MulDiv(designPixels, dpi, 96); };
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner); // the mirrored client's origin is its right edge
+    const int clientLeft = corner.x - client.right;
+    const WindowLayout layout = layoutForClientSize(MulDiv(client.right, 96, dpi), MulDiv(client.bottom, 96, dpi));
+    const RECT panel = screenRect(control(IdPreviewPanel));
+    struct Case {
+        const char *name;
+        long shown;
+        int designed;
+    };
+    const Case cases[] = {
+        // Inside the panel, counted from its left edge as designed, not mirrored.
+        {"PaintBox1 left", screenRect(control(IdPreviewBox)).left - panel.left, at(places::previewArea.left)},
+        {"Edit1 left", screenRect(control(IdBooksFolderEdit)).left - panel.left, at(places::booksFolderEdit.left)},
+        {"Edit1 width", screenRect(control(IdBooksFolderEdit)).right - screenRect(control(IdBooksFolderEdit)).left,
+         at(places::booksFolderEdit.width)},
+        // The folder label widens to the left of its right edge.
+        {"Label3 right", screenRect(control(IdBooksFolderLabel)).right - panel.left,
+         at(places::booksFolderLabel.left + places::booksFolderLabel.width)},
+        // The headings keep their left edges over the quarters of the list.
+        {"Label1 left", screenRect(control(IdTitleHeading)).left - clientLeft, at(layout.titleHeadingLeft)},
+        {"Label2 left", screenRect(control(IdAuthorHeading)).left - clientLeft, at(layout.authorHeadingLeft)},
+    };
+    for (const Case &place : cases)
+        EXPECT_NEAR(place.shown, place.designed, 1) << place.name;
+}
+
+TEST_F(BrowserWindowTest, ViewMenuFontWithEffectsAndBackground)
+{
+    FontChoice offered;
+    int fontDialogs = 0;
+    std::optional<FontChoice> fontAnswer;
+    m_services.chooseFont = [&](HWND, UINT, const FontChoice &current) {
+        ++fontDialogs;
+        offered = current;
+        return fontAnswer;
+    };
+    std::optional<COLORREF> colourAnswer;
+    m_services.chooseColour = [&](HWND, COLORREF) { return colourAnswer; };
+    start(kBooks);
+    ShowWindow(m_window->handle(), SW_SHOW);
+    const HWND list = control(IdBookList);
+    const FontChoice before = m_window->listFont();
+    const auto menu = [&](int id) { SendMessageW(m_window->handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+
+    menu(IdFontMenu); // cancelled: nothing changes
+    EXPECT_EQ(fontDialogs, 1);
+    EXPECT_EQ(std::memcmp(&offered.font, &before.font, sizeof(LOGFONTW)), 0);
+    EXPECT_EQ(std::memcmp(&m_window->listFont().font, &before.font, sizeof(LOGFONTW)), 0);
+
+    // Face, size, effects and colour come as one choice; the rows take them at once.
+    FontChoice chosen = before;
+    chosen.font.lfHeight = before.font.lfHeight * 2;
+    chosen.font.lfUnderline = TRUE;
+    chosen.font.lfStrikeOut = TRUE;
+    chosen.colour = RGB(255, 0, 0);
+    fontAnswer = chosen;
+    const LRESULT rowHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+    menu(IdFontMenu);
+    EXPECT_EQ(m_window->listFont().colour, RGB(255, 0, 0));
+    EXPECT_TRUE(m_window->listFont().font.lfUnderline && m_window->listFont().font.lfStrikeOut);
+    EXPECT_GT(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), rowHeight);
+    InvalidateRect(list, nullptr, TRUE);
+    EXPECT_GT(pixelsLike(list, RGB(255, 0, 0)), 20) << "the rows are not drawn in the chosen colour";
+    // The next dialog opens at what the list has now.
+    menu(IdFontMenu);
+    EXPECT_EQ(offered.colour, RGB(255, 0, 0));
+
+    colourAnswer.reset();
+    menu(IdBackgroundMenu);
+    EXPECT_EQ(m_window->listColour(), GetSysColor(COLOR_WINDOW));
+    colourAnswer = RGB(0, 128, 0);
+    menu(IdBackgroundMenu);
+    EXPECT_EQ(m_window->listColour(), RGB(0, 128, 0));
+    InvalidateRect(list, nullptr, TRUE);
+    EXPECT_GT(pixelsLike(list, RGB(0, 128, 0)), 1000);
+}
+
+TEST_F(BrowserWindowTest, ADpiChangeScalesTheWindowAndDrawsThePreviewAgain)
+{
+    start(kBooks);
+    writeJpeg(m_folder / "books" / "a" / "thumbs" / "2.jpg", 300, 400, 0x0000FF); // blue
+    const HWND window = m_window->handle();
+    ShowWindow(window, SW_SHOW);
+    testsupport::pumpUntil([] { return false; }, 200);
+    key(IdBookList, VK_DOWN); // row 1 and its picture
+    const int dpi = static_cast<int>(platform::windowDpi(window));
+    const int higher = dpi * 3 / 2;
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    RECT suggested{frame.left, frame.top, frame.left + MulDiv(frame.right - frame.left, higher, dpi),
+                   frame.top + MulDiv(frame.bottom - frame.top, higher, dpi)};
+    const LONG listFontHeight = m_window->listFont().font.lfHeight;
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(higher, higher), reinterpret_cast<LPARAM>(&suggested));
+
+    EXPECT_EQ(m_window->listFont().font.lfHeight, MulDiv(listFontHeight, higher, dpi));
+    EXPECT_EQ(m_window->previewWidth(), MulDiv(places::previewArea.width, higher, 96));
+    EXPECT_EQ(m_window->previewHeight(), MulDiv(places::previewArea.height, higher, 96));
+    // The picture is drawn again at the new size.
+    EXPECT_TRUE(closeTo(m_window->previewPixel(m_window->previewWidth() - 1, m_window->previewHeight() - 1), 0x0000FF));
+    RECT list{}, client{};
+    GetWindowRect(control(IdBookList), &list);
+    GetClientRect(window, &client);
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    EXPECT_NEAR(list.left - (corner.x - client.right), MulDiv(places::bookList.left, higher, 96), 1);
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE)) << "nothing is drawn again";
+}
+
+TEST_F(BrowserWindowTest, TheKeysAreBackInTheSearchBoxAfterTheNoResultBox)
+{
+    m_services.showMessage = systemServices().showMessage; // the real box, closed by the reader's hand
+    start(kBooks);
+    const HWND window = m_window->handle();
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    testsupport::pumpUntil([&] { return GetActiveWindow() == window; }, 3000);
+    const HWND searchBox = control(IdSearchBox);
+    SetFocus(searchBox);
+    typeSearch("zzz");
+    {
+        const testsupport::ModalCloser closer(window, WM_COMMAND, IDOK);
+        key(IdSearchBox, VK_RETURN);
+        ASSERT_NE(closer.closed(), nullptr) << "no box";
+    }
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return GetFocus() == searchBox; })) << "the focus is on " << GetFocus();
+}
+
+TEST_F(BrowserWindowTest, AnErrorInAHandlerIsReportedAndTheWindowGoesOn)
+{
+    m_services.showAbout = [](HWND, const std::string &, double) { throw std::runtime_error("the box failed"); };
+    start(kBooks);
+    SendMessageW(m_window->handle(), WM_COMMAND, MAKEWPARAM(IdAboutMenu, 0), 0);
+    ASSERT_EQ(m_shown.size(), 1u);
+    EXPECT_EQ(m_shown[0].caption, "Ondarel");
+    EXPECT_EQ(m_shown[0].text, "the box failed");
+    EXPECT_EQ(m_shown[0].icon, MessageIcon::Stop);
+    // The window goes on.
+    typeSearch("גמרא");
+    click(IdSearchButton);
+    EXPECT_EQ(rowCount(), 1);
+}

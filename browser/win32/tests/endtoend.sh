@@ -2,7 +2,9 @@
 # kelidor.exe as a reader uses it, under Wine on a screen of its own: a search typed and
 # Enter, the first result opened through the PDF viewer registered for .pdf, a search
 # that finds nothing (its box, then the nearest title current, its picture shown), and a
-# start without data.txt (one box naming the file, exit 0, no window).
+# start without data.txt (one box naming the file, exit 0, no window). After the box,
+# the about box (closed with Alt+F4) and the font dialog, the keys are back in the
+# search box: Shift+Tab and Enter open the nearest title.
 #
 #   endtoend.sh <kelidor.exe> <host.exe> <viewer.exe>
 set -eu
@@ -44,6 +46,24 @@ wait_for_window() { # name, seconds
   done
   return 1
 }
+wait_gone() { # name, seconds
+  tries=$(( $2 * 10 ))
+  while [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; do
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1; tries=$((tries - 1))
+  done
+}
+# The keys pressed open a book through the viewer: it must be the one named.
+opened_by() { # keys, expected path
+  rm -f "$record"
+  sleep 1.5 # the window is activated again once Wine has taken the box off the screen
+  # shellcheck disable=SC2086
+  xdotool key $1
+  tries=100
+  while [ ! -s "$record" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
+  seen=$(cut -d' ' -f2- "$record" 2>/dev/null || true)
+  [ "$seen" = "$2" ]
+}
 red_pixels() {
   import -window root "$root/shot.png"
   convert "$root/shot.png" -fill black -fuzz 8% +opaque '#FF0000' -fill white -opaque '#FF0000' \
@@ -73,7 +93,8 @@ seen=$(cut -d' ' -f2- "$record")
 [ "$seen" = 'C:\kelidor-browser\books\b\3.pdf' ] || fail "the viewer saw '$seen'"
 printf "%s\n" "ok: search, Enter, first result opened -> $seen"
 
-# --- no result: one box, then the nearest title current with its picture ---
+# --- no result: one box, then the nearest title current with its picture, and the
+# keys back in the search box ---
 # The viewer's start may have taken the activation: the reader clicks into the search box.
 sleep 1.5
 xdotool mousemove --window "$window" 330 55 click 1
@@ -86,18 +107,40 @@ xdotool key Return
 box=$(wait_for_window "Ondarel" 10) || fail "no box after a search without result"
 echo "ok: the no-result box"
 sleep 0.5
-for _ in 1 2 3; do
-  [ -z "$(xdotool search --onlyvisible --name Ondarel 2>/dev/null)" ] && break
-  xdotool mousemove --window "$box" 20 20 click 1 # into the box, then its OK button by Enter
-  sleep 0.3
-  xdotool key Return
-  sleep 1
-done
-[ -z "$(xdotool search --onlyvisible --name Ondarel 2>/dev/null)" ] || fail "the box did not close"
+xdotool mousemove --window "$box" 20 20 click 1 # into the box, then its OK button by Enter
+sleep 0.3
+xdotool key Return
+wait_gone "Ondarel" 10 || fail "the box did not close"
 red=$(red_pixels)
 # The nearest title, "גמרא ברכות", shows its red picture over the preview (327 x 425).
 [ "$red" -gt 100000 ] || fail "the nearest title's picture is not shown ($red red pixels)"
 echo "ok: the nearest title current, its picture shown"
+opened_by "shift+Tab Return" 'C:\kelidor-browser\books\b\3.pdf' || fail "after the box, Shift+Tab and Enter opened '$seen'"
+echo "ok: after the box the keys are back in the search box: Shift+Tab and Enter opened the nearest title"
+
+# --- the about box: Alt+F4 closes it, and the keys are back in the search box ---
+xdotool mousemove --window "$window" 330 55 click 1
+sleep 0.3
+xdotool mousemove --window "$window" 1176 9 click 1 # the menu's "אודות"
+wait_for_window "^אודות$" 10 >/dev/null || fail "no about box"
+sleep 0.5
+xdotool key alt+F4
+wait_gone "^אודות$" 10 || fail "Alt+F4 did not close the about box"
+opened_by "shift+Tab Return" 'C:\kelidor-browser\books\b\3.pdf' || fail "after the about box, Shift+Tab and Enter opened '$seen'"
+echo "ok: Alt+F4 closed the about box, and the keys are back in the search box"
+
+# --- the font dialog, cancelled: the keys are back in the search box ---
+xdotool mousemove --window "$window" 330 55 click 1
+sleep 0.3
+xdotool mousemove --window "$window" 1215 9 click 1 # the menu "תצוגה"
+sleep 0.5
+xdotool mousemove --window "$window" 1204 31 click 1 # its "גופן"
+wait_for_window "^Font$" 10 >/dev/null || fail "no font dialog"
+sleep 0.5
+xdotool key Escape
+wait_gone "^Font$" 10 || fail "Escape did not close the font dialog"
+opened_by "shift+Tab Return" 'C:\kelidor-browser\books\b\3.pdf' || fail "after the font dialog, Shift+Tab and Enter opened '$seen'"
+echo "ok: after the font dialog the keys are back in the search box"
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 app=

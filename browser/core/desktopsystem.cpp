@@ -1,0 +1,48 @@
+#include "browser/core/desktopsystem.h"
+
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace browser {
+
+platform::DriveTable DesktopSystem::drives() const
+{
+    return m_drives ? *m_drives : platform::DriveTable::fromEnvironment();
+}
+
+std::optional<std::string> DesktopSystem::nativePath(std::string_view windowsPath) const
+{
+    return platform::toNativePath(windowsPath, drives());
+}
+
+std::string DesktopSystem::windowsPath(std::string_view nativePath) const
+{
+    return platform::toWindowsPath(nativePath);
+}
+
+bool DesktopSystem::fileExists(const std::string &nativePath) const
+{
+    return platform::fileExists(nativePath);
+}
+
+bool DesktopSystem::folderExists(const std::string &nativePath) const
+{
+    return platform::folderExists(nativePath);
+}
+
+platform::ShellOpen DesktopSystem::openWithShell(const std::string &nativePath)
+{
+    return platform::openWithShell(nativePath);
+}
+
+void DesktopSystem::replaceFile(const std::string &nativePath, std::string_view bytes)
+{
+    platform::writeFileAtomically(nativePath, bytes);
+}
+
+void DesktopSystem::copyFile(const std::string &sourceNative, const std::string &targetNative)
+{
+    platform::copyFile(sourceNative, targetNative, platform::CopyMode::Atomically);
+}
+
+} // namespace browser

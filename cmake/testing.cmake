@@ -1,0 +1,56 @@
+# The test helpers of both editions, in one place. Included by the top-level
+# CMakeLists.txt before either edition's targets.
+#
+#   kelidor_gtest(<name> SOURCES <files> LIBS <libraries>)   a GoogleTest program
+#   kelidor_qtest(<name> SOURCES <files> LIBS <libraries>)   a QtTest program (Linux)
+#   kelidor_wine_test(<test>)                                a test in the run's Wine prefix
+#   kelidor_win32_window_test(<name> SOURCES <files> LIBS <libraries>)
+#                                                            a test of Win32 windows under Wine
+#
+# A test links only what it names and its framework, so a stray include of another
+# layer fails the build.
+enable_testing()
+include(GoogleTest)
+
+# On Windows every test program runs through CMAKE_CROSSCOMPILING_EMULATOR
+# (windows/wine-run) in the one Wine prefix that the fixture "wine_prefix" makes for the
+# run (cmake/windows.cmake).
+function(kelidor_wine_test name)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix
+    ENVIRONMENT "WINEPREFIX=${KELIDOR_WINE_PREFIX};KELIDOR_WINE_DRIVES=${KELIDOR_WINE_DRIVES}")
+endfunction()
+
+# A pure-logic or presenter test. On Linux each case is a test of its own; under Wine
+# one start runs the whole program, since every Wine start costs seconds.
+function(kelidor_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  if(WIN32)
+    add_test(NAME ${name} COMMAND ${name})
+    kelidor_wine_test(${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# A test of Win32 windows: on a screen of its own, where its windows take the keyboard
+# from no other test that types into a window.
+function(kelidor_win32_window_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  add_test(NAME ${name}
+    COMMAND xvfb-run -a -s "-screen 0 1400x900x24" ${CMAKE_SOURCE_DIR}/windows/wine-run $<TARGET_FILE:${name}>)
+  kelidor_wine_test(${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 180)
+endfunction()
+
+# A widget test: QtTest on Qt's offscreen platform.
+function(kelidor_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,7 @@
+#pragma once
+// The icon of a message box, for every program and window kit.
+namespace platform {
+
+enum class MessageIcon { None, Information, Warning, Stop };
+
+} // namespace platform

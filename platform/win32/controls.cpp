@@ -1,0 +1,487 @@
+#include "platform/win32/controls.h"
+
+#include "platform/windows/wide.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace platform::win32 {
+namespace {
+
+constexpr wchar_t kWrapperProperty[] = L"Kelidor.Control";
+constexpr UINT_PTR kSubclassId = 1;
+
+} // namespace
+
+HWND createControl(HWND parent, const ControlSpec &spec)
+{
+    // The common controls' classes, registered for the process before the first control.
+    static const bool registered = [] {
+        const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+        return InitCommonControlsEx(&classes) != FALSE;
+    }();
+    (void)registered;
+    const std::wstring text(spec.text);
+    const DWORD style = WS_CHILD | (spec.hidden ? 0 : WS_VISIBLE) | spec.style;
+    const HWND control = CreateWindowExW(spec.exStyle, spec.className, text.c_str(), style, 0, 0, 0, 0, parent,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+                                         GetModuleHandleW(nullptr), nullptr);
+    if (!control)
+        throw std::runtime_error("a control could not be created (" + narrow(spec.className) + ", error "
+                                 + std::to_string(GetLastError()) + ")");
+    if (spec.font)
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(spec.font), FALSE);
+    return control;
+}
+
+// --- Control ---
+
+Control::~Control()
+{
+    detach();
+}
+
+Control *Control::of(HWND control)
+{
+    return static_cast<Control *>(GetPropW(control, kWrapperProperty));
+}
+
+void Control::create(Window &owner, HWND parent, const ControlSpec &spec)
+{
+    detach();
+    m_owner = &owner;
+    m_handle = createControl(parent, spec);
+    SetPropW(m_handle, kWrapperProperty, this);
+    SetWindowSubclass(m_handle, &Control::subclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void Control::detach()
+{
+    if (m_handle && IsWindow(m_handle)) {
+        RemoveWindowSubclass(m_handle, &Control::subclassProcedure, kSubclassId);
+        RemovePropW(m_handle, kWrapperProperty);
+    }
+    m_handle = nullptr;
+}
+
+std::optional<LRESULT> Control::reflected(UINT, WPARAM, LPARAM)
+{
+    return std::nullopt;
+}
+
+LRESULT Control::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return defaultProcedure(message, wParam, lParam);
+}
+
+LRESULT Control::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefSubclassProc(m_handle, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Control::subclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR data)
+{
+    auto *self = reinterpret_cast<Control *>(data);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(control, &Control::subclassProcedure, kSubclassId);
+        RemovePropW(control, kWrapperProperty);
+        self->m_handle = nullptr;
+        return DefSubclassProc(control, message, wParam, lParam);
+    }
+    try {
+        return self->onMessage(message, wParam, lParam);
+    } catch (...) {
+        self->m_owner->reportCurrentException();
+    }
+    return 0;
+}
+
+// --- Button ---
+
+void Button::create(Window &owner, HWND parent, const ControlSpec &spec, std::function<void()> clicked)
+{
+    m_clicked = std::move(clicked);
+    Control::create(owner, parent, spec);
+}
+
+bool Button::checked() const
+{
+    return SendMessageW(handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Button::setChecked(bool checked)
+{
+    SendMessageW(handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+std::optional<LRESULT> Button::reflected(UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && m_clicked) {
+        if (IsWindowEnabled(handle()))
+            m_clicked();
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// --- EditBox ---
+
+void EditBox::create(Window &owner, HWND parent, const ControlSpec &spec, Events events)
+{
+    m_events = std::move(events);
+    Control::create(owner, parent, spec);
+}
+
+void EditBox::setText(std::wstring_view text)
+{
+    const std::wstring shown(text);
+    SetWindowTextW(handle(), shown.c_str());
+}
+
+std::optional<LRESULT> EditBox::reflected(UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && m_events.changed) {
+        m_events.changed();
+        return 0;
+    }
+    return std::nullopt;
+}
+
+LRESULT EditBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Enter reaches the field itself instead of the window's default action.
+        if (m_events.keyDown && lParam) {
+            const auto *pending = reinterpret_cast<const MSG *>(lParam);
+            if (pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
+                return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
+            return 0;
+        break;
+    case WM_CHAR:
+        if (wParam == L'\r' && m_events.keyDown)
+            return 0; // no beep
+        break;
+    case WM_KEYUP: {
+        const LRESULT result = defaultProcedure(message, wParam, lParam);
+        if (m_events.keyUp)
+            m_events.keyUp(static_cast<UINT>(wParam));
+        return result;
+    }
+    default:
+        break;
+    }
+    return defaultProcedure(message, wParam, lParam);
+}
+
+// --- ListBox ---
+
+void ListBox::create(Window &owner, HWND parent, const ControlSpec &spec, Events events)
+{
+    m_events = std::move(events);
+    m_brush.reset(CreateSolidBrush(m_background));
+    ControlSpec list = spec;
+    list.className = L"LISTBOX";
+    list.style |= LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+    Control::create(owner, parent, list);
+}
+
+void ListBox::setRowCount(int rows)
+{
+    SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
+    SendMessageW(handle(), LB_SETCOUNT, static_cast<WPARAM>(std::max(rows, 0)), 0);
+    m_knownRow = -1;
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+int ListBox::rowCount() const
+{
+    return static_cast<int>(SendMessageW(handle(), LB_GETCOUNT, 0, 0));
+}
+
+int ListBox::currentRow() const
+{
+    if (rowCount() <= 0)
+        return -1;
+    return static_cast<int>(SendMessageW(handle(), LB_GETCARETINDEX, 0, 0));
+}
+
+void ListBox::makeRowCurrent(int row)
+{
+    SendMessageW(handle(), LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
+    m_knownRow = currentRow();
+}
+
+void ListBox::selectRow(int row)
+{
+    SendMessageW(handle(), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    m_knownRow = currentRow();
+}
+
+std::vector<int> ListBox::selectedRows() const
+{
+    const LRESULT count = SendMessageW(handle(), LB_GETSELCOUNT, 0, 0);
+    if (count == LB_ERR) { // a single-selection list
+        const LRESULT row = SendMessageW(handle(), LB_GETCURSEL, 0, 0);
+        return row == LB_ERR ? std::vector<int>{} : std::vector<int>{static_cast<int>(row)};
+    }
+    if (count <= 0)
+        return {};
+    std::vector<int> rows(static_cast<size_t>(count));
+    const LRESULT got =
+        SendMessageW(handle(), LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(rows.data()));
+    rows.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return rows;
+}
+
+void ListBox::selectNone()
+{
+    if (SendMessageW(handle(), LB_SETSEL, FALSE, -1) == LB_ERR)
+        SendMessageW(handle(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
+void ListBox::scrollRowToTop(int row)
+{
+    SendMessageW(handle(), LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+}
+
+void ListBox::setFont(HFONT font)
+{
+    m_font = font;
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    TEXTMETRICW metrics{};
+    {
+        const ScopedGetDC dc(handle());
+        const ScopedSelectObject selected(dc, font);
+        GetTextMetricsW(dc, &metrics);
+    }
+    SendMessageW(handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(metrics.tmHeight + 1, 0));
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void ListBox::setColours(COLORREF background, COLORREF text)
+{
+    if (background != m_background || !m_brush) {
+        m_background = background;
+        m_brush.reset(CreateSolidBrush(background));
+    }
+    m_text = text;
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+std::optional<LRESULT> ListBox::reflected(UINT message, WPARAM, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DRAWITEM:
+        draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+        return TRUE;
+    case WM_CTLCOLORLISTBOX:
+        return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(m_brush.get()));
+    default:
+        return std::nullopt;
+    }
+}
+
+void ListBox::draw(const DRAWITEMSTRUCT &item)
+{
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const RECT &row = item.rcItem;
+    FillRect(item.hDC, &row, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : static_cast<HBRUSH>(m_brush.get()));
+    if (item.itemID != static_cast<UINT>(-1) && m_events.drawRow) {
+        const ScopedSelectObject font(item.hDC, m_font);
+        SetBkMode(item.hDC, TRANSPARENT);
+        SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_text);
+        m_events.drawRow(item.hDC, row, static_cast<int>(item.itemID), selected);
+    }
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(item.hDC, &row);
+}
+
+int ListBox::rowAt(LPARAM point) const
+{
+    const LRESULT hit = SendMessageW(handle(), LB_ITEMFROMPOINT, 0, point);
+    return HIWORD(hit) ? -1 : static_cast<int>(LOWORD(hit));
+}
+
+LRESULT ListBox::tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = defaultProcedure(message, wParam, lParam);
+    const int row = currentRow();
+    if (row != m_knownRow) {
+        const int previous = std::exchange(m_knownRow, row);
+        if (m_events.currentRowChanged)
+            m_events.currentRowChanged(row, previous);
+    }
+    return result;
+}
+
+LRESULT ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        if (m_events.keyDown && lParam) {
+            const auto *pending = reinterpret_cast<const MSG *>(lParam);
+            if (pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
+                return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
+            return 0;
+        return tellingRowChange(message, wParam, lParam);
+    case WM_CHAR:
+        if (wParam == L'\r')
+            return 0; // no beep
+        return tellingRowChange(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+        m_pressed = true;
+        if (m_events.pressed)
+            m_events.pressed(rowAt(lParam));
+        return tellingRowChange(message, wParam, lParam);
+    case WM_MOUSEMOVE:
+        if (wParam & MK_LBUTTON) {
+            if (m_pressed && m_events.moved)
+                m_events.moved(rowAt(lParam));
+            return tellingRowChange(message, wParam, lParam);
+        }
+        break;
+    case WM_LBUTTONUP: {
+        const LRESULT result = tellingRowChange(message, wParam, lParam);
+        if (std::exchange(m_pressed, false) && m_events.released)
+            m_events.released(rowAt(lParam));
+        return result;
+    }
+    case WM_LBUTTONDBLCLK: {
+        const LRESULT result = tellingRowChange(message, wParam, lParam);
+        m_pressed = false;
+        if (m_events.doubleClicked)
+            m_events.doubleClicked(rowAt(lParam));
+        return result;
+    }
+    default:
+        break;
+    }
+    return defaultProcedure(message, wParam, lParam);
+}
+
+// --- Label ---
+
+void Label::create(HWND parent, int id, std::wstring_view text, UINT format, bool hidden)
+{
+    static const WindowClass kLabelClass{L"KelidorLabel", 0, nullptr, 0};
+    m_format = format;
+    Window::create(kLabelClass, 0, text, WS_CHILD | (hidden ? 0 : WS_VISIBLE), parent, {0, 0, 0, 0},
+                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+}
+
+void Label::setText(std::wstring_view text)
+{
+    const std::wstring shown(text);
+    SetWindowTextW(handle(), shown.c_str());
+}
+
+void Label::setColour(COLORREF colour)
+{
+    m_colour = colour;
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+int Label::textWidth() const
+{
+    return win32::textWidth(handle(), m_font, textOf(handle()));
+}
+
+LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(handle(), &paint);
+        // Drawn unmirrored also inside a mirrored window: the format says where the text goes.
+        SetLayout(dc, 0);
+        RECT box{};
+        GetClientRect(handle(), &box);
+        FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+        const ScopedSelectObject font(dc, m_font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, m_colour);
+        const std::wstring text = textOf(handle());
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, m_format | DT_NOPREFIX);
+        EndPaint(handle(), &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_SETFONT:
+        m_font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(handle(), nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_font);
+    case WM_SETTEXT: {
+        const LRESULT result = defaultProcedure(message, wParam, lParam);
+        InvalidateRect(handle(), nullptr, TRUE);
+        return result;
+    }
+    case WM_NCHITTEST:
+        // A plain label lets the mouse through to what lies under it, as the system's does.
+        return m_clicked ? HTCLIENT : HTTRANSPARENT;
+    case WM_SETCURSOR:
+        if (m_clicked) {
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    case WM_LBUTTONUP: {
+        RECT box{};
+        GetClientRect(handle(), &box);
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (m_clicked && PtInRect(&box, at))
+            m_clicked();
+        return 0;
+    }
+    default:
+        break;
+    }
+    return defaultProcedure(message, wParam, lParam);
+}
+
+// --- Panel ---
+
+void Panel::create(HWND parent, int id, DWORD exStyle)
+{
+    static const WindowClass kPanelClass{L"KelidorPanel", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
+    Window::create(kPanelClass, exStyle, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, {0, 0, 0, 0},
+                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+}
+
+LRESULT Panel::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(handle(), &paint);
+        RECT edge{};
+        GetClientRect(handle(), &edge);
+        DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
+        EndPaint(handle(), &paint);
+        return 0;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    default:
+        return defaultProcedure(message, wParam, lParam);
+    }
+}
+
+} // namespace platform::win32

@@ -1,0 +1,189 @@
+#pragma once
+// Wrappers over the system's controls, and the few controls of our own. A wrapper
+// subclasses its control for the input it tells (keys, the mouse) and hears what the
+// control tells its parent (clicks, changes, row drawing, colours) through the parent
+// Window, which hands those messages to it first. A handler's exception is reported by
+// the window the control belongs to.
+#include "platform/win32/scoped.h"
+#include "platform/win32/window.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::win32 {
+
+struct ControlSpec {
+    const wchar_t *className = nullptr;
+    std::wstring_view text;
+    DWORD style = 0; // WS_CHILD is added, and WS_VISIBLE unless hidden
+    DWORD exStyle = 0;
+    int id = 0;
+    HFONT font = nullptr;
+    bool hidden = false;
+};
+
+// A system control without a wrapper.
+HWND createControl(HWND parent, const ControlSpec &spec);
+
+class Control {
+public:
+    virtual ~Control();
+    Control(const Control &) = delete;
+    Control &operator=(const Control &) = delete;
+
+    HWND handle() const { return m_handle; }
+    // The wrapper of a control, if it has one.
+    static Control *of(HWND control);
+    // What the control told its parent; nothing: the parent goes on as usual.
+    virtual std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    Control() = default;
+    void create(Window &owner, HWND parent, const ControlSpec &spec);
+    // The control's own messages; the default is the control's.
+    virtual LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK subclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR id, DWORD_PTR data);
+    void detach();
+
+    Window *m_owner = nullptr;
+    HWND m_handle = nullptr;
+};
+
+// A push button, check box or radio button.
+class Button final : public Control {
+public:
+    Button() = default;
+    void create(Window &owner, HWND parent, const ControlSpec &spec, std::function<void()> clicked = {});
+    bool checked() const;
+    void setChecked(bool checked);
+    std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    std::function<void()> m_clicked;
+};
+
+// A one-line text field.
+class EditBox final : public Control {
+public:
+    struct Events {
+        // A key went down; true: it is used here (Enter then reaches the field, not the window).
+        std::function<bool(UINT key)> keyDown;
+        // A key came up, after the field took it.
+        std::function<void(UINT key)> keyUp;
+        std::function<void()> changed;
+    };
+    EditBox() = default;
+    void create(Window &owner, HWND parent, const ControlSpec &spec, Events events = {});
+    std::wstring text() const { return textOf(handle()); }
+    void setText(std::wstring_view text);
+    std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    Events m_events;
+};
+
+// A list of rows that keeps no data of its own (LBS_NODATA): the rows are drawn by a
+// callback over the owner's row table. It tells the changes of its current row (the
+// one with the keyboard focus) that the reader's keys and mouse make, the left button's
+// presses, moves, releases and double clicks with the row under the pointer, and the
+// keys it is given.
+class ListBox final : public Control {
+public:
+    struct Events {
+        // The row's text, in the list's font and colours; the list draws the background
+        // and the focus frame.
+        std::function<void(HDC dc, const RECT &row, int index, bool selected)> drawRow;
+        // The current row changed under the keys or the mouse; previous -1: none was current.
+        std::function<void(int row, int previous)> currentRowChanged;
+        // The left button went down over a row (-1: below the rows), before the row changes.
+        std::function<void(int row)> pressed;
+        // The pointer moved with the button held.
+        std::function<void(int row)> moved;
+        // The button came up over a row (-1: elsewhere), after the row changed; not after
+        // the second press of a double click.
+        std::function<void(int row)> released;
+        std::function<void(int row)> doubleClicked;
+        // True: the key is used here and the list does not move for it.
+        std::function<bool(UINT key)> keyDown;
+    };
+    ListBox() = default;
+    // spec.style adds the selection kind (LBS_EXTENDEDSEL) and scroll bars.
+    void create(Window &owner, HWND parent, const ControlSpec &spec, Events events);
+
+    // The rows are replaced: nothing selected, no row current.
+    void setRowCount(int rows);
+    int rowCount() const;
+    int currentRow() const;
+    // Row becomes current without being selected.
+    void makeRowCurrent(int row);
+    // The single selection of a list without multiple selection, made current too.
+    void selectRow(int row);
+    std::vector<int> selectedRows() const;
+    void selectNone();
+    void scrollRowToTop(int row);
+    // The rows take the font's height.
+    void setFont(HFONT font);
+    void setColours(COLORREF background, COLORREF text);
+    COLORREF background() const { return m_background; }
+    COLORREF textColour() const { return m_text; }
+
+    std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam);
+    int rowAt(LPARAM point) const;
+    void draw(const DRAWITEMSTRUCT &item);
+
+    Events m_events;
+    HFONT m_font = nullptr;
+    COLORREF m_background = GetSysColor(COLOR_WINDOW);
+    COLORREF m_text = GetSysColor(COLOR_WINDOWTEXT);
+    Brush m_brush;
+    int m_knownRow = -1; // the current row as last told
+    bool m_pressed = false;
+};
+
+// A label that draws its text itself, in the reading order its format names
+// (DT_RTLREADING: right to left, which the system's static control does not keep under
+// every Windows). Optionally a link: the hand pointer and a click.
+class Label final : public Window {
+public:
+    Label() = default;
+    // format: DrawText's reading order, alignment and line flags (DT_RTLREADING | DT_RIGHT | DT_SINGLELINE, say).
+    void create(HWND parent, int id, std::wstring_view text, UINT format, bool hidden = false);
+    void setText(std::wstring_view text);
+    void setColour(COLORREF colour);
+    void setClicked(std::function<void()> clicked) { m_clicked = std::move(clicked); }
+    // The width the text takes in the label's font, in pixels.
+    int textWidth() const;
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    UINT m_format = 0;
+    HFONT m_font = nullptr;
+    COLORREF m_colour = GetSysColor(COLOR_BTNTEXT);
+    std::function<void()> m_clicked;
+};
+
+// A panel with a raised edge; the fields on it take its colour.
+class Panel final : public Window {
+public:
+    Panel() = default;
+    void create(HWND parent, int id, DWORD exStyle);
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+} // namespace platform::win32

@@ -1,0 +1,84 @@
+#pragma once
+// Owners for the system's handles: each is given back on every path out of its scope.
+#include <windows.h>
+#include <objbase.h>
+#include <wrl/client.h>
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace platform::win32 {
+
+// A GDI object (font, brush, bitmap, pen) deleted when its owner goes.
+struct GdiObjectDeleter {
+    void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+template <typename Handle>
+using GdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
+using Font = GdiObject<HFONT>;
+using Brush = GdiObject<HBRUSH>;
+using Bitmap = GdiObject<HBITMAP>;
+
+// A window's device context, released when the scope ends.
+class ScopedGetDC {
+public:
+    explicit ScopedGetDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+    ~ScopedGetDC()
+    {
+        if (m_dc)
+            ReleaseDC(m_window, m_dc);
+    }
+    ScopedGetDC(const ScopedGetDC &) = delete;
+    ScopedGetDC &operator=(const ScopedGetDC &) = delete;
+    operator HDC() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
+
+// A memory device context of our own.
+struct MemoryDcDeleter {
+    void operator()(HDC dc) const { DeleteDC(dc); }
+};
+using MemoryDC = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+
+// An object selected into a device context for the scope; the one before comes back.
+class ScopedSelectObject {
+public:
+    ScopedSelectObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(object ? SelectObject(dc, object) : nullptr) {}
+    ~ScopedSelectObject()
+    {
+        if (m_previous)
+            SelectObject(m_dc, m_previous);
+    }
+    ScopedSelectObject(const ScopedSelectObject &) = delete;
+    ScopedSelectObject &operator=(const ScopedSelectObject &) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};
+
+// COM on this thread for the scope, in a single-threaded apartment (the imaging
+// component, the common dialogs and the shell's handlers want one).
+class ComApartment {
+public:
+    ComApartment() : m_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ~ComApartment()
+    {
+        if (SUCCEEDED(m_result))
+            CoUninitialize();
+    }
+    ComApartment(const ComApartment &) = delete;
+    ComApartment &operator=(const ComApartment &) = delete;
+
+private:
+    HRESULT m_result;
+};
+
+template <typename Interface>
+using ComPtr = Microsoft::WRL::ComPtr<Interface>;
+
+} // namespace platform::win32

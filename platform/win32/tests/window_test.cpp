@@ -1,0 +1,277 @@
+// The Win32 window layer under Wine, with a small window of its own: the keyboard focus
+// kept across boxes, dialogs and other windows, errors in handlers reported while the
+// window goes on, the monitor's DPI followed, work handed back to the window's thread.
+#include "platform/win32/controls.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/window.h"
+
+#include "tests/support/win32/modal.h"
+
+#include <gtest/gtest.h>
+
+#include <commdlg.h>
+#include <dlgs.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform::win32;
+using testsupport::ModalCloser;
+using testsupport::pumpUntil;
+
+namespace {
+
+constexpr UINT kThrowingMessage = WM_APP + 7;
+
+// A field, a button and a few counters: what a window class of ours is made of.
+class TestWindow final : public Window {
+public:
+    TestWindow()
+    {
+        static const WindowClass kClass{L"KelidorLayerTest", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
+        create(kClass, 0, L"layer test", WS_OVERLAPPEDWINDOW, nullptr, {40, 40, 420, 300});
+        EditBox::Events keys;
+        keys.keyDown = [this](UINT key) {
+            if (key == 'X')
+                throw std::runtime_error("a key handler failed");
+            return false;
+        };
+        field.create(*this, handle(), {L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 11}, std::move(keys));
+        button.create(*this, handle(), {L"BUTTON", L"press", WS_TABSTOP | BS_PUSHBUTTON, 0, 12}, [this] {
+            ++presses;
+            if (failPress)
+                throw std::runtime_error("a click handler failed");
+        });
+        place(field.handle(), 10, 10, 200, 23);
+        place(button.handle(), 10, 50, 80, 25);
+    }
+    ~TestWindow() override { destroy(); }
+
+    void reportError(const std::string &text) override { reported.push_back(text); }
+    void press() { SendMessageW(handle(), WM_COMMAND, MAKEWPARAM(12, BN_CLICKED), reinterpret_cast<LPARAM>(button.handle())); }
+    void show()
+    {
+        ShowWindow(handle(), SW_SHOW);
+        SetForegroundWindow(handle());
+        pumpUntil([this] { return GetActiveWindow() == handle(); }, 3000);
+    }
+
+    EditBox field;
+    Button button;
+    std::vector<std::string> reported;
+    int presses = 0;
+    bool failPress = false;
+    int dpiChanges = 0;
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kThrowingMessage)
+            throw std::runtime_error("a window handler failed");
+        return Window::onMessage(message, wParam, lParam);
+    }
+    void onDpiChanged() override { ++dpiChanges; }
+};
+
+// A modal window of ours with nothing in it.
+class ModalBox final : public Window {
+public:
+    explicit ModalBox(HWND owner)
+    {
+        static const WindowClass kClass{L"KelidorLayerTestBox", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
+        create(kClass, WS_EX_DLGMODALFRAME, L"box", WS_POPUP | WS_CAPTION | WS_SYSMENU, owner, {100, 100, 200, 150});
+    }
+};
+
+class LayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { pumpUntil([] { return false; }, 50); } // what earlier cases left
+    TestWindow window;
+};
+
+struct ModalCase {
+    const char *name;
+    bool focusButton; // else the field
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    void (*open)(HWND owner);
+};
+
+const ModalCase kModals[] = {
+    {"message box", false, WM_COMMAND, IDOK, 0,
+     [](HWND owner) { showMessage(owner, "caption", "text", platform::MessageIcon::None); }},
+    {"font dialog", true, WM_COMMAND, IDCANCEL, 0, [](HWND owner) { (void)chooseFont(owner, 96, FontChoice{}); }},
+    {"colour dialog", false, WM_COMMAND, IDCANCEL, 0,
+     [](HWND owner) {
+         std::array<COLORREF, 16> custom{};
+         (void)chooseColour(owner, RGB(1, 2, 3), custom);
+     }},
+    {"modal window of ours, closed with Alt+F4", true, WM_SYSKEYDOWN, VK_F4, ModalCloser::kAltDown,
+     [](HWND owner) { ModalBox(owner).runModal(owner); }},
+};
+
+TEST_F(LayerTest, TheFocusComesBackToItsControlAfterABoxOrDialog)
+{
+    window.show();
+    for (const ModalCase &modal : kModals) {
+        SCOPED_TRACE(modal.name);
+        const HWND control = modal.focusButton ? window.button.handle() : window.field.handle();
+        SetFocus(control);
+        ASSERT_EQ(GetFocus(), control);
+        {
+            const ModalCloser closer(window.handle(), modal.message, modal.wParam, modal.lParam);
+            modal.open(window.handle());
+            pumpUntil([&] { return closer.closed() != nullptr; });
+            EXPECT_NE(closer.closed(), nullptr) << "nothing was shown";
+        }
+        EXPECT_TRUE(pumpUntil([&] { return GetFocus() == control; })) << "the focus is on " << GetFocus();
+        EXPECT_TRUE(IsWindowEnabled(window.handle()));
+    }
+}
+
+TEST_F(LayerTest, TheFocusComesBackAfterAnotherWindowWasActive)
+{
+    window.show();
+    SetFocus(window.field.handle());
+    TestWindow other;
+    other.show();
+    ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == other.handle(); }));
+    window.show();
+    EXPECT_TRUE(pumpUntil([&] { return GetFocus() == window.field.handle(); })) << "the focus is on " << GetFocus();
+}
+
+TEST_F(LayerTest, AnErrorInAHandlerIsReportedAndTheWindowGoesOn)
+{
+    struct Case {
+        const char *name;
+        std::string reported;
+        std::function<void()> provoke;
+    };
+    const Case cases[] = {
+        {"a button's click", "a click handler failed",
+         [&] {
+             window.failPress = true;
+             window.press();
+             window.failPress = false;
+         }},
+        {"a control's own message", "a key handler failed",
+         [&] { SendMessageW(window.field.handle(), WM_KEYDOWN, 'X', 0); }},
+        {"the window's message", "a window handler failed",
+         [&] { SendMessageW(window.handle(), kThrowingMessage, 0, 0); }},
+        {"work handed back to the window's thread", "a task failed",
+         [&] {
+             window.post([] { throw std::runtime_error("a task failed"); });
+             pumpUntil([&] { return !window.reported.empty(); }, 2000);
+         }},
+    };
+    for (const Case &error : cases) {
+        SCOPED_TRACE(error.name);
+        window.reported.clear();
+        error.provoke();
+        ASSERT_EQ(window.reported.size(), 1u);
+        EXPECT_EQ(window.reported[0], error.reported);
+        // The window goes on: the next event is handled as ever.
+        const int before = window.presses;
+        window.press();
+        EXPECT_EQ(window.presses, before + 1);
+        EXPECT_TRUE(IsWindow(window.handle()));
+    }
+}
+
+TEST_F(LayerTest, ADpiChangeTakesTheSuggestedPlaceAndRedraws)
+{
+    window.show();
+    pumpUntil([] { return false; }, 200); // painted once
+    RECT suggested{60, 60, 60 + 630, 60 + 450};
+    SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(window.dpi(), 144u);
+    EXPECT_EQ(window.scaled(100), 150);
+    EXPECT_EQ(window.dpiChanges, 1);
+    RECT frame{};
+    GetWindowRect(window.handle(), &frame);
+    EXPECT_EQ(frame.right - frame.left, 630);
+    EXPECT_EQ(frame.bottom - frame.top, 450);
+    // Everything is drawn again, the controls too.
+    EXPECT_TRUE(GetUpdateRect(window.handle(), nullptr, FALSE));
+    EXPECT_TRUE(GetUpdateRect(window.button.handle(), nullptr, FALSE));
+}
+
+TEST_F(LayerTest, WorkHandedBackRunsOnTheWindowsThreadInOrder)
+{
+    const DWORD windowThread = GetCurrentThreadId();
+    std::vector<int> order;
+    bool otherThread = false;
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i)
+            window.post([&, i] {
+                order.push_back(i);
+                otherThread |= GetCurrentThreadId() != windowThread;
+            });
+    });
+    worker.join();
+    ASSERT_TRUE(pumpUntil([&] { return order.size() == 50; }));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(order[size_t(i)], i);
+    EXPECT_FALSE(otherThread);
+
+    // A call waited for runs before the wait ends; once the window is gone nothing runs
+    // and nobody waits.
+    bool ran = false;
+    std::thread waiter([&] { window.callAndWait([&] { ran = true; }); });
+    pumpUntil([&] { return ran; }, 3000);
+    waiter.join();
+    EXPECT_TRUE(ran);
+    std::atomic<bool> returned{false};
+    ran = false;
+    std::thread late([&] {
+        Sleep(100);
+        window.callAndWait([&] { ran = true; });
+        returned = true;
+    });
+    DestroyWindow(window.handle());
+    late.join();
+    window.post([&] { ran = true; });
+    pumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(LayerTest, TheFontDialogGivesBackWhatWasThereOnOkAndTheEffectsChosen)
+{
+    window.show();
+    FontChoice current;
+    current.font.lfHeight = -12;
+    current.font.lfWeight = FW_NORMAL;
+    current.font.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(current.font.lfFaceName, L"Arial"); // drawn by another face under Wine
+    current.colour = RGB(0, 0, 0);
+    std::optional<FontChoice> chosen;
+    {
+        const ModalCloser closer(window.handle(), WM_COMMAND, IDOK);
+        chosen = chooseFont(window.handle(), 96, current);
+    }
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::memcmp(&chosen->font, &current.font, sizeof(LOGFONTW)), 0) << "OK without a change changed the font";
+    EXPECT_EQ(chosen->colour, current.colour);
+
+    {
+        const ModalCloser closer(window.handle(), WM_COMMAND, IDOK, 0, [](HWND dialog) {
+            SendMessageW(GetDlgItem(dialog, chx2), BM_CLICK, 0, 0); // underline
+            SendMessageW(GetDlgItem(dialog, chx1), BM_CLICK, 0, 0); // strikeout
+        });
+        chosen = chooseFont(window.handle(), 96, current);
+    }
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->font.lfUnderline);
+    EXPECT_TRUE(chosen->font.lfStrikeOut);
+    EXPECT_EQ(chosen->font.lfHeight, -12);
+}
+
+} // namespace
