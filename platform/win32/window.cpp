@@ -400,15 +400,20 @@ Font makeFont(const wchar_t *face, int designPixels, UINT dpi, bool underline)
     return Font(CreateFontIndirectW(&font));
 }
 
+namespace {
+
+// A callback of the system's calling convention (stdcall on x86), which no lambda has.
+BOOL CALLBACK setFontOfChild(HWND child, LPARAM font)
+{
+    SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+    return TRUE;
+}
+
+} // namespace
+
 void setFontOfTree(HWND window, HFONT font)
 {
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM shared) -> BOOL {
-            SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(shared), FALSE);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(font));
+    EnumChildWindows(window, &setFontOfChild, reinterpret_cast<LPARAM>(font));
 }
 
 std::wstring textOf(HWND window)

@@ -51,23 +51,26 @@ public:
 private:
     static HWND shownOver(DWORD thread, HWND owner)
     {
-        struct Search {
-            HWND owner;
-            HWND found = nullptr;
-        } search{owner};
-        EnumThreadWindows(
-            thread,
-            [](HWND window, LPARAM data) -> BOOL {
-                auto &wanted = *reinterpret_cast<Search *>(data);
-                if (window != wanted.owner && IsWindowVisible(window) && IsWindowEnabled(window)
-                    && GetWindow(window, GW_OWNER) == wanted.owner) {
-                    wanted.found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        Search search{owner};
+        EnumThreadWindows(thread, &visitThreadWindow, reinterpret_cast<LPARAM>(&search));
         return search.found;
+    }
+
+    struct Search {
+        HWND owner;
+        HWND found = nullptr;
+    };
+
+    // A callback of the system's calling convention (stdcall on x86), which no lambda has.
+    static BOOL CALLBACK visitThreadWindow(HWND window, LPARAM data)
+    {
+        auto &wanted = *reinterpret_cast<Search *>(data);
+        if (window != wanted.owner && IsWindowVisible(window) && IsWindowEnabled(window)
+            && GetWindow(window, GW_OWNER) == wanted.owner) {
+            wanted.found = window;
+            return FALSE;
+        }
+        return TRUE;
     }
 
     std::atomic<HWND> m_closed{nullptr};
