@@ -8,28 +8,38 @@ set(KELIDOR_WINE_DRIVES ${CMAKE_BINARY_DIR}/wine-drives)
 # Windows 7 SP1 and later (newer calls are looked up at run time); W functions only.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
-# Version information (product "Kelidor", the build's version, a Hebrew description) in
-# every .exe; a window program also gets its icon and the manifest (Common Controls 6,
-# DPI awareness, long paths).
-#   kelidor_windows_resources(<target> FILE <name.exe> DESCRIPTION <text> [ICON <file.ico>] [WINDOW])
+# Version information (product "Kelidor", the build's version, a Hebrew description) and
+# the one manifest (windows/resources/program.manifest: Windows 7 to 11, run as the
+# reader, Common Controls 6, per-monitor DPI, long paths) in every .exe; a window program
+# also gets its icon.
+#   kelidor_windows_resources(<target> FILE <name.exe> DESCRIPTION <text> [ICON <file.ico>])
 enable_language(RC)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+# The manifest as it goes into the programs: without its comments and the blanks between
+# its elements, so that each of the many stubs stays small.
+set(KELIDOR_MANIFEST ${CMAKE_BINARY_DIR}/program.manifest)
+set(manifest_source ${CMAKE_SOURCE_DIR}/windows/resources/program.manifest)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest_source})
+file(READ ${manifest_source} manifest)
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" manifest "${manifest}")
+string(REGEX REPLACE ">[ \t\r\n]+<" "><" manifest "${manifest}")
+string(REGEX REPLACE "[ \t\r\n]+" " " manifest "${manifest}")
+string(STRIP "${manifest}" manifest)
+file(WRITE ${KELIDOR_MANIFEST}.tmp "${manifest}")
+file(RENAME ${KELIDOR_MANIFEST}.tmp ${KELIDOR_MANIFEST})
 function(kelidor_windows_resources target)
-  cmake_parse_arguments(ARG "WINDOW" "FILE;DESCRIPTION;ICON" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILE;DESCRIPTION;ICON" "" ${ARGN})
   set(KELIDOR_RC_NAME ${target})
   set(KELIDOR_RC_FILE ${ARG_FILE})
   set(KELIDOR_RC_DESCRIPTION ${ARG_DESCRIPTION})
   set(KELIDOR_RC_ICON "")
-  set(KELIDOR_RC_MANIFEST "")
   if(ARG_ICON)
     set(KELIDOR_RC_ICON "1 ICON \"${ARG_ICON}\"")
-  endif()
-  if(ARG_WINDOW)
-    set(KELIDOR_RC_MANIFEST "CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${CMAKE_SOURCE_DIR}/windows/resources/program.manifest\"")
   endif()
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
   configure_file(${CMAKE_SOURCE_DIR}/windows/resources/program.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${KELIDOR_MANIFEST})
 endfunction()
 
 # GoogleTest from Debian's sources, built with the cross compiler.

@@ -209,16 +209,13 @@ void BrowserPresenter::openPressed()
         return; // an empty list has no book to open
     const Catalogue &catalogue = m_dataFile.catalogue();
     const std::string path = pdfPath(m_view.booksFolderText(), catalogue.subfolder(entry), catalogue.id(entry));
-    // Without a shell of its own to complain, the browser tells the reader itself when
-    // the book is not there or nothing can open it.
+    // On Windows the shell answers for itself (the file is missing, "Open with"); on
+    // Linux xdg-open says nothing, and the browser tells the reader what went wrong.
     const auto native = m_system.nativePath(path); // no drive: no book
-    const std::string shownPath = platform::pathForMessage(platform::win1255ToUtf8(path));
-    if (!native || !m_system.fileExists(*native))
-        m_view.showMessage(kCaption, "הספר לא נמצא:\n" + shownPath, MessageIcon::Stop);
-    else if (!m_system.openWithShell(*native))
-        m_view.showMessage(kCaption,
-                           "לא נמצאה תוכנה לפתיחת הספר" + std::string(platform::shellOpenerNote()) + ":\n" + shownPath,
-                           MessageIcon::Stop);
+    const auto result = native ? m_system.openWithShell(*native) : platform::ShellOpen::FileMissing;
+    const std::string text = platform::bookOpenFailureText(result, platform::win1255ToUtf8(path));
+    if (!text.empty())
+        m_view.showMessage(kCaption, text, MessageIcon::Stop);
 }
 
 void BrowserPresenter::aboutPressed()

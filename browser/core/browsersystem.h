@@ -3,6 +3,8 @@
 // pass their own: files, folders, the drive letters and the shell's "open". Paths are in
 // Windows form (Windows-1255 bytes, "\" as separator) or native (UTF-8), as each call
 // says. Every call may come from the save run's thread as well as the window's.
+#include "platform/process.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +23,8 @@ public:
     virtual bool fileExists(const std::string &nativePath) const = 0;
     virtual bool folderExists(const std::string &nativePath) const = 0;
 
-    // Hands a native file to the shell's "open"; false when nothing could be started.
-    virtual bool openWithShell(const std::string &nativePath) = 0;
+    // Hands a native file to the shell's "open"; what became of it.
+    virtual platform::ShellOpen openWithShell(const std::string &nativePath) = 0;
 
     // Replaces a file's bytes safely (never torn); platform::FileError on failure.
     virtual void replaceFile(const std::string &nativePath, std::string_view bytes) = 0;

@@ -30,7 +30,7 @@ bool DesktopSystem::folderExists(const std::string &nativePath) const
     return platform::folderExists(nativePath);
 }
 
-bool DesktopSystem::openWithShell(const std::string &nativePath)
+platform::ShellOpen DesktopSystem::openWithShell(const std::string &nativePath)
 {
     return platform::openWithShell(nativePath);
 }

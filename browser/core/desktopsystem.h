@@ -20,7 +20,7 @@ public:
     std::string windowsPath(std::string_view nativePath) const override;
     bool fileExists(const std::string &nativePath) const override;
     bool folderExists(const std::string &nativePath) const override;
-    bool openWithShell(const std::string &nativePath) override;
+    platform::ShellOpen openWithShell(const std::string &nativePath) override;
     void replaceFile(const std::string &nativePath, std::string_view bytes) override;
     void copyFile(const std::string &sourceNative, const std::string &targetNative) override;
 

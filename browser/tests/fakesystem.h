@@ -22,7 +22,9 @@ class FakeSystem final : public BrowserSystem {
 public:
     // --- set up by the test (before anything runs on another thread) ---
     std::set<char> drives{'C'};
-    bool shellOpens = true;
+    // What the shell answers for a file that is there (one that is not is FileMissing, as
+    // on Linux, and nothing is started).
+    platform::ShellOpen shellAnswer = platform::ShellOpen::Started;
 
     void addFile(const std::string &path, std::string bytes)
     {
@@ -97,11 +99,13 @@ public:
                 return true;
         return m_folders.count(folder) > 0;
     }
-    bool openWithShell(const std::string &nativePath) override
+    platform::ShellOpen openWithShell(const std::string &nativePath) override
     {
+        if (!fileExists(nativePath))
+            return platform::ShellOpen::FileMissing;
         const std::lock_guard lock(m_mutex);
         m_opened.push_back(nativePath);
-        return shellOpens;
+        return shellAnswer;
     }
     void replaceFile(const std::string &nativePath, std::string_view bytes) override
     {

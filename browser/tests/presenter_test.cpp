@@ -350,12 +350,17 @@ TEST_F(PresenterTest, OpeningTellsAMissingBookAndAMissingViewer)
     EXPECT_EQ(view().messages.size(), 1u);
     EXPECT_TRUE(system().opened().empty());
 
-    system().shellOpens = false;
+    system().shellAnswer = platform::ShellOpen::NoProgram;
     view().current = 1;
     m_presenter->openPressed();
     ASSERT_EQ(view().messages.size(), 2u);
     EXPECT_EQ(view().messages[1].rfind("Ondarel|לא נמצאה תוכנה לפתיחת הספר", 0), 0u);
     EXPECT_EQ(system().opened(), Names{"F:\\s\\11.pdf"});
+
+    // On Windows the shell has told the reader itself: no box of ours on top of its own.
+    system().shellAnswer = platform::ShellOpen::ToldByShell;
+    m_presenter->openPressed();
+    EXPECT_EQ(view().messages.size(), 2u);
 }
 
 TEST_F(PresenterTest, SaveCopiesTheSelectedRowsFromTheCurrentOne)

@@ -305,7 +305,10 @@ TEST_F(InstallTest, EveryBookOfAHostileListGetsAStubThatOpensIt)
 
     // The collection drive G: and a recording xdg-open first on PATH.
     const fs::path books = m_root / "collection/kdapp/WebApp/WebApp/App_Data/PDFS";
-    fs::create_directories(books);
+    // Every book's file is there: the opener hands xdg-open only a file that exists.
+    fs::create_directories(books / "s");
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        platform::writeFileAtomically((books / "s" / (std::to_string(i) + ".pdf")).string(), "%PDF-1.4\n");
     fs::create_directory_symlink(m_root / "collection", m_root / "wine/dosdevices/g:");
     fs::create_directories(m_root / "bin");
     const fs::path opened = m_root / "opened";

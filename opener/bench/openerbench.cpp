@@ -116,11 +116,22 @@ int main(int argc, char **argv)
     const auto listLines = tools::bookListLines(tools::generatedBooks(40000, 1255), "G:\\PDFS\\");
     std::string list;
     std::vector<std::string> names;
+    std::vector<std::string> bookLines;
     for (const auto &line : listLines) {
         list += line + "\r\n";
-        if (&line != &listLines.front())
+        if (&line != &listLines.front()) {
             names.emplace_back(opener::bookNameOf(line));
+            bookLines.push_back(line);
+        }
     }
+    // The opener hands xdg-open only a file that is there: the books the runs open get one.
+    const auto placeBook = [&](size_t index) {
+        std::string relative = opener::pdfPath("", opener::splitBookLine(bookLines[index]));
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const fs::path pdf = books / platform::win1255ToUtf8(relative);
+        fs::create_directories(pdf.parent_path());
+        std::ofstream(pdf, std::ios::binary) << "%PDF-1.4\n";
+    };
     const fs::path listPath = kit / "K נתונים.txt";
     std::ofstream(listPath, std::ios::binary) << list;
 
@@ -130,6 +141,9 @@ int main(int argc, char **argv)
 
     // One stub, for the whole road from the host library's start of a stub.
     const auto &stubBook = names[names.size() / 3];
+    placeBook(names.size() / 3);
+    for (int run = 0; run < runs; ++run)
+        placeBook((static_cast<size_t>(run) * 7919) % names.size());
     const fs::path stubCopy = kit / ("K " + platform::win1255ToUtf8(stubBook) + ".exe");
     fs::copy_file(TESSUM_PROGRAM, stubCopy);
 

@@ -63,9 +63,12 @@ void DesktopSystem::openDocument(std::string_view windowsPath)
     const auto nativePath = platform::toNativePath(windowsPath, m_drives);
     if (!nativePath) // the drive went away since its folder was found
         platform::throwFileError("לא ניתן לפתוח את הקובץ", platform::win1255ToUtf8(windowsPath), kNoSuchDrive);
-    if (!platform::openWithShell(*nativePath))
-        throw platform::FileError("לא ניתן לפתוח את הקובץ: " + *nativePath + "\nלא נמצאה תוכנית לפתיחת קבצים"
-                                  + std::string(platform::shellOpenerNote()));
+    // The same words as the browser's, naming the book's file as the list does. On
+    // Windows the shell has told the reader itself when it could not open the file.
+    const std::string text
+        = platform::bookOpenFailureText(platform::openWithShell(*nativePath), platform::win1255ToUtf8(windowsPath));
+    if (!text.empty())
+        throw platform::FileError(text);
 }
 
 void DesktopSystem::showMessage(std::string_view caption, std::string_view text)

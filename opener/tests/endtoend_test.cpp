@@ -41,9 +41,11 @@ protected:
         m_root = m_temp.path();
         m_kit = m_root / "my kit ספרים";
         m_books = m_root / "media" / "PDFS";
-        for (const auto &folder : {m_kit, m_books / "תורה" / "1", m_root / "wine" / "dosdevices", m_root / "bin",
-                                   m_root / "elsewhere"})
+        for (const auto &folder : {m_kit, m_books / "תורה" / "1", m_books / "תורה" / "2", m_root / "wine" / "dosdevices",
+                                   m_root / "bin", m_root / "elsewhere"})
             fs::create_directories(folder);
+        for (const auto &book : {m_books / "תורה" / "1" / "101.pdf", m_books / "תורה" / "2" / "102.pdf"})
+            writeFile(book, "%PDF-1.4\n");
         fs::create_directory_symlink(m_root / "media", m_root / "wine" / "dosdevices" / "f:");
         fs::copy_file(BOOK_PROGRAM, m_kit / openerName);
         fs::copy_file(TESSUM_PROGRAM, m_kit / "K בראשית.exe");
@@ -161,12 +163,27 @@ TEST_F(EndToEndTest, OwnMessagesGoToStandardErrorWithExitCodeOne)
 
 TEST_F(EndToEndTest, SystemFailuresAreReportedWithExitCodeZero)
 {
-    // No xdg-open anywhere on PATH: the book was found but cannot be handed over.
+    // The book's file is missing, or nothing can open it: the browser's words, captioned
+    // with the program's title, and no xdg-open run for a file that is not there.
+    const std::string shownPath = "\u2066F:\\PDFS\\תורה\\1\\101.pdf\u2069";
+    fs::rename(m_books / "תורה" / "1" / "101.pdf", m_books / "תורה" / "1" / "away");
+    const Outcome noBook = run(m_kit / openerName, {(m_kit / "K בראשית.exe").string()});
+    EXPECT_EQ(noBook.exitCode, 0);
+    EXPECT_EQ(noBook.standardError, "K הפעלה: הספר לא נמצא:\n" + shownPath + "\n");
+    EXPECT_TRUE(readFile(opened()).empty());
+    fs::rename(m_books / "תורה" / "1" / "away", m_books / "תורה" / "1" / "101.pdf");
+
+    // xdg-open found no program for PDF files (exit code 3).
+    writeFile(m_root / "bin" / "xdg-open", "#!/bin/sh\nexit 3\n");
+    const Outcome noProgram = run(m_kit / openerName, {(m_kit / "K בראשית.exe").string()});
+    EXPECT_EQ(noProgram.exitCode, 0);
+    EXPECT_EQ(noProgram.standardError, "K הפעלה: לא נמצאה תוכנה לפתיחת הספר (xdg-open):\n" + shownPath + "\n");
+
+    // No xdg-open anywhere on PATH: the same.
     fs::remove(m_root / "bin" / "xdg-open");
     const Outcome noViewer = run(m_kit / openerName, {(m_kit / "K בראשית.exe").string()}, {"PATH=/nonexistent"});
     EXPECT_EQ(noViewer.exitCode, 0);
-    EXPECT_NE(noViewer.standardError.find("xdg-open"), std::string::npos) << noViewer.standardError;
-    EXPECT_EQ(noViewer.standardError.rfind("K הפעלה: ", 0), 0u) << noViewer.standardError; // captioned with the title
+    EXPECT_EQ(noViewer.standardError, noProgram.standardError);
 
     fs::remove(m_kit / listName);
     const Outcome noList = run(m_kit / openerName, {(m_kit / "K בראשית.exe").string()});
@@ -191,6 +208,8 @@ TEST_F(EndToEndTest, StubLooksBesideItselfThenInTheCurrentFolderThenAlongPath)
     const auto placeOpener = [&](const fs::path &folder, const std::string &subfolder) {
         fs::copy_file(BOOK_PROGRAM, folder / openerName, fs::copy_options::overwrite_existing);
         writeFile(folder / listName, w("F:\\PDFS\\\r\nבראשית\t101\t" + subfolder + "\r\n"));
+        fs::create_directories(m_books / subfolder);
+        writeFile(m_books / subfolder / "101.pdf", "%PDF-1.4\n");
     };
     const fs::path alone = m_root / "alone";
     fs::create_directories(alone);

@@ -1,10 +1,13 @@
 #include "platform/process.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,15 +83,140 @@ bool startDetached(const std::string &programNative, const std::vector<std::stri
     return WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0 && n == 0;
 }
 
-bool openWithShell(const std::string &nativePathOrAddress)
+namespace {
+
+// How long the shell's opener is waited for. A failing xdg-open ends within a few tenths
+// of a second (it looks at the file and the desktop's handlers, then gives up); one that
+// runs longer has started the viewer and, on desktops where it runs the viewer itself,
+// would not end before the reader closes the book. The opener waits this long only
+// after the viewer's start, so a host that started a stub is never held up by it.
+constexpr int kShellPatienceMs = 1000;
+
+// The end of a watched program as its watcher reports it through the pipe.
+struct WatchReport {
+    int kind;  // kExecFailed, kExited, kKilled
+    int value; // errno, exit code, signal
+};
+constexpr int kExecFailed = 1;
+constexpr int kExited = 2;
+constexpr int kKilled = 3;
+
+void writeReport(int fd, WatchReport report)
 {
-    const auto opener = findOnPath("xdg-open");
-    return opener && startDetached(*opener, {nativePathOrAddress});
+    [[maybe_unused]] auto ignored = ::write(fd, &report, sizeof report);
 }
 
-std::string_view shellOpenerNote()
+// Starts the program like startDetached and waits at most patienceMs for its end. The
+// program's own parent is a watcher adopted by init (no zombie of ours, whenever the
+// program ends), which hands its end back through a pipe. Returns nullopt when it could
+// not be started; otherwise its exit code, or -1 when it runs on (or was killed).
+std::optional<int> startWatched(const std::string &programNative, const std::vector<std::string> &arguments,
+                                int patienceMs)
 {
-    return " (xdg-open)";
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(programNative.c_str()));
+    for (const auto &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls from here on. The child ends at once; its child,
+        // the watcher, is adopted by init and waits for the program.
+        ::close(pipeEnds[0]);
+        ::setsid();
+        const pid_t watcher = ::fork();
+        if (watcher != 0)
+            ::_exit(watcher < 0 ? 1 : 0);
+        const pid_t program = ::fork();
+        if (program == 0) {
+            ::execve(argv[0], argv.data(), environ);
+            writeReport(pipeEnds[1], {kExecFailed, errno});
+            ::_exit(127);
+        }
+        if (program < 0)
+            ::_exit(1);
+        // A reader that stopped listening must not kill the watcher with SIGPIPE (set
+        // after the program's fork: the program keeps the usual signal handling).
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, nullptr);
+        int status = 0;
+        while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status))
+            writeReport(pipeEnds[1], {kExited, WEXITSTATUS(status)});
+        else
+            writeReport(pipeEnds[1], {kKilled, WIFSIGNALED(status) ? WTERMSIG(status) : 0});
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    int childStatus = 0;
+    while (::waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) {
+        ::close(pipeEnds[0]);
+        return std::nullopt;
+    }
+    // The first report: the exec's failure comes before any end of the program.
+    WatchReport report{};
+    size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    while (got < sizeof report) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        const int ready = ::poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        const ssize_t n = ::read(pipeEnds[0], reinterpret_cast<char *>(&report) + got, sizeof report - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // the watcher went without a word: nothing known
+        got += static_cast<size_t>(n);
+    }
+    ::close(pipeEnds[0]);
+    if (got < sizeof report)
+        return -1; // still running
+    if (report.kind == kExecFailed)
+        return std::nullopt;
+    return report.kind == kExited ? report.value : -1;
+}
+
+} // namespace
+
+ShellOpen openWithShell(const std::string &nativePathOrAddress)
+{
+    // A file that is not there is told as such whatever the desktop's opener would say
+    // (some only say that opening failed).
+    if (nativePathOrAddress.starts_with('/') && ::access(nativePathOrAddress.c_str(), F_OK) != 0)
+        return ShellOpen::FileMissing;
+    const auto opener = findOnPath("xdg-open");
+    if (!opener)
+        return ShellOpen::NoProgram;
+    const auto exitCode = startWatched(*opener, {nativePathOrAddress}, kShellPatienceMs);
+    if (!exitCode)
+        return ShellOpen::NoProgram;
+    // xdg-open: 0 done, 1 bad arguments, 2 no such file, 3 no tool or handler found,
+    // 4 the opening failed; -1: still running (the viewer is up) or ended by a signal.
+    switch (*exitCode) {
+    case 0:
+    case -1: return ShellOpen::Started;
+    case 2: return ShellOpen::FileMissing;
+    default: return ShellOpen::NoProgram;
+    }
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include "shellopen.h"
 #include "wide.h"
 
 #include <windows.h>
@@ -77,27 +78,32 @@ bool startDetached(const std::string &programNative, const std::vector<std::stri
     return true;
 }
 
-bool openWithShell(const std::string &nativePathOrAddress)
+ShellOpen openWithShell(const std::string &nativePathOrAddress, ShellExecuteFunction shellExecute)
 {
     const std::wstring target = widen(nativePathOrAddress);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
-    // No error box of the shell's own: a failure is told in our words.
-    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    // The shell's own answer when it cannot open the file: its "Open with" choice when
+    // no program is registered for the type, its box when the file is missing. No
+    // SEE_MASK_FLAG_NO_UI. NOASYNC: the opener ends right after the call.
+    info.fMask = SEE_MASK_NOASYNC;
+    // The shell's windows belong to ours (the browser's, when the reader pressed a key
+    // in it); the opener has none.
+    info.hwnd = GetActiveWindow();
     info.lpVerb = L"open";
     info.lpFile = target.c_str();
     info.nShow = SW_SHOWNORMAL;
     // The shell's handlers may be COM objects that want a single-threaded apartment.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    const bool opened = ShellExecuteExW(&info) != FALSE;
+    const bool opened = shellExecute(&info) != FALSE;
     if (SUCCEEDED(com))
         CoUninitialize();
-    return opened;
+    return opened ? ShellOpen::Started : ShellOpen::ToldByShell;
 }
 
-std::string_view shellOpenerNote()
+ShellOpen openWithShell(const std::string &nativePathOrAddress)
 {
-    return "";
+    return openWithShell(nativePathOrAddress, &ShellExecuteExW);
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
  *
  * Plain C without the C runtime (own entry point, -nostdlib), importing kernel32 and
  * shell32 alone, so that each of the many copies stays a few kilobytes. */
+#include <stddef.h>
 #include <windows.h>
 #include <shellapi.h>
 
@@ -13,7 +14,7 @@ static const WCHAR openerName[] = L"K \x05D4\x05E4\x05E2\x05DC\x05D4.exe";
 #define OPENER_NAME_LENGTH (sizeof openerName / sizeof openerName[0] - 1)
 
 /* Without the C runtime the compiler's own calls for clearing and copying land here. */
-void *memset(void *destination, int value, SIZE_T count)
+void *memset(void *destination, int value, size_t count)
 {
     volatile unsigned char *d = destination; /* volatile: not turned back into a memset call */
     while (count--)
@@ -21,7 +22,7 @@ void *memset(void *destination, int value, SIZE_T count)
     return destination;
 }
 
-void *memcpy(void *destination, const void *source, SIZE_T count)
+void *memcpy(void *destination, const void *source, size_t count)
 {
     volatile unsigned char *d = destination;
     const unsigned char *s = source;

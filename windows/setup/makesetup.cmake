@@ -1,39 +1,101 @@
-# Makes the setup program and the zip from the build's two ready folders:
-#   cmake -DVERSION=1.0 -DAPPDIR=<kelidor-app> -DKITDIR=<kit> -DICONDIR=<icons>
-#         -DNSI=<kelidor.nsi> -DOUT=<build folder> -P makesetup.cmake
-# Whatever kelidor-app/ holds goes in (the browser when it was built, data.txt); the
-# zip holds the same folder as the setup program installs it.
-foreach(var VERSION APPDIR KITDIR ICONDIR NSI OUT)
+# Makes the setup program and the zip from the build's two ready folders and the sample
+# collection:
+#   cmake -DVERSION=1.0 -DAPPDIR=<kelidor-app> -DKITDIR=<kit> -DSAMPLEBOOKS=<books folder>
+#         -DSAMPLEDATA=<data.txt> -DSAMPLELIST=<K נתונים.txt> -DHELPER=<samplelists.exe>
+#         -DSTAGE=<folder> -DICONDIR=<icons> -DNSI=<kelidor.nsi> -DOUT=<build folder> -P makesetup.cmake
+# STAGE receives the sample as the setup program takes it: books/ (the PDFs and their
+# thumbnails), data.txt and "K נתונים.txt" with an empty first line (the setup writes the
+# folder it puts the books in there), and files.nsh (the sample's files, for the
+# uninstaller). Nothing that goes out names a folder of this machine.
+cmake_policy(VERSION 3.25)
+foreach(var VERSION APPDIR KITDIR SAMPLEBOOKS SAMPLEDATA SAMPLELIST HELPER STAGE ICONDIR NSI OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "makesetup.cmake: ${var} not given")
   endif()
 endforeach()
-foreach(file "${APPDIR}/data.txt" "${KITDIR}/parvolin.exe" "${KITDIR}/K הפעלה.exe" "${KITDIR}/tessum.exe"
-             "${KITDIR}/K נתונים.txt")
+foreach(file "${APPDIR}/README.txt" "${KITDIR}/parvolin.exe" "${KITDIR}/K הפעלה.exe" "${KITDIR}/tessum.exe"
+             "${SAMPLEDATA}" "${SAMPLELIST}" "${HELPER}")
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "The setup program needs ${file}")
   endif()
 endforeach()
 
+# The sample, staged.
+file(REMOVE_RECURSE "${STAGE}")
+file(MAKE_DIRECTORY "${STAGE}")
+file(COPY "${SAMPLEBOOKS}/" DESTINATION "${STAGE}/books")
+# A data file without its first line (the bytes after the first line break), behind an
+# empty line. Line breaks as the programs read them: CR LF, CR or LF. The bytes are
+# Windows-1255, which CMake's strings would not keep: they are found as hex and copied by
+# tail.
+function(stage_without_first_line source target)
+  file(READ "${source}" content HEX)
+  string(REGEX REPLACE "(..)" "\\1;" bytes "${content}")
+  list(FIND bytes "0d" cr)
+  list(FIND bytes "0a" lf)
+  if(cr EQUAL -1 AND lf EQUAL -1)
+    message(FATAL_ERROR "${source} has no line after its first")
+  endif()
+  if(cr EQUAL -1 OR (lf GREATER -1 AND lf LESS cr))
+    math(EXPR rest "${lf} + 2") # tail counts from 1
+  else()
+    math(EXPR next "${cr} + 1")
+    set(after "")
+    list(LENGTH bytes count)
+    if(next LESS count)
+      list(GET bytes ${next} after)
+    endif()
+    if(after STREQUAL "0a")
+      math(EXPR rest "${cr} + 3")
+    else()
+      math(EXPR rest "${cr} + 2")
+    endif()
+  endif()
+  execute_process(COMMAND sh -c "printf '\\r\\n' && tail -c +${rest} \"$0\"" "${source}"
+                  OUTPUT_FILE "${target}.tmp" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${target} could not be written")
+  endif()
+  file(RENAME "${target}.tmp" "${target}")
+endfunction()
+stage_without_first_line("${SAMPLEDATA}" "${STAGE}/data.txt")
+stage_without_first_line("${SAMPLELIST}" "${STAGE}/K נתונים.txt")
+
+# The uninstaller removes the sample's files one by one and then only the folders left
+# empty: whatever the reader put there stays.
+file(GLOB_RECURSE books RELATIVE "${STAGE}/books" LIST_DIRECTORIES true "${STAGE}/books/*")
+list(SORT books ORDER DESCENDING) # a folder after everything in it
+set(nsh "!macro RemoveSampleBooks FOLDER\n")
+foreach(entry IN LISTS books)
+  string(REPLACE "/" "\\" windowsEntry "${entry}")
+  if(IS_DIRECTORY "${STAGE}/books/${entry}")
+    string(APPEND nsh "  RMDir \"\${FOLDER}\\${windowsEntry}\"\n")
+  else()
+    string(APPEND nsh "  Delete \"\${FOLDER}\\${windowsEntry}\"\n")
+  endif()
+endforeach()
+string(APPEND nsh "  RMDir \"\${FOLDER}\"\n!macroend\n")
+file(WRITE "${STAGE}/files.nsh" "${nsh}")
+
 set(setup "${OUT}/kelidor-${VERSION}-setup.exe")
 execute_process(
   COMMAND makensis -V2 -INPUTCHARSET UTF8 "-DVERSION=${VERSION}" "-DAPPDIR=${APPDIR}" "-DKITDIR=${KITDIR}"
-          "-DICONDIR=${ICONDIR}" "-DOUTFILE=${setup}" "${NSI}"
+          "-DSAMPLEDIR=${STAGE}" "-DHELPER=${HELPER}" "-DICONDIR=${ICONDIR}" "-DOUTFILE=${setup}" "${NSI}"
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "makensis failed")
 endif()
 
-# The zip: Kelidor\ with the browser, data.txt and kit\.
-set(stage "${OUT}/zip-stage/Kelidor")
+# The zip: Kelidor\ with the browser, the read-me and kit\ with the programs. The reader
+# puts the collection's data files in as the read-me says.
+set(zipstage "${OUT}/zip-stage/Kelidor")
 file(REMOVE_RECURSE "${OUT}/zip-stage")
-file(MAKE_DIRECTORY "${stage}/kit")
+file(MAKE_DIRECTORY "${zipstage}/kit")
 if(EXISTS "${APPDIR}/kelidor.exe")
-  file(COPY "${APPDIR}/kelidor.exe" DESTINATION "${stage}")
+  file(COPY "${APPDIR}/kelidor.exe" DESTINATION "${zipstage}")
 endif()
-file(COPY "${APPDIR}/data.txt" DESTINATION "${stage}")
-file(COPY "${KITDIR}/parvolin.exe" "${KITDIR}/K הפעלה.exe" "${KITDIR}/tessum.exe" "${KITDIR}/K נתונים.txt"
-     DESTINATION "${stage}/kit")
+file(COPY "${APPDIR}/README.txt" DESTINATION "${zipstage}")
+file(COPY "${KITDIR}/parvolin.exe" "${KITDIR}/K הפעלה.exe" "${KITDIR}/tessum.exe" DESTINATION "${zipstage}/kit")
 set(zip "${OUT}/kelidor-${VERSION}-windows.zip")
 file(REMOVE "${zip}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${zip}" --format=zip Kelidor

@@ -92,6 +92,17 @@ windows)
   printf '%s\n' "$out" | grep -qx "exit 1" || fail "the exit code is not 1"
   [ ! -e "$record" ] || fail "a PDF was opened for a book not in the list"
 
+  # A book whose PDF is missing: the shell's own box (Wine's is captioned "Error"), no box
+  # of ours after it, exit 0.
+  rm -f "$record"
+  rm "$books/latin/7.pdf"
+  out=$(wine "$tools/host.exe" box "Error" "$windowsKit\\$opener" "$windowsKit\\K Book One.exe" | tr -d "\r")
+  printf "%s\n" "$out"
+  printf '%s\n' "$out" | grep -q "^text " || fail "no box of the shell's for a missing PDF"
+  printf '%s\n' "$out" | grep -q "הספר" && fail "a box of ours where the shell speaks"
+  printf '%s\n' "$out" | grep -qx "exit 0" || fail "the opener did not end with 0 after the shell's box"
+  [ ! -e "$record" ] || fail "a viewer was started for a missing PDF"
+
   # No list beside the opener: the error report, captioned with the program's name, exit 0.
   mkdir -p "$drive_c/OTZAR/nolist"
   cp "$1" "$drive_c/OTZAR/nolist/$opener"

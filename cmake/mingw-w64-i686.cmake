@@ -1,9 +1,10 @@
-# Cross build of the Windows edition with Debian's MinGW-w64 for x86-64, POSIX thread
-# model (std::thread and friends work), every program linked statically so that it
-# needs only Windows' own DLLs. Tests run through Wine (windows/wine-run).
+# Cross build of the Windows edition with Debian's MinGW-w64 for 32-bit x86 (i686), POSIX
+# thread model (std::thread and friends work), every program linked statically so that it
+# needs only Windows' own DLLs. One x86 build runs on 32-bit and 64-bit Windows alike, and
+# on ARM64 Windows through its x86 emulation. Tests run through Wine (windows/wine-run).
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(KELIDOR_MINGW x86_64-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+set(KELIDOR_MINGW i686-w64-mingw32)
 
 set(CMAKE_C_COMPILER ${KELIDOR_MINGW}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${KELIDOR_MINGW}-g++-posix)
