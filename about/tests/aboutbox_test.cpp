@@ -125,13 +125,16 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         AboutBox box;
+        bool active = false, closed = false;
         QTimer::singleShot(0, &box, [&] {
-            QVERIFY(QTest::qWaitForWindowActive(&box));
+            active = QTest::qWaitForWindowActive(&box);
             QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            closed = !box.isVisible();
+            box.accept(); // the test goes on whatever the key did
         });
-        QTimer::singleShot(3000, &box, &QDialog::accept); // a key that closed nothing
         box.showAbout("Ondarel", 1.0);
-        QCOMPARE(box.result(), int(QDialog::Rejected));
+        QVERIFY(active);
+        QVERIFY(closed);
     }
 
     void linkTakesOnlyTheLeftButton()

@@ -648,6 +648,11 @@ private Q_SLOTS:
             control<QAction>(modal == u("font") ? "N2" : "N3")->trigger();
         }
         QVERIFY(m_closedModal);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The window system activates the window again (the offscreen platform has none
+        // to do it); Qt gives the focus back to the control that had it.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTRY_COMPARE(QApplication::focusWidget(), searchBox());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -12,6 +12,7 @@
 #include "about/qt/aboutbox.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -511,6 +512,40 @@ private Q_SLOTS:
         QVERIFY(control<QCheckBox>(*window, "CheckBox1")->isChecked());
         QCOMPARE(control<QLineEdit>(*window, "Edit1")->text(), QStringLiteral("F:\\"));
         QVERIFY(!control<QLabel>(*window, "Label3")->isVisibleTo(window.get()));
+    }
+
+    // The about box closed with Alt+F4: the keys are back in the field that had them.
+    void theKeysComeBackAfterTheAboutBoxClosedWithAltF4()
+    {
+        about::AboutBox *box = nullptr;
+        auto window = newWindow([&box](const std::string &title, double version) {
+            box->showAbout(platform::utf8ToWin1255(title), version);
+        });
+        about::AboutBox aboutBox(window.get());
+        box = &aboutBox;
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto *drive = control<QLineEdit>(*window, "Edit1");
+        drive->setFocus();
+        bool active = false, closed = false;
+        QTimer::singleShot(0, &aboutBox, [&] {
+            active = QTest::qWaitFor([&] { return QApplication::activeWindow() == &aboutBox; }, 5000);
+            QTest::keyClick(&aboutBox, Qt::Key_F4, Qt::AltModifier);
+            closed = !aboutBox.isVisible();
+            aboutBox.reject(); // the test goes on whatever the key did
+        });
+        control<QPushButton>(*window, "Button2")->click(); // as a shortcut would, leaving the focus
+        QVERIFY(active);
+        QVERIFY(closed);
+        // The window system activates the window again (the offscreen platform has none
+        // to do it); Qt gives the focus back to the field.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), drive);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        QCOMPARE(drive->text(), QStringLiteral("G:\\x"));
     }
 };
 
