@@ -119,10 +119,16 @@ opened_by "shift+Tab Return" 'C:\kelidor-browser\books\b\3.pdf' || fail "after t
 echo "ok: after the box the keys are back in the search box: Shift+Tab and Enter opened the nearest title"
 
 # --- the about box: Alt+F4 closes it, and the keys are back in the search box ---
-xdotool mousemove --window "$window" 330 55 click 1
-sleep 0.3
-xdotool mousemove --window "$window" 1176 9 click 1 # the menu's "אודות"
-wait_for_window "^אודות$" 10 >/dev/null || fail "no about box"
+# On a busy machine Wine may take the first click for the window's activation alone:
+# the reader clicks the menu again.
+about_shown=""
+for _ in 1 2 3; do
+  xdotool mousemove --window "$window" 330 55 click 1
+  sleep 0.3
+  xdotool mousemove --window "$window" 1176 9 click 1 # the menu's "אודות"
+  if wait_for_window "^אודות$" 5 >/dev/null; then about_shown=yes; break; fi
+done
+[ -n "$about_shown" ] || fail "no about box"
 sleep 0.5
 xdotool key alt+F4
 wait_gone "^אודות$" 10 || fail "Alt+F4 did not close the about box"
