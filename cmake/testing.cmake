@@ -35,7 +35,9 @@ function(kelidor_gtest name)
 endfunction()
 
 # A test of Win32 windows: on a screen of its own, where its windows take the keyboard
-# from no other test that types into a window.
+# from no other test that types into a window. The Wine prefix is one desktop with one
+# active window whatever the screen, and any program another test starts in it may take
+# it: a test whose windows must keep the activation runs alone (RUN_SERIAL).
 function(kelidor_win32_window_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -43,7 +45,7 @@ function(kelidor_win32_window_test name)
   add_test(NAME ${name}
     COMMAND xvfb-run -a -s "-screen 0 1400x900x24" ${CMAKE_SOURCE_DIR}/windows/wine-run $<TARGET_FILE:${name}>)
   kelidor_wine_test(${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 180)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 endfunction()
 
 # A widget test: QtTest on Qt's offscreen platform.
