@@ -3,8 +3,9 @@
 # Enter, the first result opened through the PDF viewer registered for .pdf, a search
 # that finds nothing (its box, then the nearest title current, its picture shown), and a
 # start without data.txt (one box naming the file, exit 0, no window). After the box,
-# the about box (closed with Alt+F4) and the font dialog, the keys are back in the
-# search box: Shift+Tab and Enter open the nearest title.
+# the keys are back in the search box: Shift+Tab and Enter open the nearest title. (The
+# focus given back after a dialog and after a modal window closed with Alt+F4 is tested
+# by the Win32 layer's own tests, which wait for no activation by Wine.)
 #
 #   endtoend.sh <kelidor.exe> <host.exe> <viewer.exe>
 set -eu
@@ -118,35 +119,6 @@ echo "ok: the nearest title current, its picture shown"
 opened_by "shift+Tab Return" 'C:\kelidor-browser\books\b\3.pdf' || fail "after the box, Shift+Tab and Enter opened '$seen'"
 echo "ok: after the box the keys are back in the search box: Shift+Tab and Enter opened the nearest title"
 
-# --- the about box: Alt+F4 closes it, and the keys are back in the search box ---
-# On a busy machine Wine may take the first click for the window's activation alone:
-# the reader clicks the menu again.
-about_shown=""
-for _ in 1 2 3; do
-  xdotool mousemove --window "$window" 330 55 click 1
-  sleep 0.3
-  xdotool mousemove --window "$window" 1176 9 click 1 # the menu's "אודות"
-  if wait_for_window "^אודות$" 5 >/dev/null; then about_shown=yes; break; fi
-done
-[ -n "$about_shown" ] || fail "no about box"
-sleep 0.5
-xdotool key alt+F4
-wait_gone "^אודות$" 10 || fail "Alt+F4 did not close the about box"
-opened_by "shift+Tab Return" 'C:\kelidor-browser\books\b\3.pdf' || fail "after the about box, Shift+Tab and Enter opened '$seen'"
-echo "ok: Alt+F4 closed the about box, and the keys are back in the search box"
-
-# --- the font dialog, cancelled: the keys are back in the search box ---
-xdotool mousemove --window "$window" 330 55 click 1
-sleep 0.3
-xdotool mousemove --window "$window" 1215 9 click 1 # the menu "תצוגה"
-sleep 0.5
-xdotool mousemove --window "$window" 1204 31 click 1 # its "גופן"
-wait_for_window "^Font$" 10 >/dev/null || fail "no font dialog"
-sleep 0.5
-xdotool key Escape
-wait_gone "^Font$" 10 || fail "Escape did not close the font dialog"
-opened_by "shift+Tab Return" 'C:\kelidor-browser\books\b\3.pdf' || fail "after the font dialog, Shift+Tab and Enter opened '$seen'"
-echo "ok: after the font dialog the keys are back in the search box"
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 app=
