@@ -13,6 +13,13 @@ namespace {
 constexpr wchar_t kWrapperProperty[] = L"Kelidor.Control";
 constexpr UINT_PTR kSubclassId = 1;
 
+// Whether the message a WM_GETDLGCODE asks about (lParam) is Enter pressed.
+bool isEnterPending(LPARAM lParam)
+{
+    const auto *pending = reinterpret_cast<const MSG *>(lParam);
+    return pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN;
+}
+
 } // namespace
 
 HWND createControl(HWND parent, const ControlSpec &spec)
@@ -154,12 +161,9 @@ LRESULT EditBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_GETDLGCODE:
-        // Enter reaches the field itself instead of the window's default action.
-        if (m_events.keyDown && lParam) {
-            const auto *pending = reinterpret_cast<const MSG *>(lParam);
-            if (pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
-                return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
-        }
+        // Enter reaches the control itself instead of the window's default action.
+        if (m_events.keyDown && isEnterPending(lParam))
+            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
         break;
     case WM_KEYDOWN:
         if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
@@ -326,11 +330,9 @@ LRESULT ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_GETDLGCODE:
-        if (m_events.keyDown && lParam) {
-            const auto *pending = reinterpret_cast<const MSG *>(lParam);
-            if (pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
-                return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
-        }
+        // Enter reaches the control itself instead of the window's default action.
+        if (m_events.keyDown && isEnterPending(lParam))
+            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
         break;
     case WM_KEYDOWN:
         if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
