@@ -1,22 +1,6 @@
-# Cross build of the Windows edition with Debian's MinGW-w64 for 32-bit x86 (i686), POSIX
-# thread model (std::thread and friends work), every program linked statically so that it
-# needs only Windows' own DLLs. One x86 build runs on 32-bit and 64-bit Windows alike, and
-# on ARM64 Windows through its x86 emulation. Tests run through Wine (windows/wine-run).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build of the Windows edition for 32-bit x86 (i686): the edition as it ships. One
+# x86 build runs on 32-bit and 64-bit Windows alike, and on ARM64 Windows through its x86
+# emulation.
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(KELIDOR_MINGW i686-w64-mingw32)
-
-set(CMAKE_C_COMPILER ${KELIDOR_MINGW}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${KELIDOR_MINGW}-g++-posix)
-set(CMAKE_RC_COMPILER ${KELIDOR_MINGW}-windres)
-set(CMAKE_STRIP ${KELIDOR_MINGW}-strip CACHE FILEPATH "")
-set(CMAKE_OBJDUMP ${KELIDOR_MINGW}-objdump CACHE FILEPATH "")
-
-set(CMAKE_FIND_ROOT_PATH /usr/${KELIDOR_MINGW})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../windows/wine-run)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

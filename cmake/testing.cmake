@@ -14,9 +14,10 @@ include(GoogleTest)
 
 # On Windows every test program runs through CMAKE_CROSSCOMPILING_EMULATOR
 # (windows/wine-run) in the one Wine prefix that the fixture "wine_prefix" makes for the
-# run (cmake/windows.cmake).
+# run (cmake/windows.cmake); they carry the label "wine", which a machine that cannot run
+# them leaves out (ctest -LE wine).
 function(kelidor_wine_test name)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix LABELS wine
     ENVIRONMENT "WINEPREFIX=${KELIDOR_WINE_PREFIX};KELIDOR_WINE_DRIVES=${KELIDOR_WINE_DRIVES}")
 endfunction()
 

@@ -5,6 +5,22 @@ set(KELIDOR_KIT_DIR ${CMAKE_BINARY_DIR}/kit)
 set(KELIDOR_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(KELIDOR_WINE_DRIVES ${CMAKE_BINARY_DIR}/wine-drives)
 
+# The edition ships as 32-bit x86; an x86-64 build (cmake/mingw-w64-x86_64.cmake) only
+# runs the tests where the kernel cannot run 32-bit code. What differs between the two:
+# the manifest's processor, the programs' file format, the setup program's target and the
+# decoration of a C name (32-bit x86 puts an underscore before it).
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(KELIDOR_MANIFEST_PROCESSOR x86)
+  set(KELIDOR_PE_FORMAT pei-i386)
+  set(KELIDOR_SETUP_TARGET x86-unicode)
+  set(KELIDOR_C_NAME_PREFIX _)
+else()
+  set(KELIDOR_MANIFEST_PROCESSOR amd64)
+  set(KELIDOR_PE_FORMAT pei-x86-64)
+  set(KELIDOR_SETUP_TARGET amd64-unicode)
+  set(KELIDOR_C_NAME_PREFIX "")
+endif()
+
 # Windows 7 SP1 and later (newer calls are looked up at run time); W functions only.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
@@ -25,6 +41,8 @@ string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" manifest "${manifest}")
 string(REGEX REPLACE ">[ \t\r\n]+<" "><" manifest "${manifest}")
 string(REGEX REPLACE "[ \t\r\n]+" " " manifest "${manifest}")
 string(STRIP "${manifest}" manifest)
+string(REPLACE "processorArchitecture=\"x86\"" "processorArchitecture=\"${KELIDOR_MANIFEST_PROCESSOR}\""
+       manifest "${manifest}")
 file(WRITE ${KELIDOR_MANIFEST}.tmp "${manifest}")
 file(RENAME ${KELIDOR_MANIFEST}.tmp ${KELIDOR_MANIFEST})
 function(kelidor_windows_resources target)
@@ -57,7 +75,7 @@ find_package(Threads REQUIRED)
 # The run's Wine prefix, made once and shared by every test of the run.
 add_test(NAME wine_prefix
   COMMAND ${CMAKE_SOURCE_DIR}/windows/make-wine-prefix ${KELIDOR_WINE_PREFIX} ${KELIDOR_WINE_DRIVES})
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 180)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 180 LABELS wine)
 
 # Every .exe of the edition needs only Windows' own DLLs.
 set(KELIDOR_WINDOWS_EXECUTABLES "")

@@ -1,15 +1,17 @@
 ; The setup program of the Windows edition: Hebrew pages, right to left; installs for
 ; the current user, without administrator rights, into %LOCALAPPDATA%\Programs\Kelidor.
 ; makensis -DVERSION=<1.0> -DAPPDIR=<kelidor-app> -DKITDIR=<kit> -DSAMPLEDIR=<staged sample>
-;          -DHELPER=<samplelists.exe> -DICONDIR=<icons> -DOUTFILE=<kelidor-<version>-setup.exe> kelidor.nsi
+;          -DHELPER=<samplelists.exe> -DICONDIR=<icons> -DOUTFILE=<kelidor-<version>-setup.exe>
+;          -DTARGET=<x86-unicode> kelidor.nsi
 ;
 ; The books: the reader's collection (the page "אוסף הספרים", or /COLLECTION=<folder> with
 ; /S), whose data.txt and "K נתונים.txt" are taken; without one, the sample collection,
 ; installed with data files whose first line names where its books lie on this machine.
 ;
-; A 32-bit program, like every program of the edition: it runs on every Windows from 7 on.
+; A 32-bit program (x86-unicode), like every program of the edition: it runs on every
+; Windows from 7 on. The x86-64 build made only for the tests takes amd64-unicode.
 Unicode true
-Target x86-unicode
+Target ${TARGET}
 RequestExecutionLevel user
 ManifestDPIAware true
 ManifestSupportedOS all

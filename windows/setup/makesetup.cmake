@@ -2,13 +2,14 @@
 # collection:
 #   cmake -DVERSION=1.0 -DAPPDIR=<kelidor-app> -DKITDIR=<kit> -DSAMPLEBOOKS=<books folder>
 #         -DSAMPLEDATA=<data.txt> -DSAMPLELIST=<K נתונים.txt> -DHELPER=<samplelists.exe>
-#         -DSTAGE=<folder> -DICONDIR=<icons> -DNSI=<kelidor.nsi> -DOUT=<build folder> -P makesetup.cmake
+#         -DSTAGE=<folder> -DICONDIR=<icons> -DNSI=<kelidor.nsi> -DTARGET=<x86-unicode>
+#         -DOUT=<build folder> -P makesetup.cmake
 # STAGE receives the sample as the setup program takes it: books/ (the PDFs and their
 # thumbnails), data.txt and "K נתונים.txt" with an empty first line (the setup writes the
 # folder it puts the books in there), and files.nsh (the sample's files, for the
 # uninstaller). Nothing that goes out names a folder of this machine.
 cmake_policy(VERSION 3.25)
-foreach(var VERSION APPDIR KITDIR SAMPLEBOOKS SAMPLEDATA SAMPLELIST HELPER STAGE ICONDIR NSI OUT)
+foreach(var VERSION APPDIR KITDIR SAMPLEBOOKS SAMPLEDATA SAMPLELIST HELPER STAGE ICONDIR NSI TARGET OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "makesetup.cmake: ${var} not given")
   endif()
@@ -80,7 +81,7 @@ file(WRITE "${STAGE}/files.nsh" "${nsh}")
 set(setup "${OUT}/kelidor-${VERSION}-setup.exe")
 execute_process(
   COMMAND makensis -V2 -INPUTCHARSET UTF8 "-DVERSION=${VERSION}" "-DAPPDIR=${APPDIR}" "-DKITDIR=${KITDIR}"
-          "-DSAMPLEDIR=${STAGE}" "-DHELPER=${HELPER}" "-DICONDIR=${ICONDIR}" "-DOUTFILE=${setup}" "${NSI}"
+          "-DSAMPLEDIR=${STAGE}" "-DHELPER=${HELPER}" "-DICONDIR=${ICONDIR}" "-DOUTFILE=${setup}" "-DTARGET=${TARGET}" "${NSI}"
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "makensis failed")
