@@ -316,17 +316,20 @@ TEST_F(KillTest, TheNextWriteRemovesWhatAKilledWriteLeft)
         return found;
     };
 
-    reset(list, versions.oldBytes);
-    WriteWindow window = writeWindow(opener, tail, list);
-    window.begins = window.begins * 95 / 100;
-    std::uniform_int_distribution<long> writing(window.begins.count(), window.replaced.count());
+    // Each try kills the opener as soon as its temporary file shows, before the rename: a
+    // kill at a moment measured in advance misses that window on a slow or loaded machine.
     int kills = 0;
     for (; kills < runsFor(200) && temporaries().empty(); ++kills) {
         reset(list, versions.oldBytes);
         const pid_t child = start(opener, tail);
-        std::this_thread::sleep_for(std::chrono::microseconds(writing(m_random)));
-        ::kill(child, SIGKILL);
-        finish(child);
+        int status = 0;
+        bool ended = false;
+        while (temporaries().empty() && !(ended = ::waitpid(child, &status, WNOHANG) == child)) {
+        }
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            finish(child);
+        }
     }
     ASSERT_EQ(temporaries().size(), 1u) << "no kill of " << kills << " left a temporary file";
     const fs::path leftover = temporaries().front();
