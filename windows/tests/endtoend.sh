@@ -15,7 +15,8 @@ export LC_ALL=C.UTF-8
 # Message boxes need a screen.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
 
-wine() { "$here/../wine-run" "$@"; }
+windows=$here/..
+. "$windows/tests/winetest.sh"
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 mode=$1
@@ -58,8 +59,7 @@ windows)
   cp "$3" "$tools/host.exe"
   cp "$4" "$tools/viewer.exe"
   record=$tools/opened.txt
-  wine reg add 'HKCR\.pdf' /ve /d KelidorTestPdf /f >/dev/null 2>&1
-  wine reg add 'HKCR\KelidorTestPdf\shell\open\command' /ve /d '"C:\kelidor-test\viewer.exe" "%1"' /f >/dev/null 2>&1
+  register_viewer 'C:\kelidor-test\viewer.exe'
 
   first=yes
   printf '%s\n' "$books_table" | while IFS='	' read -r name id sub; do

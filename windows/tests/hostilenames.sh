@@ -13,7 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
 
-wine() { "$here/../wine-run" "$@"; }
+windows=$here/..
+. "$windows/tests/winetest.sh"
 fail() { echo "FAILED: $*" >&2; exit 1; }
 kit=$1 driver=$2 host=$3 viewer=$4
 drive_c=$WINEPREFIX/drive_c
@@ -27,8 +28,7 @@ cp "$driver" "$tools/kit/copyrun.exe"
 cp "$host" "$tools/host.exe"
 cp "$viewer" "$tools/viewer.exe"
 record=$tools/opened.txt
-wine reg add 'HKCR\.pdf' /ve /d KelidorTestPdf /f >/dev/null 2>&1
-wine reg add 'HKCR\KelidorTestPdf\shell\open\command' /ve /d '"C:\kelidor-hostile-test\viewer.exe" "%1"' /f >/dev/null 2>&1
+register_viewer 'C:\kelidor-hostile-test\viewer.exe'
 
 # The book names, one a line (UTF-8; \001 a control byte).
 long_latin=$(printf '%0300d' 0 | tr 0 L)

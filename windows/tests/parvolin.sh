@@ -15,7 +15,8 @@ export LC_ALL=C.UTF-8
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
 command -v xdotool >/dev/null || { echo "no xdotool"; exit 77; }
 
-wine() { "$here/../wine-run" "$@"; }
+windows=$here/..
+. "$windows/tests/winetest.sh"
 kit=$1 host=$2 viewer=$3
 drive_c=$WINEPREFIX/drive_c
 tools=$drive_c/kelidor-parvolin-test
@@ -48,7 +49,7 @@ printf '%%PDF-1.4\n' > "$books/sub/deep/22.pdf"
 start() {
   # Not through the function: $! must be the program itself, so that stop ends it (a
   # Windows program left running keeps the prefix's wineserver, and the test, alive).
-  "$here/../wine-run" "C:\\kelidor-parvolin-test\\$1\\parvolin.exe" &
+  "$windows/wine-run" "C:\\kelidor-parvolin-test\\$1\\parvolin.exe" &
   pid=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^העתקת קבצים$' | head -1)
   [ -n "$window" ] || fail "no window captioned העתקת קבצים"
@@ -104,8 +105,7 @@ printf 'F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\\r\nA\t11\tsubA\r\n\341\370\3
 echo "ok: the run installed the opener, the list and the two stubs"
 
 # 2. The host library opens בראשית through its installed stub.
-wine reg add 'HKCR\.pdf' /ve /d KelidorTestPdf /f >/dev/null 2>&1
-wine reg add 'HKCR\KelidorTestPdf\shell\open\command' /ve /d '"C:\kelidor-parvolin-test\viewer.exe" "%1"' /f >/dev/null 2>&1
+register_viewer 'C:\kelidor-parvolin-test\viewer.exe'
 wine "$tools/host.exe" create 'C:\OTZAR\pdf\kelidor\K בראשית.exe' || fail "the host could not start the stub"
 tries=300
 while [ ! -s "$record" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done

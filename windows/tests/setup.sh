@@ -25,7 +25,8 @@ if [ -z "${KELIDOR_OWN_SCREEN:-}" ]; then
   KELIDOR_OWN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
 fi
 
-wine() { "$here/../wine-run" "$@"; }
+windows=$here/..
+. "$windows/tests/winetest.sh"
 browser=""
 fail() {
   echo "FAILED: $*" >&2
@@ -46,8 +47,7 @@ record=$tools/opened.txt
 rm -rf "$installed" "$public" "$tools"
 mkdir -p "$tools"
 cp "$viewer" "$tools/viewer.exe"
-wine reg add 'HKCR\.pdf' /ve /d KelidorTestPdf /f >/dev/null 2>&1
-wine reg add 'HKCR\KelidorTestPdf\shell\open\command' /ve /d '"C:\kelidor-setup-test\viewer.exe" "%1"' /f >/dev/null 2>&1
+register_viewer 'C:\kelidor-setup-test\viewer.exe'
 
 # The first line of a Windows-1255 data file, as UTF-8.
 first_line() { head -n 1 "$1" | tr -d '\r\n' | iconv -f CP1255 -t UTF-8; }
@@ -96,7 +96,7 @@ if [ -f "$app/kelidor.exe" ]; then
   # The installed browser: the second book made current (its thumbnail shown) and opened
   # with Enter through the viewer registered for .pdf. Started directly, so that $! is
   # the program itself.
-  "$here/../wine-run" "$installed/kelidor.exe" &
+  "$windows/wine-run" "$installed/kelidor.exe" &
   browser=$!
   tries=300
   while [ -z "$(xdotool search --onlyvisible --name 'פתיחת ספרים' 2>/dev/null | head -1)" ] && [ "$tries" -gt 0 ]; do

@@ -17,7 +17,8 @@ if [ -z "${KELIDOR_OWN_SCREEN:-}" ]; then
   KELIDOR_OWN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
 fi
 
-wine() { "$here/../../../windows/wine-run" "$@"; }
+windows=$here/../../../windows
+. "$windows/tests/winetest.sh"
 fail() { printf "FAILED: %s\n" "$*" >&2; import -window root "${KELIDOR_FAILURE_SHOT:-/dev/null}" 2>/dev/null || true; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; exit 1; }
 
 root=$WINEPREFIX/drive_c/kelidor-browser
@@ -28,8 +29,7 @@ cp "$1" "$root/nodata/kelidor.exe"
 cp "$2" "$root/tools/host.exe"
 cp "$3" "$root/tools/viewer.exe"
 record=$root/tools/opened.txt
-wine reg add 'HKCR\.pdf' /ve /d KelidorTestPdf /f >/dev/null 2>&1
-wine reg add 'HKCR\KelidorTestPdf\shell\open\command' /ve /d '"C:\kelidor-browser\tools\viewer.exe" "%1"' /f >/dev/null 2>&1
+register_viewer 'C:\kelidor-browser\tools\viewer.exe'
 
 # id, title, subfolder, author; sorted by title.
 printf '%s\r\n' 'C:\kelidor-browser\books\' \
@@ -73,7 +73,7 @@ red_pixels() {
 
 # --- a search, Enter, the first result opened ---
 # Started directly, so that $! is the program itself.
-"$here/../../../windows/wine-run" 'C:\kelidor-browser\app\kelidor.exe' &
+"$windows/wine-run" 'C:\kelidor-browser\app\kelidor.exe' &
 app=$!
 window=$(wait_for_window "פתיחת ספרים" 30) || fail "the window did not appear"
 # The first key after the window is activated can be lost under Wine.
