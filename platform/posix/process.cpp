@@ -37,15 +37,36 @@ std::optional<std::string> findOnPath(const std::string &name)
     }
 }
 
-bool startDetached(const std::string &programNative, const std::vector<std::string> &arguments)
+namespace {
+
+// A program's argv: its path, the arguments and the closing null pointer, made before a
+// fork, since the child may only make async-signal-safe calls.
+std::vector<char *> argumentVector(const std::string &programNative, const std::vector<std::string> &arguments)
 {
-    // Everything the children need is prepared before fork: between fork and exec
-    // only async-signal-safe calls are made.
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(programNative.c_str()));
     for (const auto &argument : arguments)
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+// The status of a child's end, waited for through interruptions (async-signal-safe).
+int waitForEnd(pid_t child)
+{
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+} // namespace
+
+bool startDetached(const std::string &programNative, const std::vector<std::string> &arguments)
+{
+    // Everything the children need is prepared before fork: between fork and exec
+    // only async-signal-safe calls are made.
+    std::vector<char *> argv = argumentVector(programNative, arguments);
 
     int status[2];
     if (::pipe2(status, O_CLOEXEC) != 0)
@@ -70,9 +91,7 @@ bool startDetached(const std::string &programNative, const std::vector<std::stri
         ::_exit(grandchild < 0 ? 1 : 0);
     }
     ::close(status[1]);
-    int childStatus = 0;
-    while (::waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {
-    }
+    const int childStatus = waitForEnd(child);
     // The exec succeeded when the pipe closes without a word.
     int execError = 0;
     ssize_t n;
@@ -113,11 +132,7 @@ void writeReport(int fd, WatchReport report)
 std::optional<int> startWatched(const std::string &programNative, const std::vector<std::string> &arguments,
                                 int patienceMs)
 {
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(programNative.c_str()));
-    for (const auto &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char *> argv = argumentVector(programNative, arguments);
 
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -149,9 +164,7 @@ std::optional<int> startWatched(const std::string &programNative, const std::vec
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         ::sigaction(SIGPIPE, &ignore, nullptr);
-        int status = 0;
-        while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
-        }
+        const int status = waitForEnd(program);
         if (WIFEXITED(status))
             writeReport(pipeEnds[1], {kExited, WEXITSTATUS(status)});
         else
@@ -159,9 +172,7 @@ std::optional<int> startWatched(const std::string &programNative, const std::vec
         ::_exit(0);
     }
     ::close(pipeEnds[1]);
-    int childStatus = 0;
-    while (::waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {
-    }
+    const int childStatus = waitForEnd(child);
     if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) {
         ::close(pipeEnds[0]);
         return std::nullopt;
