@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace platform::win32 {
 namespace {
@@ -23,8 +24,6 @@ BITMAPINFO topDownBitmap(int width, int height)
 PictureBox::~PictureBox()
 {
     destroy();
-    if (m_dc && m_firstBitmap)
-        SelectObject(m_dc.get(), m_firstBitmap); // the picture is deleted unselected
 }
 
 void PictureBox::create(HWND parent, int id)
@@ -38,18 +37,20 @@ void PictureBox::reset(int width, int height)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (m_dc && m_firstBitmap)
-        SelectObject(m_dc.get(), m_firstBitmap);
-    m_dc.reset(CreateCompatibleDC(nullptr));
+    // The new picture is made whole before the old one goes: a failure keeps the old.
+    MemoryDC dc(CreateCompatibleDC(nullptr));
     const BITMAPINFO info = topDownBitmap(width, height);
     void *bits = nullptr;
-    m_bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!m_dc || !m_bitmap || !bits)
+    Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dc || !bitmap || !bits)
         throw std::runtime_error("the picture could not be made");
+    SelectObject(dc.get(), bitmap.get());
+    // The old context goes before its picture, which is then deleted unselected.
+    m_dc = std::move(dc);
+    m_bitmap = std::move(bitmap);
     m_bits = static_cast<std::uint32_t *>(bits);
     m_width = width;
     m_height = height;
-    m_firstBitmap = SelectObject(m_dc.get(), m_bitmap.get());
     std::fill_n(m_bits, size_t(width) * size_t(height), 0x00FFFFFFu);
     InvalidateRect(handle(), nullptr, FALSE);
 }

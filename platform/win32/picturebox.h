@@ -33,9 +33,10 @@ private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void repaintNow();
 
-    MemoryDC m_dc;
+    // The picture before its context, so that the context, which holds it selected, is
+    // deleted first.
     Bitmap m_bitmap;
-    HGDIOBJ m_firstBitmap = nullptr;
+    MemoryDC m_dc;
     std::uint32_t *m_bits = nullptr;
     int m_width = 0;
     int m_height = 0;
