@@ -3,14 +3,14 @@
 
 #include "browser/core/datafile.h"
 #include "platform/files.h"
-#include "platform/win32/scoped.h"
+#include "platform/windows/com.h"
 
 #include <exception>
 
 int main()
 {
     // The thumbnail decoder, the dialogs and the shell's handlers want a single-threaded apartment.
-    const platform::win32::ComApartment com;
+    const platform::ComApartment com;
     const browser::win32::WindowServices services = browser::win32::systemServices();
     try {
         // data.txt lies beside the program.

@@ -1,12 +1,9 @@
 #pragma once
 // Owners for the system's handles: each is given back on every path out of its scope.
 #include <windows.h>
-#include <objbase.h>
-#include <wrl/client.h>
 
 #include <memory>
 #include <type_traits>
-#include <utility>
 
 namespace platform::win32 {
 
@@ -60,25 +57,5 @@ private:
     HDC m_dc;
     HGDIOBJ m_previous;
 };
-
-// COM on this thread for the scope, in a single-threaded apartment (the imaging
-// component, the common dialogs and the shell's handlers want one).
-class ComApartment {
-public:
-    ComApartment() : m_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ~ComApartment()
-    {
-        if (SUCCEEDED(m_result))
-            CoUninitialize();
-    }
-    ComApartment(const ComApartment &) = delete;
-    ComApartment &operator=(const ComApartment &) = delete;
-
-private:
-    HRESULT m_result;
-};
-
-template <typename Interface>
-using ComPtr = Microsoft::WRL::ComPtr<Interface>;
 
 } // namespace platform::win32

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include "com.h"
 #include "shellopen.h"
 #include "wide.h"
 
@@ -94,11 +95,8 @@ ShellOpen openWithShell(const std::string &nativePathOrAddress, ShellExecuteFunc
     info.lpFile = target.c_str();
     info.nShow = SW_SHOWNORMAL;
     // The shell's handlers may be COM objects that want a single-threaded apartment.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    const bool opened = shellExecute(&info) != FALSE;
-    if (SUCCEEDED(com))
-        CoUninitialize();
-    return opened ? ShellOpen::Started : ShellOpen::ToldByShell;
+    const ComApartment com;
+    return shellExecute(&info) != FALSE ? ShellOpen::Started : ShellOpen::ToldByShell;
 }
 
 ShellOpen openWithShell(const std::string &nativePathOrAddress)
