@@ -144,8 +144,7 @@ void EditBox::create(Window &owner, HWND parent, const ControlSpec &spec, Events
 
 void EditBox::setText(std::wstring_view text)
 {
-    const std::wstring shown(text);
-    SetWindowTextW(handle(), shown.c_str());
+    setTextOf(handle(), text);
 }
 
 std::optional<LRESULT> EditBox::reflected(UINT message, WPARAM wParam, LPARAM)
@@ -385,8 +384,7 @@ void Label::create(HWND parent, int id, std::wstring_view text, UINT format, boo
 
 void Label::setText(std::wstring_view text)
 {
-    const std::wstring shown(text);
-    SetWindowTextW(handle(), shown.c_str());
+    setTextOf(handle(), text);
 }
 
 void Label::setColour(COLORREF colour)

@@ -423,6 +423,12 @@ std::wstring textOf(HWND window)
     return text;
 }
 
+void setTextOf(HWND window, std::wstring_view text)
+{
+    const std::wstring terminated(text);
+    SetWindowTextW(window, terminated.c_str());
+}
+
 int textWidth(HWND window, HFONT font, std::wstring_view text)
 {
     const ScopedGetDC dc(window);

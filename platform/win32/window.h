@@ -123,6 +123,7 @@ Font makeFont(const wchar_t *face, int designPixels, UINT dpi, bool underline = 
 void setFontOfTree(HWND window, HFONT font);
 
 std::wstring textOf(HWND window);
+void setTextOf(HWND window, std::wstring_view text);
 // The width of text drawn in font, in pixels.
 int textWidth(HWND window, HFONT font, std::wstring_view text);
 
