@@ -7,7 +7,6 @@
 #include "platform/windows/dpi.h"
 #include "platform/windows/wide.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 

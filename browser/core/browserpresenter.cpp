@@ -8,7 +8,6 @@
 #include "browser/core/saverun.h"
 
 #include "platform/codec.h"
-#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/winpath.h"
 
@@ -273,11 +272,6 @@ std::vector<SaveCopy> BrowserPresenter::saveCopies(const std::string &folder) co
 void BrowserPresenter::copied(int done, int total)
 {
     m_view.postToWindowThread([this, done, total] { m_view.showSaveProgress(done, total); });
-}
-
-void BrowserPresenter::failed(const std::string &)
-{
-    // Shown with the run's result, once the window is usable again.
 }
 
 void BrowserPresenter::cancelSavePressed()

@@ -105,7 +105,6 @@ private:
 
     // SaveObserver, called on the save's thread.
     void copied(int done, int total) override;
-    void failed(const std::string &message) override;
 
     DataFile &m_dataFile;
     BrowserView &m_view;

@@ -20,7 +20,6 @@ public:
     // The Windows form of a native path.
     virtual std::string windowsPath(std::string_view nativePath) const = 0;
 
-    virtual bool fileExists(const std::string &nativePath) const = 0;
     virtual bool folderExists(const std::string &nativePath) const = 0;
 
     // Hands a native file to the shell's "open"; what became of it.

@@ -3,7 +3,6 @@
 #include "browser/core/booksfolder.h"
 #include "browser/core/desktopsystem.h"
 #include "platform/files.h"
-#include "platform/winpath.h"
 
 namespace browser {
 

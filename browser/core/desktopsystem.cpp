@@ -20,11 +20,6 @@ std::string DesktopSystem::windowsPath(std::string_view nativePath) const
     return platform::toWindowsPath(nativePath);
 }
 
-bool DesktopSystem::fileExists(const std::string &nativePath) const
-{
-    return platform::fileExists(nativePath);
-}
-
 bool DesktopSystem::folderExists(const std::string &nativePath) const
 {
     return platform::folderExists(nativePath);

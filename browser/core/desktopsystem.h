@@ -18,7 +18,6 @@ public:
 
     std::optional<std::string> nativePath(std::string_view windowsPath) const override;
     std::string windowsPath(std::string_view nativePath) const override;
-    bool fileExists(const std::string &nativePath) const override;
     bool folderExists(const std::string &nativePath) const override;
     platform::ShellOpen openWithShell(const std::string &nativePath) override;
     void replaceFile(const std::string &nativePath, std::string_view bytes) override;

@@ -43,8 +43,6 @@ SaveResult SaveRun::run(SaveObserver *observer)
     } catch (const platform::FileError &error) {
         result.error = error.what();
     }
-    if (!result.error.empty() && observer)
-        observer->failed(result.error);
     return result;
 }
 

@@ -35,10 +35,8 @@ struct SaveResult {
 class SaveObserver {
 public:
     virtual ~SaveObserver() = default;
-    // After each whole copy.
+    // After each whole copy. A failure is told by the run's result.
     virtual void copied(int done, int total) = 0;
-    // A copy failed; the run stops once this returns (the result names the failure too).
-    virtual void failed(const std::string &message) = 0;
 };
 
 class SaveRun {

@@ -55,21 +55,6 @@ Key keyOf(const QKeyEvent &event)
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ? Key::Enter : Key::Other;
 }
 
-platform::MessageIcon platformIcon(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Information:
-        return platform::MessageIcon::Information;
-    case MessageIcon::Warning:
-        return platform::MessageIcon::Warning;
-    case MessageIcon::Stop:
-        return platform::MessageIcon::Stop;
-    case MessageIcon::None:
-        break;
-    }
-    return platform::MessageIcon::None;
-}
-
 bool isMouseEvent(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
@@ -413,7 +398,7 @@ void BrowserWindow::showNoPictureNotice()
 
 void BrowserWindow::showMessage(const std::string &caption, const std::string &text, MessageIcon icon)
 {
-    m_services.messenger.show(platform::fromUtf8(caption), platform::fromUtf8(text), platformIcon(icon));
+    m_services.messenger.show(platform::fromUtf8(caption), platform::fromUtf8(text), icon);
 }
 
 void BrowserWindow::showAbout(const std::string &title, double version)

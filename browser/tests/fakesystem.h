@@ -87,7 +87,7 @@ public:
         return platform::win1255ToUtf8(windowsPath);
     }
     std::string windowsPath(std::string_view nativePath) const override { return platform::utf8ToWin1255(nativePath); }
-    bool fileExists(const std::string &nativePath) const override { return file(nativePath).has_value(); }
+    bool fileExists(const std::string &nativePath) const { return file(nativePath).has_value(); }
     bool folderExists(const std::string &nativePath) const override
     {
         std::string folder = nativePath;

@@ -135,7 +135,6 @@ public:
     void setFont(HFONT font);
     void setColours(COLORREF background, COLORREF text);
     COLORREF background() const { return m_background; }
-    COLORREF textColour() const { return m_text; }
 
     std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
 
