@@ -21,7 +21,7 @@ void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, Box
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     platform::showMessageBox(captionUtf8, textUtf8,
-                             icon == BoxIcon::Stop ? platform::BoxKind::Error : platform::BoxKind::Plain);
+                             icon == BoxIcon::Stop ? platform::MessageIcon::Stop : platform::MessageIcon::None);
 }
 
 } // namespace opener

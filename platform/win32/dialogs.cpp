@@ -1,8 +1,8 @@
 #include "platform/win32/dialogs.h"
 
 #include "platform/win32/scoped.h"
-#include "platform/windows/boxtext.h"
 #include "platform/windows/dpi.h"
+#include "platform/windows/messagebox.h"
 #include "platform/windows/wide.h"
 
 #include <commdlg.h>
@@ -10,33 +10,10 @@
 #include <cwchar>
 
 namespace platform::win32 {
-namespace {
-
-UINT iconFlag(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Information:
-        return MB_ICONINFORMATION;
-    case MessageIcon::Warning:
-        return MB_ICONWARNING;
-    case MessageIcon::Stop:
-        return MB_ICONERROR;
-    case MessageIcon::None:
-        break;
-    }
-    return 0;
-}
-
-} // namespace
 
 void showMessage(HWND owner, std::string_view captionUtf8, std::string_view textUtf8, MessageIcon icon)
 {
-    const std::wstring text = nativeBoxText(textUtf8);
-    const std::wstring caption = widen(captionUtf8);
-    UINT style = MB_OK | MB_RTLREADING | MB_RIGHT | iconFlag(icon);
-    if (!owner)
-        style |= MB_TASKMODAL | MB_SETFOREGROUND;
-    MessageBoxW(owner, text.c_str(), caption.c_str(), style);
+    showMessageBox(owner, captionUtf8, textUtf8, icon);
 }
 
 std::optional<std::string> askSaveFile(HWND owner, const std::optional<std::string> &nativeFolder,
