@@ -1,6 +1,7 @@
 #include "integrator/core/copyrun.h"
 
 #include "opener/core/booklist.h"
+#include "opener/core/bookname.h"
 #include "opener/core/stubname.h"
 #include "platform/codec.h"
 #include "platform/files.h"
@@ -32,23 +33,12 @@ std::string unplacedText(const std::vector<std::pair<std::string_view, std::stri
     return text;
 }
 
-// A reserved file name's book: no book line holds a line break.
-const std::string kReserved = "\n";
-
 std::string lowerCase(std::string text)
 {
     for (char &c : text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return text;
-}
-
-// The book name the opener reads from a stub's file name: less one leading "K " and ".exe".
-std::string_view nameTheOpenerReads(std::string_view fileName)
-{
-    if (fileName.starts_with("K "))
-        fileName.remove_prefix(2);
-    return fileName.substr(0, fileName.size() - opener::kStubExtension.size());
 }
 
 } // namespace
@@ -75,8 +65,6 @@ StubNames::StubNames(const std::vector<std::string> &bookNames, std::string_view
     , m_folderUnits(opener::hostFolderUnits(targetFolder))
     , m_bookNames(bookNames.begin(), bookNames.end())
 {
-    m_taken.emplace(lowerCase(std::string(kOpenerName)), kReserved);
-    m_taken.emplace(lowerCase(std::string(opener::bookListFileName)), kReserved);
 }
 
 std::optional<std::string> StubNames::place(std::string_view bookName, std::string &reason)
@@ -97,7 +85,7 @@ std::optional<std::string> StubNames::place(std::string_view bookName, std::stri
     }
     std::string fileName = fileNameOf(*stem);
     // A marked name that is another book's own name would open that book.
-    const std::string_view read = nameTheOpenerReads(fileName);
+    const std::string read = opener::bookNameFromPath(fileName);
     if (takenByOther(fileName) || (read != bookName && m_bookNames.contains(read))) {
         reason = kStubNameTaken;
         return std::nullopt;
