@@ -3,6 +3,8 @@
 #include "codec.h"
 #include "files.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::string_view extractFilePath(std::string_view path)
@@ -29,21 +31,41 @@ bool isForbiddenInWindowsName(char c)
     return byte < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
 }
 
+namespace {
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+std::string asciiLowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char &c : lower)
+        c = asciiLower(c);
+    return lower;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)
+{
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                      [](char a, char b) { return asciiLower(a) == asciiLower(b); });
+}
+
 bool isWindowsDeviceName(std::string_view fileName)
 {
     std::string_view base = fileName.substr(0, fileName.find('.'));
     while (!base.empty() && base.back() == ' ')
         base.remove_suffix(1);
-    std::string upper(base);
-    for (char &c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" || upper == "CONIN$"
-        || upper == "CONOUT$")
+    const std::string lower = asciiLowerCase(base);
+    if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul" || lower == "conin$"
+        || lower == "conout$")
         return true;
-    if (upper.size() != 4 || !(upper.starts_with("COM") || upper.starts_with("LPT")))
+    if (lower.size() != 4 || !(lower.starts_with("com") || lower.starts_with("lpt")))
         return false;
-    const char last = upper.back();
+    const char last = lower.back();
     // Windows-1255 has the superscripts of Latin-1: 0xB9, 0xB2 and 0xB3.
     return (last >= '0' && last <= '9') || last == '\xB9' || last == '\xB2' || last == '\xB3';
 }

@@ -25,6 +25,10 @@ std::string_view extractFileName(std::string_view path);
 // True when the path starts with a drive prefix: a letter (either case) and a colon.
 bool hasDrivePrefix(std::string_view path);
 
+// Windows tells no ASCII letter from its other case in a name; other bytes stay as they are.
+std::string asciiLowerCase(std::string_view text);
+bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right);
+
 // Whether Windows refuses a byte (Windows-1255) in a file name: < > : " / \ | ? * and
 // the control bytes 0x00-0x1F.
 bool isForbiddenInWindowsName(char c);

@@ -33,14 +33,6 @@ std::string unplacedText(const std::vector<std::pair<std::string_view, std::stri
     return text;
 }
 
-std::string lowerCase(std::string text)
-{
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 } // namespace
 
 std::string targetFolderOf(std::string_view chosenFolder, bool intoSubFolder)
@@ -72,7 +64,7 @@ std::optional<std::string> StubNames::place(std::string_view bookName, std::stri
     const auto fileNameOf = [&](const std::string &stem) { return m_prefix + stem + std::string(opener::kStubExtension); };
     // Free, or already this book's (the same name twice is one file, written twice).
     const auto takenByOther = [&](const std::string &fileName) {
-        const auto found = m_taken.find(lowerCase(fileName));
+        const auto found = m_taken.find(platform::asciiLowerCase(fileName));
         return found != m_taken.end() && found->second != bookName;
     };
 
@@ -90,7 +82,7 @@ std::optional<std::string> StubNames::place(std::string_view bookName, std::stri
         reason = kStubNameTaken;
         return std::nullopt;
     }
-    m_taken.emplace(lowerCase(fileName), bookName);
+    m_taken.emplace(platform::asciiLowerCase(fileName), bookName);
     return fileName;
 }
 

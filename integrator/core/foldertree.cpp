@@ -1,5 +1,7 @@
 #include "integrator/core/foldertree.h"
 
+#include "platform/winpath.h"
+
 #include <algorithm>
 
 namespace integrator {
@@ -19,13 +21,6 @@ std::string_view stem(std::string_view rootPath)
     return rootPath;
 }
 
-bool sameLetters(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return (x >= 'a' && x <= 'z' ? x - 'a' + 'A' : x) == (y >= 'a' && y <= 'z' ? y - 'a' + 'A' : y);
-    });
-}
-
 bool holds(std::string_view rootPath, std::string_view folder)
 {
     const std::string_view head = stem(rootPath);
@@ -33,7 +28,7 @@ bool holds(std::string_view rootPath, std::string_view folder)
         return rootPath == "/";
     // A drive letter holds its folders in either case.
     const std::string_view start = folder.substr(0, std::min(folder.size(), head.size()));
-    return (separatorOf(rootPath) == '\\' ? sameLetters(start, head) : start == head)
+    return (separatorOf(rootPath) == '\\' ? platform::equalsIgnoringAsciiCase(start, head) : start == head)
         && (folder.size() == head.size() || folder[head.size()] == separatorOf(rootPath));
 }
 

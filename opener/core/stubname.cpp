@@ -31,13 +31,6 @@ std::size_t utf8Size(char c)
     return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : 3;
 }
 
-bool equalsIgnoringCase(std::string_view left, std::string_view right)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return left.size() == right.size()
-        && std::equal(left.begin(), left.end(), right.begin(), [&](char a, char b) { return lower(a) == lower(b); });
-}
-
 // The name with every byte Windows refuses turned into "_"; a device name before the
 // first dot ("NUL.x") loses that dot, so the stem cannot name a device either.
 std::string safeText(std::string_view bookName)
@@ -73,8 +66,8 @@ bool keepsItsName(std::string_view bookName, std::string_view stubPrefix, std::s
         return false;
     std::string fileName(stubPrefix);
     fileName.append(bookName).append(kStubExtension);
-    return !platform::isWindowsDeviceName(fileName) && !equalsIgnoringCase(fileName, kOpenerFileName)
-        && !equalsIgnoringCase(fileName, bookListFileName);
+    return !platform::isWindowsDeviceName(fileName) && !platform::equalsIgnoringAsciiCase(fileName, kOpenerFileName)
+        && !platform::equalsIgnoringAsciiCase(fileName, bookListFileName);
 }
 
 } // namespace

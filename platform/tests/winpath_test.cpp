@@ -28,6 +28,21 @@ TEST(WinPath, ExtractFilePathAndName)
     }
 }
 
+// Windows names match whatever the case of their ASCII letters; Hebrew bytes (Windows-1255)
+// and the superscripts are no letters to fold.
+TEST(WinPath, NamesIgnoreTheCaseOfAsciiLettersOnly)
+{
+    EXPECT_EQ(asciiLowerCase("K AbC\xE0\xB9.EXE"), "k abc\xE0\xB9.exe");
+    EXPECT_TRUE(equalsIgnoringAsciiCase("K \xE4\xF4\xF2\xEC\xE4.EXE", "k \xE4\xF4\xF2\xEC\xE4.exe"));
+    EXPECT_FALSE(equalsIgnoringAsciiCase("abc", "abcd"));
+    EXPECT_FALSE(equalsIgnoringAsciiCase("\xC0", "\xE0")) << "no folding outside ASCII";
+
+    for (const char *device : {"NUL", "nul.txt", "Com1 .pdf", "AUX.x.y", "conOUT$", "lpt\xB9", "CoM0"})
+        EXPECT_TRUE(isWindowsDeviceName(device)) << device;
+    for (const char *name : {"NULL", "K NUL.exe", "COM10", "CON_", "COMa", "\xCEUL", ""})
+        EXPECT_FALSE(isWindowsDeviceName(name)) << name;
+}
+
 class DriveTableTest : public ::testing::Test {
 protected:
     void SetUp() override
