@@ -1,22 +1,12 @@
 #include "temporaryname.h"
 
-#include <cstdint>
+#include "namehash.h"
 
 namespace platform {
 
 std::string temporaryNamePrefix(std::string_view fileName)
 {
-    std::uint32_t hash = 2166136261u; // FNV-1a
-    for (const char c : fileName) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string prefix = ".kelidor-";
-    for (int shift = 28; shift >= 0; shift -= 4)
-        prefix += digits[(hash >> shift) & 0xF];
-    prefix += '-';
-    return prefix;
+    return ".kelidor-" + nameHashDigits(fileName, HexCase::Lower) + "-";
 }
 
 std::optional<unsigned long> temporaryFileWriter(std::string_view name, std::string_view prefix)

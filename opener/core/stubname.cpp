@@ -3,28 +3,16 @@
 #include "booklist.h"
 
 #include "platform/codec.h"
+#include "platform/namehash.h"
 #include "platform/winpath.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace opener {
 namespace {
 
 constexpr std::string_view kPrefixRoom = "K ";
 constexpr std::size_t kMarkerSize = 9; // "~" and eight hex digits
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-std::uint32_t nameHash(std::string_view name)
-{
-    std::uint32_t hash = 2166136261u; // FNV-1a
-    for (const char c : name) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 std::size_t utf8Size(char c)
 {
     const char32_t codePoint = platform::win1255ToCodePoint(static_cast<unsigned char>(c));
@@ -101,9 +89,7 @@ std::optional<std::string> markedStubStem(std::string_view bookName, std::size_t
     }
     std::string stem = text.substr(0, kept);
     stem += '~';
-    const std::uint32_t hash = nameHash(bookName);
-    for (int shift = 28; shift >= 0; shift -= 4)
-        stem += kHexDigits[(hash >> shift) & 0xF];
+    stem += platform::nameHashDigits(bookName, platform::HexCase::Upper);
     return stem;
 }
 
@@ -117,12 +103,7 @@ bool isMarkedStem(std::string_view stem)
 
 bool markedStemLeadsTo(std::string_view stem, std::string_view bookName)
 {
-    if (!isMarkedStem(stem))
-        return false;
-    std::uint32_t hash = 0;
-    for (const char c : stem.substr(stem.size() - kMarkerSize + 1))
-        hash = hash << 4 | static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
-    if (nameHash(bookName) != hash)
+    if (!isMarkedStem(stem) || !stem.ends_with(platform::nameHashDigits(bookName, platform::HexCase::Upper)))
         return false;
     const std::string_view kept = stem.substr(0, stem.size() - kMarkerSize);
     const std::string text = safeText(bookName);
