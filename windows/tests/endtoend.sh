@@ -47,12 +47,6 @@ printf '%s\n' "$books_table" | while IFS='	' read -r name id sub; do
   printf '%%PDF-1.4\n' > "$folder/$id.pdf"
 done
 
-wait_for() { # file, seconds
-  tries=$(( $2 * 20 ))
-  while [ ! -s "$1" ] && [ "$tries" -gt 0 ]; do sleep 0.05; tries=$((tries - 1)); done
-  [ -s "$1" ]
-}
-
 case "$mode" in
 windows)
   cp "$1" "$kit/$opener"

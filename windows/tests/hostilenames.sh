@@ -44,12 +44,6 @@ printf '%s\n' "$names" | awk '{ printf "%s\t%d\ts\n", $0, NR }' | iconv -f UTF-8
 { printf 'X:\\old\\\r\n'; cat "$tools/books.1255"; } > "$tools/kit/K נתונים.txt"
 for i in $(seq "$count"); do printf '%%PDF-1.4\n' > "$books/s/$i.pdf"; done
 
-wait_for() { # file, seconds
-  tries=$(( $2 * 20 ))
-  while [ ! -s "$1" ] && [ "$tries" -gt 0 ]; do sleep 0.05; tries=$((tries - 1)); done
-  [ -s "$1" ]
-}
-
 deep=$(printf '%0120d' 0 | tr 0 d)
 for run in prefix:1:'C:\OTZAR\pdf' bare:0:"C:\\OTZAR\\$deep"; do
   label=${run%%:*} rest=${run#*:}

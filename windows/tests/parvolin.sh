@@ -107,8 +107,7 @@ echo "ok: the run installed the opener, the list and the two stubs"
 # 2. The host library opens בראשית through its installed stub.
 register_viewer 'C:\kelidor-parvolin-test\viewer.exe'
 wine "$tools/host.exe" create 'C:\OTZAR\pdf\kelidor\K בראשית.exe' || fail "the host could not start the stub"
-tries=300
-while [ ! -s "$record" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
+wait_for "$record" 30 || true
 seen=$(cut -d' ' -f2- "$record" 2>/dev/null || true)
 [ "$seen" = 'F:\kdapp\WebApp\WebApp\App_Data\PDFS\sub\deep\22.pdf' ] || fail "the viewer saw '$seen'"
 printf "%s\n" "ok: the installed stub opened $seen"

@@ -98,12 +98,7 @@ if [ -f "$app/kelidor.exe" ]; then
   # the program itself.
   "$windows/wine-run" "$installed/kelidor.exe" &
   browser=$!
-  tries=300
-  while [ -z "$(xdotool search --onlyvisible --name 'פתיחת ספרים' 2>/dev/null | head -1)" ] && [ "$tries" -gt 0 ]; do
-    sleep 0.1; tries=$((tries - 1))
-  done
-  window=$(xdotool search --onlyvisible --name 'פתיחת ספרים' | head -1)
-  [ -n "$window" ] || fail "the installed browser shows no window"
+  window=$(wait_for_window 'פתיחת ספרים' 30) || fail "the installed browser shows no window"
   # The first key after the window is activated can be lost under Wine.
   sleep 1
   xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -114,9 +109,7 @@ if [ -f "$app/kelidor.exe" ]; then
   sleep 1
   import -window root "$tools/shot.png"
   xdotool key Return
-  tries=100
-  while [ ! -s "$record" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
-  [ -s "$record" ] || fail "the viewer was not started"
+  wait_for "$record" 10 || fail "the viewer was not started"
   seen=$(cut -d' ' -f2- "$record")
   case "$seen" in
     "$folder"*.pdf) ;;

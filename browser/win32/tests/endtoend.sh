@@ -38,15 +38,6 @@ printf '%s\r\n' 'C:\kelidor-browser\books\' \
 for book in a/1 a/2 b/3 b/4; do printf '%%PDF-1.4 %s\n' "$book" > "$root/books/$book.pdf"; done
 convert -size 60x80 xc:'#FF0000' "$root/books/b/thumbs/3.jpg"
 
-wait_for_window() { # name, seconds
-  tries=$(( $2 * 10 ))
-  while [ "$tries" -gt 0 ]; do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1; tries=$((tries - 1))
-  done
-  return 1
-}
 wait_gone() { # name, seconds
   tries=$(( $2 * 10 ))
   while [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; do
@@ -60,8 +51,7 @@ opened_by() { # keys, expected path
   sleep 1.5 # the window is activated again once Wine has taken the box off the screen
   # shellcheck disable=SC2086
   xdotool key $1
-  tries=100
-  while [ ! -s "$record" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
+  wait_for "$record" 10 || true
   seen=$(cut -d' ' -f2- "$record" 2>/dev/null || true)
   [ "$seen" = "$2" ]
 }
@@ -87,9 +77,7 @@ xdotool key Return
 sleep 0.5
 xdotool key shift+Tab # back to the list, its first row current
 xdotool key Return
-tries=100
-while [ ! -s "$record" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
-[ -s "$record" ] || fail "the viewer was not started"
+wait_for "$record" 10 || fail "the viewer was not started"
 seen=$(cut -d' ' -f2- "$record")
 [ "$seen" = 'C:\kelidor-browser\books\b\3.pdf' ] || fail "the viewer saw '$seen'"
 printf "%s\n" "ok: search, Enter, first result opened -> $seen"
