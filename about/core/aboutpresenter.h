@@ -34,6 +34,7 @@ public:
     // Opens a web address in the user's browser; its outcome is not examined.
     using AddressOpener = std::function<void(const std::string &address)>;
 
+    // Without an opener, the address goes to the shell.
     AboutPresenter(AboutView &view, AddressOpener openAddress);
 
     // The title line (Windows-1255 bytes) and the version, then the box until it closes.

@@ -2,7 +2,6 @@
 
 #include "about/core/aboutlayout.h"
 
-#include "platform/process.h"
 #include "platform/qt/qtext.h"
 
 #include <QGuiApplication>
@@ -53,13 +52,6 @@ QRect rectOf(layout::Box box)
     return {box.left, box.top, box.width, box.height};
 }
 
-AboutBox::AddressOpener orDesktop(AboutBox::AddressOpener openAddress)
-{
-    if (openAddress)
-        return openAddress;
-    return [](const std::string &address) { platform::openWithShell(address); };
-}
-
 NumberSeparators localeSeparators()
 {
     const QLocale locale;
@@ -71,7 +63,7 @@ NumberSeparators localeSeparators()
 AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_presenter(*this, orDesktop(std::move(openAddress)))
+    , m_presenter(*this, std::move(openAddress))
 {
     setObjectName(QStringLiteral("Fodot"));
     setWindowTitle(QStringLiteral("אודות"));

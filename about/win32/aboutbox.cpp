@@ -2,7 +2,6 @@
 
 #include "about/core/aboutlayout.h"
 
-#include "platform/process.h"
 #include "platform/win32/locale.h"
 #include "platform/windows/dpi.h"
 #include "platform/windows/wide.h"
@@ -21,17 +20,10 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 // symmetric), their Hebrew drawn right to left by the labels.
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_LAYOUTRTL | WS_EX_NOINHERITLAYOUT;
 
-AboutBox::AddressOpener orShell(AboutBox::AddressOpener openAddress)
-{
-    if (openAddress)
-        return openAddress;
-    return [](const std::string &address) { platform::openWithShell(address); };
-}
-
 } // namespace
 
 AboutBox::AboutBox(HWND owner, AddressOpener openAddress)
-    : m_owner(owner), m_presenter(*this, orShell(std::move(openAddress)))
+    : m_owner(owner), m_presenter(*this, std::move(openAddress))
 {
     static const WindowClass kBoxClass{L"KelidorAboutBox", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
     create(kBoxClass, kExStyle, L"אודות", kStyle, owner);
