@@ -4,6 +4,7 @@
 #   kelidor_gtest(<name> SOURCES <files> LIBS <libraries>)   a GoogleTest program
 #   kelidor_qtest(<name> SOURCES <files> LIBS <libraries>)   a QtTest program (Linux)
 #   kelidor_wine_test(<test>)                                a test in the run's Wine prefix
+#   kelidor_wine_program(<target>)                           a Windows program run only under Wine
 #   kelidor_win32_window_test(<name> SOURCES <files> LIBS <libraries>)
 #                                                            a test of Win32 windows under Wine
 #
@@ -11,6 +12,17 @@
 # layer fails the build.
 enable_testing()
 include(GoogleTest)
+
+# On Windows, the programs that run only under Wine (test programs, stand-ins,
+# benchmarks) are built only where Wine can start them: a 32-bit build on a machine whose
+# kernel cannot run 32-bit code makes the shipped programs and the checks that need no
+# Wine (scripts/build-windows decides).
+option(KELIDOR_WINE_TESTS "Windows edition: build the programs that run only under Wine" ON)
+function(kelidor_wine_program target)
+  if(WIN32 AND NOT KELIDOR_WINE_TESTS)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+endfunction()
 
 # On Windows every test program runs through CMAKE_CROSSCOMPILING_EMULATOR
 # (windows/wine-run) in the one Wine prefix that the fixture "wine_prefix" makes for the
@@ -30,6 +42,7 @@ function(kelidor_gtest name)
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name})
     kelidor_wine_test(${name})
+    kelidor_wine_program(${name})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
@@ -46,6 +59,7 @@ function(kelidor_win32_window_test name)
   add_test(NAME ${name}
     COMMAND xvfb-run -a -s "-screen 0 1400x900x24" ${CMAKE_SOURCE_DIR}/windows/wine-run $<TARGET_FILE:${name}>)
   kelidor_wine_test(${name})
+  kelidor_wine_program(${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 endfunction()
 

@@ -27,7 +27,6 @@ cp "$kit/$opener" "$kit/tessum.exe" "$tools/kit/"
 cp "$driver" "$tools/kit/copyrun.exe"
 cp "$host" "$tools/host.exe"
 cp "$viewer" "$tools/viewer.exe"
-record=$tools/opened.txt
 register_viewer 'C:\kelidor-hostile-test\viewer.exe'
 
 # The book names, one a line (UTF-8; \001 a control byte).
@@ -58,23 +57,28 @@ for run in prefix:1:'C:\OTZAR\pdf' bare:0:"C:\\OTZAR\\$deep"; do
   stubs=$(cd "$target" && ls | grep '\.exe$' | grep -vx "$opener")
   [ "$(printf '%s\n' "$stubs" | wc -l)" -eq "$count" ] || fail "$label: $(printf '%s\n' "$stubs" | wc -l) stubs for $count books"
 
+  # Every stub started by the host stand-in in one Wine start: those whose path is long
+  # also through the shell, whose path limits are other than CreateProcessW's.
   : > "$tools/ids"
+  : > "$tools/starts.txt"
   printf '%s\n' "$stubs" | while IFS= read -r stub; do
     path="$target_windows$stub"
     length=$(printf '%s' "$path" | wc -m)
     [ "$length" -le 259 ] || fail "$label: '$path' is $length characters"
-    ways=create
-    [ "$length" -gt 200 ] && ways="create shell"
-    for way in $ways; do
-      rm -f "$record"
-      said=$(wine "$tools/host.exe" "$way" "$path" 2>&1) || fail "$label: host $way '$stub': $said"
-      wait_for "$record" 30 || fail "$label: $way '$stub': the viewer was not started"
-      seen=$(cut -d' ' -f2- "$record")
-      id=${seen##*\\}
-      [ "$seen" = "F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\s\\$id" ] || fail "$label: '$stub' opened '$seen'"
-      [ "$way" = create ] && printf '%s\n' "${id%.pdf}" >> "$tools/ids"
-      printf 'ok: %s %s (%d characters) -> %s\n' "$way" "$stub" "$length" "$id"
-    done
+    printf 'create\t%s\n' "$path" >> "$tools/starts.txt"
+    if [ "$length" -gt 200 ]; then printf 'shell\t%s\n' "$path" >> "$tools/starts.txt"; fi
+  done
+  said=$(wine "$tools/host.exe" each 'C:\kelidor-hostile-test\opened.txt' 'C:\kelidor-hostile-test\starts.txt' \
+    | tr -d '\r')
+  [ "$(printf '%s\n' "$said" | wc -l)" -eq "$(wc -l < "$tools/starts.txt")" ] || fail "$label: host: $said"
+  tab=$(printf '\t')
+  printf '%s\n' "$said" | while IFS=$tab read -r way path seen; do
+    stub=${path##*\\}
+    [ -n "$seen" ] || fail "$label: $way '$stub': the viewer was not started"
+    id=${seen##*\\}
+    [ "$seen" = "F:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\s\\$id" ] || fail "$label: '$stub' opened '$seen'"
+    [ "$way" = create ] && printf '%s\n' "${id%.pdf}" >> "$tools/ids"
+    printf 'ok: %s %s (%d characters) -> %s\n' "$way" "$stub" "$(printf '%s' "$path" | wc -m)" "$id"
   done
   [ "$(sort -n "$tools/ids" | tr '\n' ' ')" = "$(seq "$count" | tr '\n' ' ')" ] \
     || fail "$label: the books opened are $(sort -n "$tools/ids" | tr '\n' ' ')"

@@ -6,6 +6,12 @@
 //   host box <caption> <program> [tail]   starts "<program>" tail, waits for the box with
 //                                         that caption, prints its text, presses OK, waits
 //                                         for the program and prints "exit <code>"
+//   host each <record> <list>             for each line "create|shell TAB program" of the
+//                                         list (UTF-8): the program started that way, then
+//                                         the viewer's record awaited; prints "way TAB
+//                                         program TAB the file the viewer opened" (empty
+//                                         when no viewer came within 30 s): one Wine
+//                                         start for a whole run of stubs
 //   host bench <rounds> <record> <stub> <viewer> <pdf> [stub tail]
 //                                         from CreateProcessW to the viewer's start: the
 //                                         stub's road against the viewer started directly
@@ -83,6 +89,73 @@ int box(const std::wstring &caption, const std::wstring &program, const std::wst
     GetExitCodeProcess(process, &code);
     print("exit " + std::to_string(code) + "\n");
     CloseHandle(process);
+    return 0;
+}
+
+std::wstring wide(const std::string &text)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+    return out;
+}
+
+// The whole of a small file, or nothing when it cannot be opened.
+std::string readSmallFile(const std::wstring &path)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::string bytes;
+    char chunk[4096];
+    DWORD n = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &n, nullptr) && n > 0)
+        bytes.append(chunk, n);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool startAs(const std::wstring &way, const std::wstring &program)
+{
+    if (way == L"shell")
+        return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+    bool started = false;
+    if (const HANDLE process = start(program, L"", &started))
+        CloseHandle(process);
+    return started;
+}
+
+int each(const std::wstring &record, const std::wstring &list)
+{
+    const std::string lines = readSmallFile(list);
+    size_t from = 0;
+    while (from < lines.size()) {
+        size_t end = lines.find('\n', from);
+        if (end == std::string::npos)
+            end = lines.size();
+        const std::string line = lines.substr(from, end - from);
+        from = end + 1;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        const std::string way = line.substr(0, tab);
+        const std::string program = line.substr(tab + 1);
+        DeleteFileW(record.c_str());
+        std::string seen;
+        if (startAs(wide(way), wide(program))) {
+            // The viewer writes its line whole: "<time> <file>\n".
+            for (int i = 0; i < 3000 && seen.empty(); ++i) {
+                const std::string written = readSmallFile(record);
+                const size_t space = written.find(' ');
+                if (space != std::string::npos && !written.empty() && written.back() == '\n')
+                    seen = written.substr(space + 1, written.size() - space - 2);
+                else
+                    Sleep(10);
+            }
+        }
+        print(way + "\t" + program + "\t" + seen + "\n");
+    }
     return 0;
 }
 
@@ -170,6 +243,8 @@ int main()
     }
     if (mode == L"box" && count >= 4)
         return box(arguments[2], arguments[3], count >= 5 ? arguments[4] : L"");
+    if (mode == L"each" && count >= 4)
+        return each(arguments[2], arguments[3]);
     if (mode == L"bench" && count >= 7)
         return bench(_wtoi(arguments[2]), arguments[3], arguments[4], arguments[5], arguments[6],
                      count >= 8 ? arguments[7] : L"");
