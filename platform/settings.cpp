@@ -94,8 +94,8 @@ std::optional<std::string> iniValue(std::string_view text, std::string_view sect
     return std::nullopt;
 }
 
-std::string iniWithValue(std::string_view text, std::string_view section, std::string_view key,
-                         std::string_view value, std::string_view newline)
+std::string iniWithValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value,
+                         std::string_view newline)
 {
     std::vector<std::string> lines;
     for (const std::string_view line : linesOf(text))
@@ -168,10 +168,12 @@ void SettingsFile::setFlag(std::string_view section, std::string_view key, bool 
     }
 #ifdef _WIN32
     constexpr std::string_view newline = "\r\n";
+    constexpr std::string_view separators = "/\\";
 #else
     constexpr std::string_view newline = "\n";
+    constexpr std::string_view separators = "/"; // a Linux name may hold a backslash
 #endif
-    const size_t cut = m_path.find_last_of("/\\");
+    const size_t cut = m_path.find_last_of(separators);
     if (cut != std::string::npos && cut > 0)
         forceDirectories(m_path.substr(0, cut));
     writeFileAtomically(m_path, iniWithValue(text, section, key, value ? "true" : "false", newline));

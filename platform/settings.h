@@ -53,7 +53,7 @@ std::unique_ptr<Settings> userSettings();
 std::optional<std::string> iniValue(std::string_view text, std::string_view section, std::string_view key);
 // The INI text with key in section set to value: the key's line replaced, or a new line
 // after the section's last setting, or a new section at the end. Lines end with newline.
-std::string iniWithValue(std::string_view text, std::string_view section, std::string_view key,
-                         std::string_view value, std::string_view newline);
+std::string iniWithValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value,
+                         std::string_view newline);
 
 } // namespace platform

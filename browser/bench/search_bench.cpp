@@ -109,11 +109,10 @@ void searchFigures(const browser::Catalogue &catalogue, const browser::FoldedCat
     std::printf("  floor, one memmem pass of the first word: %8.0f us\n", floor);
     std::printf("  two-word search:                          %8.0f us  (%.2fx the floor, goal 2x)\n", search, search / floor);
     size_t foundFolded = 0;
-    const double flexible = medianMicroseconds(51, [&] {
-        foundFolded = browser::findEntries(folded, words, browser::SearchField::Titles).size();
-    });
-    std::printf("  flexible two-word search, %zu found:%*s%8.0f us  (%.2fx the floor, goal 2x)\n", foundFolded,
-                int(7 - std::to_string(foundFolded).size()), "", flexible, flexible / floor);
+    const double flexible = medianMicroseconds(
+        51, [&] { foundFolded = browser::findEntries(folded, words, browser::SearchField::Titles).size(); });
+    const std::string label = "  flexible two-word search, " + std::to_string(foundFolded) + " found:";
+    std::printf("%-44s%8.0f us  (%.2fx the floor, goal 2x)\n", label.c_str(), flexible, flexible / floor);
 }
 
 // The folded copies against the catalogue itself: made in at most the time of a load, in

@@ -160,10 +160,11 @@ void BrowserWindow::buildControls()
     searchField->addButton(m_searchTitlesRadio);
     searchField->addButton(m_searchAuthorsRadio);
 
-    m_flexibleSearchBox = place(new QCheckBox(text("חיפוש גמיש"), m_clientArea), "FlexibleSearch",
-                                places::flexibleSearchBox);
+    m_flexibleSearchBox =
+        place(new QCheckBox(text("חיפוש גמיש"), m_clientArea), "FlexibleSearch", places::flexibleSearchBox);
     // The reader's click or Space only: the presenter's own setChecked is no choice.
-    connect(m_flexibleSearchBox, &QCheckBox::clicked, this, [this](bool on) { m_presenter->flexibleSearchToggled(on); });
+    connect(m_flexibleSearchBox, &QCheckBox::clicked, this,
+            [this](bool on) { m_presenter->flexibleSearchToggled(on); });
 
     m_allBooksButton = place(new QPushButton(text("כל הספרים"), m_clientArea), "Button3", places::allBooksButton);
     connect(m_allBooksButton, &QPushButton::clicked, this, &BrowserWindow::showAllBooks);

@@ -173,13 +173,13 @@ TEST(FoldForSearch, EveryByteNotNamedPassesUnchanged)
 TEST(FindEntries, FlexibleSearchFindsWhatReadersType)
 {
     const Catalogue catalogue(dataText({
-        {cp1255("רמב\"ם <משנה תורה>"), cp1255("משה בן מימון")},    // 0
-        {cp1255("תְּהִלִּים"), cp1255("דוד")},                          // 1
-        {cp1255("שו\"ת חתם סופר"), cp1255("משה סופר")},              // 2
-        {cp1255("מדרש חז\"ל"), cp1255("חז\"ל")},                      // 3
-        {"Studies in Hebrew Grammar vol.1", "Smith"},                 // 4
-        {cp1255("ספר בן-גוריון"), cp1255("מצווה")},                   // 5
-        {"a b c d e f g-h", "x"},                                     // 6
+        {cp1255("רמב\"ם <משנה תורה>"), cp1255("משה בן מימון")}, // 0
+        {cp1255("תְּהִלִּים"), cp1255("דוד")},                       // 1
+        {cp1255("שו\"ת חתם סופר"), cp1255("משה סופר")},         // 2
+        {cp1255("מדרש חז\"ל"), cp1255("חז\"ל")},                // 3
+        {"Studies in Hebrew Grammar vol.1", "Smith"},           // 4
+        {cp1255("ספר בן-גוריון"), cp1255("מצווה")},             // 5
+        {"a b c d e f g-h", "x"},                               // 6
     }));
     const FoldedCatalogue folded(catalogue);
     struct Case {

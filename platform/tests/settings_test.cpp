@@ -113,8 +113,8 @@ TEST(SettingsFile, WritingMakesItsFoldersAndKeepsOtherLines)
 
     writeFileAtomically(settings.path(), "[view]\nfont=Arial\n[search]\nflexible=true\n");
     settings.setFlag("search", "flexible", false);
-    EXPECT_EQ(fileText(file), "[view]" + kNewline + "font=Arial" + kNewline + "[search]" + kNewline
-                                  + "flexible=false" + kNewline);
+    EXPECT_EQ(fileText(file),
+              "[view]" + kNewline + "font=Arial" + kNewline + "[search]" + kNewline + "flexible=false" + kNewline);
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
 }
