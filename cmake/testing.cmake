@@ -63,11 +63,13 @@ function(kelidor_win32_window_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 endfunction()
 
-# A widget test: QtTest on Qt's offscreen platform.
+# A widget test: QtTest on Qt's offscreen platform, with a settings folder of its own in
+# place of the reader's.
 function(kelidor_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-config")
 endfunction()

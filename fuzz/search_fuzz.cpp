@@ -1,10 +1,13 @@
 // The search: the text cut into at most seven pieces at spaces, each piece matched as a
 // run of bytes, over a catalogue made from the rest of the input. Checked against the
-// same rule written out plainly.
+// same rule written out plainly; and the flexible search, whose folded pieces are
+// matched in the folded fields, checked the same way over foldForSearch, whose output
+// is checked to be folded through and through.
 #include "check.h"
 
 #include "browser/core/catalogue.h"
 #include "browser/core/search.h"
+#include "browser/core/searchfold.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +45,25 @@ void checkPieces(std::string_view text, const std::vector<std::string_view> &pie
     FUZZ_CHECK(joined == text || joined + ' ' == text);
 }
 
+// Nothing that folding drops, changes or joins is left in a folded text.
+void checkFolded(std::string_view original, std::string_view folded)
+{
+    FUZZ_CHECK(folded.size() <= 2 * original.size());
+    const std::string_view dropped("\"'`-.,:;!?()[]{}<>/\\|*_+"
+                                   "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+                                   "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\x91\x92\x93\x94\x96\x97"
+                                   "\xEA\xED\xEF\xF3\xF5");
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const char c = folded[i];
+        FUZZ_CHECK(dropped.find(c) == std::string_view::npos);
+        FUZZ_CHECK(c < 'A' || c > 'Z');
+        if (i > 0 && (c == '\xE5' || c == '\xE9'))
+            FUZZ_CHECK(folded[i - 1] != c);
+    }
+    // Folding what is folded changes nothing.
+    FUZZ_CHECK(browser::foldForSearch(folded) == folded);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -69,5 +91,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
     FUZZ_CHECK(next == found.size());
+
+    // The flexible search: the same pieces folded, over the folded fields.
+    std::vector<std::string> foldedPieceText;
+    for (const std::string_view piece : pieces) {
+        foldedPieceText.push_back(browser::foldForSearch(piece));
+        checkFolded(piece, foldedPieceText.back());
+    }
+    const std::vector<std::string_view> foldedPieces(foldedPieceText.begin(), foldedPieceText.end());
+    const browser::FoldedCatalogue folded(catalogue);
+    FUZZ_CHECK(folded.entryCount() == catalogue.entryCount());
+    const std::vector<std::int32_t> foundFolded =
+        browser::findEntries(folded, text, authors ? browser::SearchField::Authors : browser::SearchField::Titles);
+    next = 0;
+    for (int k = 0; k < catalogue.entryCount(); ++k) {
+        const std::string_view field = authors ? catalogue.author(k) : catalogue.title(k);
+        const std::string foldedField = browser::foldForSearch(field);
+        checkFolded(field, foldedField);
+        FUZZ_CHECK((authors ? folded.author(k) : folded.title(k)) == foldedField);
+        if (referenceMatch(foldedField, foldedPieces)) {
+            FUZZ_CHECK(next < foundFolded.size() && foundFolded[next] == k);
+            ++next;
+        }
+    }
+    FUZZ_CHECK(next == foundFolded.size());
     return 0;
 }

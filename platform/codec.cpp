@@ -183,4 +183,14 @@ std::string utf16ToWin1255(std::u16string_view utf16)
     return utf8ToWin1255(utf16ToUtf8(utf16));
 }
 
+std::u16string withoutHebrewMarks(std::u16string_view utf16)
+{
+    std::u16string kept;
+    kept.reserve(utf16.size());
+    for (const char16_t c : utf16)
+        if (c < u'\u0591' || c > u'\u05C7')
+            kept.push_back(c);
+    return kept;
+}
+
 } // namespace platform

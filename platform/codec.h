@@ -33,4 +33,8 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 std::u16string win1255ToUtf16(std::string_view win1255);
 std::string utf16ToWin1255(std::u16string_view utf16);
 
+// The text without the Hebrew points and cantillation marks, U+0591..U+05C7: a typed
+// mark that Windows-1255 cannot hold would otherwise become a "?".
+std::u16string withoutHebrewMarks(std::u16string_view utf16);
+
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "browser/core/saverun.h"
 
 #include "platform/codec.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/winpath.h"
 
@@ -20,15 +21,21 @@ namespace {
 // The caption of every message the browser shows.
 const std::string kCaption(kApplicationTitle);
 
+// Where the flexible search's choice is kept.
+constexpr std::string_view kSearchSection = "search";
+constexpr std::string_view kFlexibleKey = "flexible";
+
 } // namespace
 
-BrowserPresenter::BrowserPresenter(DataFile &dataFile, BrowserView &view, BrowserSystem &system)
-    : m_dataFile(dataFile), m_view(view), m_system(system)
+BrowserPresenter::BrowserPresenter(DataFile &dataFile, BrowserView &view, BrowserSystem &system,
+                                   platform::Settings *settings)
+    : m_dataFile(dataFile), m_view(view), m_system(system), m_settings(settings)
 {
 }
 
 BrowserPresenter::BrowserPresenter(DataFile &dataFile, BrowserView &view)
-    : m_dataFile(dataFile), m_view(view), m_ownSystem(std::make_unique<DesktopSystem>()), m_system(*m_ownSystem)
+    : m_dataFile(dataFile), m_view(view), m_ownSystem(std::make_unique<DesktopSystem>()), m_system(*m_ownSystem),
+      m_ownSettings(platform::userSettings()), m_settings(m_ownSettings.get())
 {
 }
 
@@ -43,6 +50,9 @@ BrowserPresenter::~BrowserPresenter()
 void BrowserPresenter::start()
 {
     m_view.setBooksFolderText(m_dataFile.resolveBooksFolder(m_dataFile.line0(), m_system));
+    // A missing, unreadable or malformed settings file is simply "off".
+    m_flexibleSearch = m_settings && m_settings->flag(kSearchSection, kFlexibleKey).value_or(false);
+    m_view.setFlexibleSearchChecked(m_flexibleSearch);
     allBooksPressed();
     if (const int leftOut = m_dataFile.catalogue().leftOut(); leftOut > 0)
         m_view.showMessage(kCaption,
@@ -89,16 +99,25 @@ void BrowserPresenter::allBooksPressed()
     m_allBooksShown = true;
 }
 
-void BrowserPresenter::searchPressed(const std::string &text, SearchField field)
+std::vector<std::int32_t> BrowserPresenter::searchEntries(const SearchText &text, SearchField field)
 {
-    if (text.empty())
+    if (!m_flexibleSearch)
+        return browser::findEntries(m_dataFile.catalogue(), text.typed, field);
+    if (!m_folded)
+        m_folded.emplace(m_dataFile.catalogue());
+    return browser::findEntries(*m_folded, text.unmarked, field);
+}
+
+void BrowserPresenter::searchPressed(const SearchText &text, SearchField field)
+{
+    if (text.typed.empty())
         return;
     m_allBooksShown = false;
-    std::vector<std::int32_t> found = findEntries(m_dataFile.catalogue(), text, field);
+    std::vector<std::int32_t> found = searchEntries(text, field);
     if (found.empty()) {
         allBooksPressed();
         m_view.showMessage(kCaption, "לא נמצאה כל תוצאה", MessageIcon::None);
-        locateTitle(text);
+        locateTitle(text.typed);
         return;
     }
     showEntries(std::move(found));
@@ -107,10 +126,28 @@ void BrowserPresenter::searchPressed(const std::string &text, SearchField field)
     showPreview();
 }
 
-void BrowserPresenter::searchBoxKeyDown(Key key, const std::string &text, SearchField field)
+void BrowserPresenter::searchBoxKeyDown(Key key, const SearchText &text, SearchField field)
 {
     if (key == Key::Enter)
         searchPressed(text, field);
+}
+
+void BrowserPresenter::flexibleSearchToggled(bool on)
+{
+    if (on == m_flexibleSearch)
+        return;
+    m_flexibleSearch = on;
+    if (!m_settings)
+        return;
+    try {
+        m_settings->setFlag(kSearchSection, kFlexibleKey, on);
+    } catch (const platform::FileError &error) {
+        if (!std::exchange(m_settingsFailureTold, true))
+            m_view.showMessage(kCaption,
+                               std::string("הבחירה בחיפוש גמיש תחול עד לסגירת התוכנה, אך לא נשמרה לפעם הבאה:\n")
+                                   + error.what(),
+                               MessageIcon::Warning);
+    }
 }
 
 void BrowserPresenter::searchBoxKeyUp(Key key, const std::string &text)

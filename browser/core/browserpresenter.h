@@ -9,14 +9,22 @@
 // reacting, the progress arrives through postToWindowThread, and the cancel button or
 // Esc stops the run between two books. A failure ends the run; it is shown once the
 // window is usable again.
+//
+// The flexible search (folded fields and pieces, searchfold.h) is the reader's choice,
+// kept in the settings between runs; the folded copies of the catalogue are made the
+// first time it searches.
 #include "browser/core/browsersystem.h"
 #include "browser/core/browserview.h"
 #include "browser/core/datafile.h"
 #include "browser/core/saverun.h"
 #include "browser/core/search.h"
+#include "browser/core/searchfold.h"
+
+#include "platform/settings.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -35,10 +43,11 @@ inline constexpr std::string_view kDesignBooksFolder = "F:\\kdapp\\WebApp\\WebAp
 
 class BrowserPresenter final : private SaveObserver {
 public:
-    // The system's files, folders, drives and shell through system, which must outlive
-    // the presenter.
-    BrowserPresenter(DataFile &dataFile, BrowserView &view, BrowserSystem &system);
-    // The same on this machine's own system.
+    // The system's files, folders, drives and shell through system, the reader's choices
+    // through settings (null: kept for the run only); both must outlive the presenter.
+    BrowserPresenter(DataFile &dataFile, BrowserView &view, BrowserSystem &system,
+                     platform::Settings *settings = nullptr);
+    // The same on this machine's own system, with the reader's own settings file.
     BrowserPresenter(DataFile &dataFile, BrowserView &view);
     // A save still running is cancelled and waited for.
     ~BrowserPresenter() override;
@@ -46,7 +55,8 @@ public:
     BrowserPresenter &operator=(const BrowserPresenter &) = delete;
 
     // The books folder found (a variant on drive E..I when the written one is missing),
-    // all books listed, and a warning when the catalogue left books out.
+    // all books listed, the flexible search as the settings say (off without them), and a
+    // warning when the catalogue left books out.
     void start();
 
     // The row table: row r shows catalogue entry rows()[r].
@@ -54,11 +64,15 @@ public:
     int entryAt(int row) const;
     bool allBooksShown() const { return m_allBooksShown; }
     bool saveRunning() const { return m_saveRun != nullptr; }
+    bool flexibleSearch() const { return m_flexibleSearch; }
 
     // --- events, in the window's terms (texts in Windows-1255) ---
-    void searchPressed(const std::string &text, SearchField field);
+    void searchPressed(const SearchText &text, SearchField field);
     void allBooksPressed();
-    void searchBoxKeyDown(Key key, const std::string &text, SearchField field);
+    void searchBoxKeyDown(Key key, const SearchText &text, SearchField field);
+    // The reader turned the flexible search on or off: kept in the settings; a failure to
+    // keep it is told once per run, and the choice holds all the same.
+    void flexibleSearchToggled(bool on);
     void searchBoxKeyUp(Key key, const std::string &text);
     void listKeyDown(Key key);
     // The list's (left) mouse button, with the row under the pointer (-1: no row, as
@@ -102,6 +116,7 @@ private:
     void moveCurrentRow(int row);
     void rowClicked();
     void saveFinished(const SaveResult &result);
+    std::vector<std::int32_t> searchEntries(const SearchText &text, SearchField field);
 
     // SaveObserver, called on the save's thread.
     void copied(int done, int total) override;
@@ -110,10 +125,16 @@ private:
     BrowserView &m_view;
     std::unique_ptr<BrowserSystem> m_ownSystem;
     BrowserSystem &m_system;
+    std::unique_ptr<platform::Settings> m_ownSettings;
+    platform::Settings *m_settings = nullptr;
 
     std::vector<std::int32_t> m_rows;
     bool m_allBooksShown = false;
     bool m_movingCurrentRow = false; // the program, not the user, moves the current row
+
+    bool m_flexibleSearch = false;
+    bool m_settingsFailureTold = false;
+    std::optional<FoldedCatalogue> m_folded; // made the first time the flexible search runs
 
     // The mouse on the list.
     bool m_pressed = false;     // the button went down on the list and is held

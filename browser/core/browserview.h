@@ -27,6 +27,9 @@ public:
     virtual int currentRow() const = 0;
     virtual std::vector<int> selectedRows() const = 0;
 
+    // The flexible search check box shows on or off; the view tells no change of its own.
+    virtual void setFlexibleSearchChecked(bool on) = 0;
+
     // --- the list; it reads the presenter's row table ---
     // The row table was replaced: show it afresh, nothing selected, no row current.
     virtual void refillList() = 0;

@@ -32,6 +32,8 @@ inline constexpr ControlPlace searchBox{248, 24, 161, 23};
 inline constexpr ControlPlace searchButton{168, 24, 75, 25};
 inline constexpr ControlPlace searchTitlesRadio{48, 24, 113, 17};
 inline constexpr ControlPlace searchAuthorsRadio{48, 40, 113, 17};
+// Under the two radio buttons.
+inline constexpr ControlPlace flexibleSearchBox{48, 56, 113, 17};
 inline constexpr ControlPlace allBooksButton{464, 24, 75, 25};
 inline constexpr ControlPlace aboutButton{0, 480, 41, 25};
 inline constexpr ControlPlace saveButton{48, 492, 75, 25};

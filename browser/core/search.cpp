@@ -31,17 +31,36 @@ bool matchesAllPieces(std::string_view field, const std::vector<std::string_view
     return true;
 }
 
-std::vector<std::int32_t> findEntries(const Catalogue &catalogue, std::string_view text, SearchField field)
+namespace {
+
+template <typename Fields>
+std::vector<std::int32_t> entriesHolding(const Fields &fields, const std::vector<std::string_view> &pieces,
+                                         SearchField field)
 {
-    const std::vector<std::string_view> pieces = cutSearchText(text);
     std::vector<std::int32_t> found;
-    const int count = catalogue.entryCount();
+    const int count = fields.entryCount();
     for (int k = 0; k < count; ++k) {
-        const std::string_view searched = field == SearchField::Titles ? catalogue.title(k) : catalogue.author(k);
+        const std::string_view searched = field == SearchField::Titles ? fields.title(k) : fields.author(k);
         if (matchesAllPieces(searched, pieces))
             found.push_back(k);
     }
     return found;
+}
+
+} // namespace
+
+std::vector<std::int32_t> findEntries(const Catalogue &catalogue, std::string_view text, SearchField field)
+{
+    return entriesHolding(catalogue, cutSearchText(text), field);
+}
+
+std::vector<std::int32_t> findEntries(const FoldedCatalogue &folded, std::string_view text, SearchField field)
+{
+    std::vector<std::string> foldedPieces;
+    for (const std::string_view piece : cutSearchText(text))
+        foldedPieces.push_back(foldForSearch(piece));
+    const std::vector<std::string_view> pieces(foldedPieces.begin(), foldedPieces.end());
+    return entriesHolding(folded, pieces, field);
 }
 
 } // namespace browser

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -82,9 +83,9 @@ void PreviewBox::mouseDoubleClickEvent(QMouseEvent *)
 
 BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserServices services, QWidget *parent)
     : QMainWindow(parent), m_services(std::move(services)),
-      m_presenter(m_services.system
-                      ? std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this), *m_services.system)
-                      : std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this)))
+      m_presenter(m_services.system ? std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this),
+                                                                         *m_services.system, m_services.settings)
+                                    : std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this)))
 {
     setObjectName(QStringLiteral("pdf"));
     setWindowTitle(platform::fromUtf8(kWindowCaption));
@@ -159,6 +160,12 @@ void BrowserWindow::buildControls()
     searchField->addButton(m_searchTitlesRadio);
     searchField->addButton(m_searchAuthorsRadio);
 
+    m_flexibleSearchBox =
+        place(new QCheckBox(text("חיפוש גמיש"), m_clientArea), "FlexibleSearch", places::flexibleSearchBox);
+    // The reader's click or Space only: the presenter's own setChecked is no choice.
+    connect(m_flexibleSearchBox, &QCheckBox::clicked, this,
+            [this](bool on) { m_presenter->flexibleSearchToggled(on); });
+
     m_allBooksButton = place(new QPushButton(text("כל הספרים"), m_clientArea), "Button3", places::allBooksButton);
     connect(m_allBooksButton, &QPushButton::clicked, this, &BrowserWindow::showAllBooks);
 
@@ -196,12 +203,14 @@ void BrowserWindow::buildControls()
     panelColours.setColor(QPalette::Base, m_previewPanel->palette().color(QPalette::Window));
     m_booksFolderEdit->setPalette(panelColours);
 
-    // Tab order: the list, the search box, its button, the checked radio button, all books, save.
+    // Tab order: the list, the search box, its button, the checked radio button, the
+    // flexible search, all books, save.
     setTabOrder(m_bookList, m_searchBox);
     setTabOrder(m_searchBox, m_searchButton);
     setTabOrder(m_searchButton, m_searchTitlesRadio);
     setTabOrder(m_searchTitlesRadio, m_searchAuthorsRadio);
-    setTabOrder(m_searchAuthorsRadio, m_allBooksButton);
+    setTabOrder(m_searchAuthorsRadio, m_flexibleSearchBox);
+    setTabOrder(m_flexibleSearchBox, m_allBooksButton);
     setTabOrder(m_allBooksButton, m_saveButton);
     m_bookList->setFocus();
 }
@@ -223,9 +232,15 @@ SearchField BrowserWindow::searchField() const
     return m_searchTitlesRadio->isChecked() ? SearchField::Titles : SearchField::Authors;
 }
 
+SearchText BrowserWindow::searchText() const
+{
+    const QString typed = m_searchBox->text();
+    return {platform::toWin1255(typed), platform::toWin1255WithoutMarks(typed)};
+}
+
 void BrowserWindow::search()
 {
-    m_presenter->searchPressed(platform::toWin1255(m_searchBox->text()), searchField());
+    m_presenter->searchPressed(searchText(), searchField());
 }
 
 void BrowserWindow::showAllBooks()
@@ -247,11 +262,10 @@ bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_bookList && pressed) {
             m_presenter->listKeyDown(keyOf(key));
         } else if (watched == m_searchBox) {
-            const std::string typed = platform::toWin1255(m_searchBox->text());
             if (pressed)
-                m_presenter->searchBoxKeyDown(keyOf(key), typed, searchField());
+                m_presenter->searchBoxKeyDown(keyOf(key), searchText(), searchField());
             else
-                m_presenter->searchBoxKeyUp(keyOf(key), typed);
+                m_presenter->searchBoxKeyUp(keyOf(key), platform::toWin1255(m_searchBox->text()));
         }
     } else if (watched == m_bookList->viewport() && isMouseEvent(type)) {
         const auto &mouse = static_cast<const QMouseEvent &>(*event);
@@ -337,6 +351,11 @@ std::string BrowserWindow::booksFolderText() const
 void BrowserWindow::setBooksFolderText(const std::string &win1255)
 {
     m_booksFolderEdit->setText(platform::toQString(win1255));
+}
+
+void BrowserWindow::setFlexibleSearchChecked(bool on)
+{
+    m_flexibleSearchBox->setChecked(on);
 }
 
 int BrowserWindow::currentRow() const

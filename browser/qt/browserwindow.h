@@ -15,6 +15,7 @@
 #include <string>
 
 class QAction;
+class QCheckBox;
 class QColorDialog;
 class QFontDialog;
 class QFrame;
@@ -28,6 +29,7 @@ class QRadioButton;
 
 namespace platform {
 class Messenger;
+class Settings;
 }
 
 namespace browser {
@@ -54,8 +56,12 @@ struct BrowserServices {
     platform::Messenger &messenger;
     // Shows the about box with a title and a version.
     std::function<void(const std::string &title, double version)> showAbout;
-    // The files, folders, drives and shell the presenter works on; null: this machine's.
+    // The files, folders, drives and shell the presenter works on; null: this machine's,
+    // with the reader's own settings file.
     BrowserSystem *system = nullptr;
+    // With a system of the caller's: the settings the reader's choices go to (null: kept
+    // for the run only).
+    platform::Settings *settings = nullptr;
 };
 
 class BrowserWindow final : public QMainWindow, private BrowserView {
@@ -95,10 +101,12 @@ private:
     void layOut();
     void listCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     SearchField searchField() const;
+    SearchText searchText() const;
 
     // BrowserView
     std::string booksFolderText() const override;
     void setBooksFolderText(const std::string &win1255) override;
+    void setFlexibleSearchChecked(bool on) override;
     int currentRow() const override;
     std::vector<int> selectedRows() const override;
     void refillList() override;
@@ -130,6 +138,7 @@ private:
     QPushButton *m_searchButton = nullptr;
     QRadioButton *m_searchTitlesRadio = nullptr;
     QRadioButton *m_searchAuthorsRadio = nullptr;
+    QCheckBox *m_flexibleSearchBox = nullptr;
     QPushButton *m_allBooksButton = nullptr;
     QPushButton *m_aboutButton = nullptr;
     QPushButton *m_saveButton = nullptr;

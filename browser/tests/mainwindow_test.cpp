@@ -138,11 +138,12 @@ private Q_SLOTS:
         auto *list = window->findChild<QWidget *>(u("ListBox1"));
         list->setFocus();
         QStringList order;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             order << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(order, (QStringList{u("ListBox1"), u("Edit2"), u("Button2"), u("RadioButton1"), u("Button3"), u("Button5")}));
+        QCOMPARE(order, (QStringList{u("ListBox1"), u("Edit2"), u("Button2"), u("RadioButton1"), u("FlexibleSearch"),
+                                     u("Button3"), u("Button5")}));
         QCOMPARE(QApplication::focusWidget()->objectName(), u("ListBox1"));
     }
 

@@ -5,6 +5,7 @@
 #include "browser/core/browserpresenter.h"
 
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 
@@ -36,6 +38,7 @@ public:
     std::string folder;
     int current = -1;
     std::vector<int> selected;
+    std::optional<bool> flexibleShown; // the check box, once the presenter set it
     int topRow = 0;
     Names messages; // "caption|text"
     Names previews; // the thumbnail file's name, or "notice"
@@ -46,6 +49,7 @@ public:
 
     std::string booksFolderText() const override { return folder; }
     void setBooksFolderText(const std::string &text) override { folder = text; }
+    void setFlexibleSearchChecked(bool on) override { flexibleShown = on; }
     int currentRow() const override { return current; }
     std::vector<int> selectedRows() const override { return selected; }
     void refillList() override
@@ -161,8 +165,9 @@ class PresenterTest : public ::testing::Test {
 protected:
     void SetUp() override { fresh(); }
 
-    // A fresh system, window and presenter over the five books.
-    void fresh()
+    // A fresh system, window and presenter over the five books, with the reader's
+    // choices in settings (null: none).
+    void fresh(platform::Settings *settings = nullptr)
     {
         m_presenter.reset();
         m_systemObject = std::make_unique<FakeSystem>();
@@ -180,7 +185,7 @@ protected:
         }
         platform::writeFileAtomically(m_dataPath, data);
         m_data = std::make_unique<DataFile>(m_dataPath);
-        m_presenter = std::make_unique<BrowserPresenter>(*m_data, view(), system());
+        m_presenter = std::make_unique<BrowserPresenter>(*m_data, view(), system(), settings);
         view().presenter = m_presenter.get();
         m_presenter->start();
     }
@@ -497,6 +502,110 @@ TEST_F(PresenterTest, ClosingDuringASaveStopsItWithoutWaitingForTheWindow)
     system().releaseCopy();
     m_presenter.reset(); // the window goes: nothing posted is run any more
     EXPECT_EQ(system().filesIn("D:\\out\\"), (Names{"apple pie.pdf", "apple tart.pdf"}));
+}
+
+// The flexible search box decides which search runs; the no-result box and the nearest
+// title take the text as typed, as the exact search does.
+TEST_F(PresenterTest, TheFlexibleSearchBoxSelectsTheSearch)
+{
+    struct Case {
+        const char *name;
+        bool flexible;
+        std::function<void(BrowserPresenter &)> act;
+        Rows rows;
+        int current;
+        Names messages;
+    };
+    const Names noResult = {"Ondarel|לא נמצאה כל תוצאה"};
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"exact: case counts", false, [](auto &p) { p.searchPressed("PIE", SearchField::Titles); }, {0, 1, 2, 3, 4}, 0, noResult},
+        {"flexible: case folded", true, [](auto &p) { p.searchPressed("PIE", SearchField::Titles); }, {0, 3}, 0, {}},
+        {"flexible: Enter, punctuation dropped",
+         true, [](auto &p) { p.searchBoxKeyDown(Key::Enter, "ba-na-na.", SearchField::Titles); }, {2}, 0, {}},
+        {"flexible: authors", true, [](auto &p) { p.searchPressed("SMITH", SearchField::Authors); }, {1, 4}, 0, {}},
+        {"flexible searches the text without its marks",
+         true, [](auto &p) { p.searchPressed(SearchText("t?rt", "tart"), SearchField::Titles); }, {1}, 0, {}},
+        {"exact searches the text as typed",
+         false, [](auto &p) { p.searchPressed(SearchText("tart", "t?rt"), SearchField::Titles); }, {1}, 0, {}},
+        // Folded, "cherry" would stand at row 3; as typed, "cherry!" comes after "cherry pie".
+        {"flexible, no result: the nearest title to the text as typed",
+         true, [](auto &p) { p.searchPressed("cherry!", SearchField::Authors); }, {0, 1, 2, 3, 4}, 4, noResult},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_presenter->allBooksPressed();
+        m_presenter->flexibleSearchToggled(c.flexible);
+        view().messages.clear();
+        c.act(*m_presenter);
+        EXPECT_EQ(m_presenter->rows(), c.rows);
+        EXPECT_EQ(view().current, c.current);
+        EXPECT_EQ(view().messages, c.messages);
+    }
+}
+
+// The choice between runs: off without a settings file or with one it cannot read, on
+// when the file says so; each toggle writes the file.
+TEST_F(PresenterTest, TheFlexibleSearchChoiceIsKeptInTheSettingsFile)
+{
+    platform::SettingsFile settings(m_temp.at("config/kelidor/kelidor.ini"));
+    struct Case {
+        const char *name;
+        std::optional<std::string> file; // nothing: no file
+        bool on;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, false},
+        {"on", "[search]\nflexible=true\n", true},
+        {"off", "[search]\nflexible=false\n", false},
+        {"malformed", "[search\nflexible\xFF=tru", false},
+        {"another section's key", "[view]\nflexible=true\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_temp / "config");
+        if (c.file) {
+            platform::forceDirectories(m_temp.at("config/kelidor"));
+            platform::writeFileAtomically(settings.path(), *c.file);
+        }
+        fresh(&settings);
+        EXPECT_EQ(view().flexibleShown, c.on);
+        EXPECT_EQ(m_presenter->flexibleSearch(), c.on);
+        m_presenter->searchPressed("PIE", SearchField::Titles);
+        EXPECT_EQ(m_presenter->rows(), (c.on ? Rows{0, 3} : Rows{0, 1, 2, 3, 4}));
+        EXPECT_EQ(view().messages.size(), c.on ? 0u : 1u) << "only the no-result box, never one of the file";
+    }
+
+    // Toggled: written at once, and the next run starts with it.
+    std::filesystem::remove_all(m_temp / "config");
+    fresh(&settings);
+    m_presenter->flexibleSearchToggled(true);
+    EXPECT_EQ(settings.flag("search", "flexible"), true);
+    fresh(&settings);
+    EXPECT_EQ(view().flexibleShown, true);
+    m_presenter->flexibleSearchToggled(false);
+    EXPECT_EQ(settings.flag("search", "flexible"), false);
+    EXPECT_TRUE(view().messages.empty());
+}
+
+TEST_F(PresenterTest, AnUnwritableSettingsFileIsToldOnceAndTheChoiceHolds)
+{
+    // A file where the settings folder should be.
+    platform::writeFileAtomically(m_temp.at("config"), "not a folder");
+    platform::SettingsFile settings(m_temp.at("config/kelidor/kelidor.ini"));
+    fresh(&settings);
+    EXPECT_EQ(view().flexibleShown, false);
+    m_presenter->flexibleSearchToggled(true);
+    ASSERT_EQ(view().messages.size(), 1u);
+    EXPECT_EQ(view().messages[0].rfind("Ondarel|הבחירה בחיפוש גמיש תחול עד לסגירת התוכנה, אך לא נשמרה", 0), 0u)
+        << view().messages[0];
+    EXPECT_NE(view().messages[0].find("config"), std::string::npos) << "names the place";
+    m_presenter->searchPressed("PIE", SearchField::Titles);
+    EXPECT_EQ(m_presenter->rows(), (Rows{0, 3}));
+    m_presenter->flexibleSearchToggled(false);
+    m_presenter->flexibleSearchToggled(true);
+    EXPECT_EQ(view().messages.size(), 1u) << "once per run";
 }
 
 TEST_F(PresenterTest, ClosingWritesBackAFolderFoundOnDriveF)

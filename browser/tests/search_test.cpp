@@ -2,12 +2,16 @@
 #include "browser/core/bookpaths.h"
 #include "browser/core/locate.h"
 #include "browser/core/search.h"
+#include "browser/core/searchfold.h"
+
+#include "platform/codec.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +105,127 @@ TEST(FindEntries, ResultRowsNameEntriesInCatalogueOrder)
     EXPECT_EQ(catalogue.title(rows[1]), "match 2");
     EXPECT_EQ(catalogue.id(rows[1]), 103);
     EXPECT_EQ(catalogue.author(rows[0]), "b");
+}
+
+namespace {
+
+// Hebrew written readably here, Windows-1255 in the catalogue.
+std::string cp1255(std::string_view utf8)
+{
+    return platform::utf8ToWin1255(utf8);
+}
+
+} // namespace
+
+TEST(FoldForSearch, EveryRule)
+{
+    struct Case {
+        const char *name;
+        std::string text, folded; // UTF-8
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"final forms", "ךםןףץ כמנפצ", "כמנפצ כמנפצ"},
+        {"vowel points", "תְּהִלִּים", "תהלימ"},
+        {"points on final letters", "לְךָ שָׁלוֹם", "לכ שלומ"},
+        {"shin and sin dots, rafe", "שׁשׂבֿ", "ששב"},
+        {"ASCII quote marks and punctuation", "a\"'`-.,:;!?()[]{}<>/\\|*_+b", "ab"},
+        {"an abbreviation and a title in angle brackets", "רמב\"ם <משנה תורה>", "רמבמ משנה תורה"},
+        {"geresh, gershayim and the ASCII quote are one", "כ״ץ כ\"ץ כץ ג׳", "כצ כצ כצ ג"},
+        {"maqaf and hyphen", "בן־גוריון בן-גוריון", "בנגוריונ בנגוריונ"},
+        {"paseq and sof pasuq", "א׀ב׃", "אב"},
+        {"typographic quotes and dashes", "“א”–‘ב’—ג", "אבג"},
+        {"Yiddish ligatures", "װ ױ ײ", "ו וי י"},
+        {"a doubled vav or yod is one", "מצווה ייחוס וווו", "מצוה יחוס ו"},
+        {"doubled across a dropped mark", "וּו י-י", "ו י"},
+        {"vav and yod side by side stay", "ויו", "ויו"},
+        {"ASCII letters in lower case", "Studies in Hebrew Grammar vol.1", "studies in hebrew grammar vol1"},
+        {"Hebrew and Latin mixed", "Vol.2 ספרים (A-Z)", "vol2 ספרימ az"},
+        {"spaces stay", "  א  ב ", "  א  ב "},
+        {"a piece of marks alone folds to nothing", "״-.", ""},
+        {"empty", "", ""},
+    };
+    // clang-format on
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::win1255ToUtf8(foldForSearch(cp1255(c.text))), c.folded) << c.name;
+}
+
+TEST(FoldForSearch, EveryByteNotNamedPassesUnchanged)
+{
+    std::set<unsigned char> named = {0xEA, 0xED, 0xEF, 0xF3, 0xF5, 0xCF, 0xD1, 0xD2, 0xD7, 0xD8, 0xCE,
+                                     0xD0, 0xD3, 0x91, 0x92, 0x93, 0x94, 0x96, 0x97, 0xD4, 0xD5, 0xD6};
+    for (int c = 0xC0; c <= 0xCD; ++c)
+        named.insert(static_cast<unsigned char>(c));
+    for (int c = 'A'; c <= 'Z'; ++c)
+        named.insert(static_cast<unsigned char>(c));
+    for (const char c : std::string_view("\"'`-.,:;!?()[]{}<>/\\|*_+"))
+        named.insert(static_cast<unsigned char>(c));
+    for (int c = 0; c < 256; ++c) {
+        if (named.count(static_cast<unsigned char>(c)))
+            continue;
+        // Twice over, so that only ו and י would join.
+        const std::string twice(2, static_cast<char>(c));
+        const bool joins = c == 0xE5 || c == 0xE9;
+        EXPECT_EQ(foldForSearch(twice), joins ? twice.substr(1) : twice) << "byte " << c;
+    }
+}
+
+TEST(FindEntries, FlexibleSearchFindsWhatReadersType)
+{
+    const Catalogue catalogue(dataText({
+        {cp1255("רמב\"ם <משנה תורה>"), cp1255("משה בן מימון")}, // 0
+        {cp1255("תְּהִלִּים"), cp1255("דוד")},                       // 1
+        {cp1255("שו\"ת חתם סופר"), cp1255("משה סופר")},         // 2
+        {cp1255("מדרש חז\"ל"), cp1255("חז\"ל")},                // 3
+        {"Studies in Hebrew Grammar vol.1", "Smith"},           // 4
+        {cp1255("ספר בן-גוריון"), cp1255("מצווה")},             // 5
+        {"a b c d e f g-h", "x"},                               // 6
+    }));
+    const FoldedCatalogue folded(catalogue);
+    struct Case {
+        const char *name;
+        std::string text; // UTF-8
+        SearchField field;
+        std::vector<std::int32_t> rows;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"without points", "תהלים", SearchField::Titles, {1}},
+        {"gershayim for the ASCII quote", "רמב״ם", SearchField::Titles, {0}},
+        {"no quote at all", "רמבם", SearchField::Titles, {0}},
+        {"final form typed as such", "רמבם משנה", SearchField::Titles, {0}},
+        {"an abbreviation among words", "שות חתם סופר", SearchField::Titles, {2}},
+        {"inside a title", "חזל", SearchField::Titles, {3}},
+        {"Latin in lower case", "studies", SearchField::Titles, {4}},
+        {"a hyphen as a space", "בן גוריון", SearchField::Titles, {5}},
+        {"a hyphen left out", "בנגוריון", SearchField::Titles, {5}},
+        {"authors folded too", "מצוה", SearchField::Authors, {5}},
+        {"authors, an abbreviation", "חזל", SearchField::Authors, {3}},
+        {"a piece that folds to nothing matches every entry", "״ ׳", SearchField::Titles, {0, 1, 2, 3, 4, 5, 6}},
+        {"the seventh piece keeps its spaces", "a b c d e f g h", SearchField::Titles, {}},
+        {"cut before folding: the hyphen is no space", "a b c d e f gh", SearchField::Titles, {6}},
+        {"still every piece", "תהלים סופר", SearchField::Titles, {}},
+    };
+    // clang-format on
+    for (const Case &c : cases)
+        EXPECT_EQ(findEntries(folded, cp1255(c.text), c.field), c.rows) << c.name;
+    // The exact search finds none of these.
+    for (const char *text : {"תהלים", "רמבם", "שות", "studies"})
+        EXPECT_TRUE(findEntries(catalogue, cp1255(text), SearchField::Titles).empty()) << text;
+}
+
+TEST(FoldedCatalogue, KeepsEachEntrysFieldsApart)
+{
+    // A vav that ends one title and one that starts the next stay two letters.
+    const Catalogue catalogue(dataText({{"\xE0\xE5", "A"}, {"\xE5\xE1", ""}, {"", "B\xD4"}}));
+    const FoldedCatalogue folded(catalogue);
+    ASSERT_EQ(folded.entryCount(), 3);
+    EXPECT_EQ(folded.title(0), "\xE0\xE5");
+    EXPECT_EQ(folded.title(1), "\xE5\xE1");
+    EXPECT_EQ(folded.title(2), "");
+    EXPECT_EQ(folded.author(0), "a");
+    EXPECT_EQ(folded.author(1), "");
+    EXPECT_EQ(folded.author(2), "b\xE5");
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QListView>
@@ -223,6 +224,8 @@ private Q_SLOTS:
         QDir().mkpath(m_root.path() + QStringLiteral("/dosdevices"));
         QDir().mkpath(m_root.path() + QStringLiteral("/bin"));
         qputenv("WINEPREFIX", m_root.path().toUtf8());
+        // The reader's settings file: none unless a test writes one.
+        qputenv("XDG_CONFIG_HOME", (m_root.path() + QStringLiteral("/config")).toUtf8());
         const QString recorder = m_root.path() + QStringLiteral("/bin/xdg-open");
         platform::writeFileAtomically(recorder.toStdString(),
                                       "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + openedFile().toStdString() + "'\n");
@@ -657,6 +660,38 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(waitForOpened(1), QStringList{QString::fromStdString(pdfOf(books[3]))});
+    }
+
+    // The check box under the radio buttons, as the settings file had it: on, a search
+    // folds; a click or Space writes the file.
+    void theFlexibleSearchBoxIsTheReadersKeptChoice()
+    {
+        const std::string settings = native(QStringLiteral("config/kelidor/kelidor.ini"));
+        platform::forceDirectories(native(QStringLiteral("config/kelidor")));
+        platform::writeFileAtomically(settings, "[search]\nflexible=true\n");
+        const auto books = collection();
+        openWindow(books);
+        auto *box = control<QCheckBox>("FlexibleSearch");
+        QCOMPARE(box->text(), u("חיפוש גמיש"));
+        QVERIFY(box->isChecked());
+        // One step under the radio buttons, as the second is under the first.
+        QCOMPARE(box->pos(), control<QRadioButton>("RadioButton2")->pos() + QPoint(0, 16));
+
+        // Cantillation typed with the word: dropped, never a "?".
+        searchBox()->setText(u("CHERRY P.I.E\u0591"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        QCOMPARE(m_window->listModel().rowEntry(), (std::vector<std::int32_t>{3}));
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(waitForOpened(1), QStringList{utf8(pdfOf(books[3]))});
+
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(QString::fromStdString(platform::readWholeFile(settings)), u("[search]\nflexible=false\n"));
+        QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+        QCOMPARE(m_messenger.shown, QStringList{u("Ondarel|לא נמצאה כל תוצאה")});
+        QTest::keyClick(box, Qt::Key_Space);
+        QCOMPARE(QString::fromStdString(platform::readWholeFile(settings)), u("[search]\nflexible=true\n"));
     }
 
     void anEmptyCatalogueOpensAndLocatesNothing()

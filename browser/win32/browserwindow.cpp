@@ -140,7 +140,7 @@ void BrowserWindow::buildControls()
         made.create(*this, window, {L"BUTTON", text, style, 0, id, font, hidden}, std::move(clicked));
     };
     // Created in Tab order: the list, the search box, its button, the radio buttons (Tab
-    // stops at the checked one), all books, save.
+    // stops at the checked one), the flexible search, all books, save.
     ListBox::Events rows;
     rows.drawRow = [this](HDC dc, const RECT &row, int index, bool) { drawRow(dc, row, index); };
     rows.currentRowChanged = [this](int row, int previous) { m_presenter->currentRowChanged(row, previous); };
@@ -162,7 +162,7 @@ void BrowserWindow::buildControls()
         m_presenter->searchBoxKeyDown(keyOf(key), searchText(), searchField());
         return key == VK_RETURN;
     };
-    keys.keyUp = [this](UINT key) { m_presenter->searchBoxKeyUp(keyOf(key), searchText()); };
+    keys.keyUp = [this](UINT key) { m_presenter->searchBoxKeyUp(keyOf(key), toWin1255(m_searchBox.text())); };
     m_searchBox.create(*this, window,
                        {L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | WS_EX_RTLREADING, IdSearchBox,
                         font},
@@ -172,6 +172,9 @@ void BrowserWindow::buildControls()
     button(m_searchTitles, "חיפוש בספרים", WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, IdSearchTitles, {});
     button(m_searchAuthors, "חיפוש במחברים", BS_AUTORADIOBUTTON, IdSearchAuthors, {});
     m_searchTitles.setChecked(true);
+    // BN_CLICKED comes from the reader's click or Space only, never from the presenter's BM_SETCHECK.
+    button(m_flexibleSearch, "חיפוש גמיש", WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, IdFlexibleSearch,
+           [this] { m_presenter->flexibleSearchToggled(m_flexibleSearch.checked()); });
     button(m_allBooksButton, "כל הספרים", WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, IdAllBooksButton,
            [this] { m_presenter->allBooksPressed(); });
     button(m_saveButton, "הורדת ספר", WS_TABSTOP | BS_PUSHBUTTON, IdSaveButton, [this] { m_presenter->savePressed(); });
@@ -226,6 +229,7 @@ void BrowserWindow::layOut()
     placeAt(m_searchButton.handle(), places::searchButton);
     placeAt(m_searchTitles.handle(), places::searchTitlesRadio);
     placeAt(m_searchAuthors.handle(), places::searchAuthorsRadio);
+    placeAt(m_flexibleSearch.handle(), places::flexibleSearchBox);
     placeAt(m_allBooksButton.handle(), places::allBooksButton);
     placeAt(m_openButton.handle(), places::openButton);
     placeAt(m_aboutButton.handle(), places::aboutButton);
@@ -365,9 +369,11 @@ SearchField BrowserWindow::searchField() const
     return m_searchTitles.checked() ? SearchField::Titles : SearchField::Authors;
 }
 
-std::string BrowserWindow::searchText() const
+SearchText BrowserWindow::searchText() const
 {
-    return toWin1255(m_searchBox.text());
+    const std::wstring typed = m_searchBox.text();
+    const std::u16string text(typed.begin(), typed.end());
+    return {platform::utf16ToWin1255(text), platform::utf16ToWin1255(platform::withoutHebrewMarks(text))};
 }
 
 // --- the view ---

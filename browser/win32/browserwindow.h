@@ -41,6 +41,7 @@ enum ControlId : int {
     IdBooksFolderEdit,    // Edit1
     IdTitleHeading,       // Label1
     IdAuthorHeading,      // Label2
+    IdFlexibleSearch,     // FlexibleSearch, under the radio buttons
     IdFontMenu = 201,     // N2
     IdBackgroundMenu,     // N4
     IdAboutMenu,          // N3
@@ -99,11 +100,12 @@ private:
     void layOut();
     void drawRow(HDC dc, const RECT &row, int index);
     SearchField searchField() const;
-    std::string searchText() const;
+    SearchText searchText() const;
 
     // BrowserView
     std::string booksFolderText() const override;
     void setBooksFolderText(const std::string &win1255) override;
+    void setFlexibleSearchChecked(bool on) override { m_flexibleSearch.setChecked(on); }
     int currentRow() const override { return m_list.currentRow(); }
     std::vector<int> selectedRows() const override { return m_list.selectedRows(); }
     void refillList() override;
@@ -127,8 +129,8 @@ private:
 
     platform::win32::ListBox m_list;
     platform::win32::EditBox m_searchBox;
-    platform::win32::Button m_searchButton, m_searchTitles, m_searchAuthors, m_allBooksButton, m_saveButton,
-        m_cancelSaveButton, m_openButton, m_aboutButton;
+    platform::win32::Button m_searchButton, m_searchTitles, m_searchAuthors, m_flexibleSearch, m_allBooksButton,
+        m_saveButton, m_cancelSaveButton, m_openButton, m_aboutButton;
     platform::win32::Label m_titleHeading, m_authorHeading, m_booksFolderLabel;
     platform::win32::Panel m_panel;
     platform::win32::PictureBox m_preview;

@@ -61,3 +61,13 @@ TEST(Codec, Utf16RoundTrips)
     const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
     EXPECT_EQ(utf16ToUtf8(lone), "a?b?");
 }
+
+TEST(Codec, HebrewMarksLeftOutBeforeTheConversion)
+{
+    // Cantillation (U+0591, U+05A5) and the marks past the code page (U+05C4..U+05C7) would be
+    // "?"; the points it holds go as well. The neighbours of the range stay.
+    const std::u16string typed = u"\u0590\u05EA\u0591\u05B0\u05D4\u05A5\u05C4\u05C7\u05C8\u05F4\u05DC";
+    EXPECT_EQ(withoutHebrewMarks(typed), u"\u0590\u05EA\u05D4\u05C8\u05F4\u05DC");
+    EXPECT_EQ(utf16ToWin1255(u"\u05EA\u0591\u05D4"), "\xFA?\xE4"); // the text as typed keeps its "?"
+    EXPECT_EQ(utf16ToWin1255(withoutHebrewMarks(u"\u05EA\u0591\u05D4")), "\xFA\xE4");
+}

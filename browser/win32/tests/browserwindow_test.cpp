@@ -251,6 +251,30 @@ TEST_F(BrowserWindowTest, SearchLocateAndNoResult)
     EXPECT_EQ(m_shown.size(), 1u);
 }
 
+// The flexible search's check box: under the radio buttons, reached by Tab after them.
+// (Its state and the settings file are the presenter's, driven end to end.)
+TEST_F(BrowserWindowTest, TheFlexibleSearchBoxFollowsTheRadioButtons)
+{
+    start(kBooks);
+    const HWND box = control(IdFlexibleSearch);
+    ASSERT_NE(box, nullptr);
+    wchar_t text[32];
+    GetWindowTextW(box, text, 32);
+    EXPECT_EQ(platform::narrow(text), "חיפוש גמיש");
+    const LONG style = GetWindowLongW(box, GWL_STYLE);
+    EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_TRUE(style & WS_TABSTOP);
+    RECT radio, boxPlace;
+    GetWindowRect(control(IdSearchAuthors), &radio);
+    GetWindowRect(box, &boxPlace);
+    EXPECT_EQ(boxPlace.left, radio.left);
+    EXPECT_EQ(boxPlace.top - radio.top, MulDiv(16, int(platform::windowDpi(m_window->handle())), 96));
+    const HWND window = m_window->handle();
+    EXPECT_EQ(GetNextDlgTabItem(window, control(IdSearchTitles), FALSE), box);
+    EXPECT_EQ(GetNextDlgTabItem(window, box, FALSE), control(IdAllBooksButton));
+    EXPECT_EQ(GetNextDlgTabItem(window, box, TRUE), control(IdSearchTitles));
+}
+
 TEST_F(BrowserWindowTest, PreviewPictureAndNotice)
 {
     start(kBooks);

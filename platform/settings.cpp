@@ -1,0 +1,189 @@
+// The INI text of the settings file and its reading and writing: the same on every system.
+#include "platform/settings.h"
+
+#include "platform/files.h"
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+// A settings file is a few lines: anything much larger is not one.
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
+std::string_view trimmed(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+// The text's lines without their line ends (CR LF or LF), a UTF-8 byte order mark left out.
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// What a line of the file is.
+struct IniLine {
+    enum Kind { Other, Section, Setting } kind = Other;
+    std::string_view name;  // the section's or the key's
+    std::string_view value; // the setting's
+};
+
+IniLine readLine(std::string_view line)
+{
+    line = trimmed(line);
+    if (line.starts_with('[') && line.ends_with(']'))
+        return {IniLine::Section, trimmed(line.substr(1, line.size() - 2)), {}};
+    if (line.empty() || line.starts_with(';') || line.starts_with('#'))
+        return {};
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return {};
+    return {IniLine::Setting, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1))};
+}
+
+// Settings with no place for a file: nothing read, every write refused.
+class NoSettingsFile final : public Settings {
+public:
+    std::optional<bool> flag(std::string_view, std::string_view) const override { return std::nullopt; }
+    void setFlag(std::string_view, std::string_view, bool) override
+    {
+        throw FileError("לא נמצאה תיקיה לקובץ ההגדרות: משתני הסביבה אינם מציינים תיקיית בית");
+    }
+};
+
+} // namespace
+
+std::optional<std::string> iniValue(std::string_view text, std::string_view section, std::string_view key)
+{
+    bool inSection = false;
+    for (const std::string_view line : linesOf(text)) {
+        const IniLine read = readLine(line);
+        if (read.kind == IniLine::Section)
+            inSection = sameName(read.name, section);
+        else if (inSection && read.kind == IniLine::Setting && sameName(read.name, key))
+            return std::string(read.value);
+    }
+    return std::nullopt;
+}
+
+std::string iniWithValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value,
+                         std::string_view newline)
+{
+    std::vector<std::string> lines;
+    for (const std::string_view line : linesOf(text))
+        lines.emplace_back(line);
+    const std::string setting = std::string(key) + "=" + std::string(value);
+
+    bool inSection = false;
+    bool sectionFound = false;
+    size_t insertAt = lines.size(); // after the section's last setting
+    bool done = false;
+    for (size_t i = 0; i < lines.size() && !done; ++i) {
+        const IniLine read = readLine(lines[i]);
+        if (read.kind == IniLine::Section) {
+            if (inSection)
+                break; // the section ended without the key
+            inSection = sameName(read.name, section);
+            if (inSection) {
+                sectionFound = true;
+                insertAt = i + 1;
+            }
+        } else if (inSection && read.kind == IniLine::Setting) {
+            if (sameName(read.name, key)) {
+                lines[i] = setting;
+                done = true;
+            } else {
+                insertAt = i + 1;
+            }
+        }
+    }
+    if (!done) {
+        if (sectionFound) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), setting);
+        } else {
+            if (!lines.empty() && !trimmed(lines.back()).empty())
+                lines.emplace_back();
+            lines.push_back("[" + std::string(section) + "]");
+            lines.push_back(setting);
+        }
+    }
+    std::string written;
+    for (const std::string &line : lines)
+        written += line + std::string(newline);
+    return written;
+}
+
+std::optional<bool> SettingsFile::flag(std::string_view section, std::string_view key) const
+{
+    std::optional<std::string> value;
+    try {
+        value = iniValue(readWholeFileUpTo(m_path, kMaxSettingsBytes), section, key);
+    } catch (const FileError &) {
+        return std::nullopt; // missing or unreadable: no value
+    }
+    if (!value)
+        return std::nullopt;
+    if (sameName(*value, "true") || *value == "1")
+        return true;
+    if (sameName(*value, "false") || *value == "0")
+        return false;
+    return std::nullopt;
+}
+
+void SettingsFile::setFlag(std::string_view section, std::string_view key, bool value)
+{
+    // The file's other lines are kept; one that cannot be read is written afresh.
+    std::string text;
+    try {
+        text = readWholeFileUpTo(m_path, kMaxSettingsBytes);
+    } catch (const FileError &) {
+    }
+#ifdef _WIN32
+    constexpr std::string_view newline = "\r\n";
+    constexpr std::string_view separators = "/\\";
+#else
+    constexpr std::string_view newline = "\n";
+    constexpr std::string_view separators = "/"; // a Linux name may hold a backslash
+#endif
+    const size_t cut = m_path.find_last_of(separators);
+    if (cut != std::string::npos && cut > 0)
+        forceDirectories(m_path.substr(0, cut));
+    writeFileAtomically(m_path, iniWithValue(text, section, key, value ? "true" : "false", newline));
+}
+
+std::unique_ptr<Settings> userSettings()
+{
+    if (auto path = userSettingsPath())
+        return std::make_unique<SettingsFile>(std::move(*path));
+    return std::make_unique<NoSettingsFile>();
+}
+
+} // namespace platform
