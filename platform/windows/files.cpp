@@ -220,7 +220,7 @@ void refuseAnotherFilesName(const std::string &nativePath, std::string_view what
                              TRUE)
         == CSTR_EQUAL)
         return;
-    throw FileError(std::string(what) + ": " + pathForMessage(nativePath) + "\n" + kReachesAnotherFile
+    throw FileError(std::string(what) + ": " + pathForMessage(nativePath) + "\n" + std::string(kReachesAnotherFile)
                     + pathForMessage(*stored));
 }
 
