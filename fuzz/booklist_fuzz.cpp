@@ -59,6 +59,7 @@ void checkLookup(const std::vector<std::string_view> &lines, bool sorted, std::s
         names.push_back(opener::bookNameOf(lines[i]));
     std::vector<std::string_view> asked = names;
     asked.push_back(extraName);
+    const opener::MarkedBookIndex index(lines);
     for (const std::string_view name : asked) {
         std::vector<int> probes;
         const int found = opener::findBook(lines, name, &probes);
@@ -76,7 +77,11 @@ void checkLookup(const std::vector<std::string_view> &lines, bool sorted, std::s
         FUZZ_CHECK(stem.has_value());
         const int byStem = opener::findMarkedBook(lines, *stem);
         if (byStem >= 0)
-            FUZZ_CHECK(byStem < bookCount && opener::markedStemLeadsTo(*stem, names[static_cast<size_t>(byStem)]));
+            FUZZ_CHECK(byStem < bookCount
+                       && opener::markedStemLeadsTo(*stem, names[static_cast<size_t>(byStem)],
+                                                    opener::bookIdOf(lines[static_cast<size_t>(byStem) + 1])));
+        // The index by hash finds the same book as the scan.
+        FUZZ_CHECK(opener::findMarkedBook(lines, *stem, &index) == byStem);
         if (*stem != name && listed)
             FUZZ_CHECK(byStem >= 0);
     }

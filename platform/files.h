@@ -2,6 +2,7 @@
 // Files and folders, by native (UTF-8) path: "/..." on Linux, "C:\..." on Windows.
 // Every failure is a FileError whose text names the file and the system's reason, ready
 // to be shown to the user.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,21 @@ std::string pathForMessage(std::string_view nativePath);
 // "<what, in Hebrew>: <path>\n<the system's reason>"; errorNumber is an errno value on
 // Linux and a Windows error code (GetLastError) on Windows.
 [[noreturn]] void throwFileError(std::string_view what, std::string_view nativePath, int errorNumber);
+
+// The name under which the file system keeps the file or folder that nativePath
+// reaches now (UTF-8); nothing when nothing is there. Windows also reaches a file by its
+// 8.3 short name: "C:\kit\K___~IYW.exe" may give "K הפעלה.exe".
+std::optional<std::string> storedFileName(const std::string &nativePath);
+
+// A FileError ("<what>: <path>" and the other file's name) when nativePath reaches a
+// file kept under another name: a write there would replace that other file. Every
+// write below checks it before it touches the target.
+void refuseAnotherFilesName(const std::string &nativePath, std::string_view what);
+
+// A FileError with the reason "name too long" when the file's name or the whole path is
+// longer than the system takes (on Windows 255 units for a name, 32767 for a path; on
+// Linux the folder's NAME_MAX and PATH_MAX), before anything is read or written.
+void refuseTooLongName(const std::string &nativePath, std::string_view what);
 
 bool folderExists(const std::string &nativePath);
 bool fileExists(const std::string &nativePath); // a regular file, links followed

@@ -70,6 +70,21 @@ bool isWindowsDeviceName(std::string_view fileName)
     return (last >= '0' && last <= '9') || last == '\xB9' || last == '\xB2' || last == '\xB3';
 }
 
+bool hasShortNameShape(std::string_view fileName)
+{
+    const auto dot = fileName.rfind('.');
+    const std::string_view stem = fileName.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : fileName.substr(dot + 1);
+    const auto tilde = stem.rfind('~');
+    if (stem.size() > 8 || extension.size() > 3 || tilde == std::string_view::npos || tilde + 1 == stem.size()
+        || stem.find(' ') != std::string_view::npos)
+        return false;
+    const auto isDigitOrLetter = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    return std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(tilde) + 1, stem.end(), isDigitOrLetter);
+}
+
 std::optional<std::string> toNativePath(std::string_view windowsPath)
 {
     return toNativePath(windowsPath, DriveTable::fromEnvironment());
@@ -86,6 +101,10 @@ std::string toWindowsPath(std::string_view nativePath)
 
 bool windowsFolderExists(std::string_view windowsPath, const DriveTable &drives)
 {
+    // No system has a folder whose path is longer than Windows' longest (32767 units,
+    // one a byte): a line of megabytes is no folder, and is not converted to find that.
+    if (windowsPath.size() > 32767)
+        return false;
     const auto native = toNativePath(windowsPath, drives);
     return native && folderExists(*native);
 }

@@ -40,6 +40,14 @@ bool isForbiddenInWindowsName(char c);
 //   "NULL", "K NUL.exe", "COM10", "CON_"     -> false
 bool isWindowsDeviceName(std::string_view fileName);
 
+// Whether a file name (Windows-1255) has the shape of an 8.3 short name that Windows
+// or Wine makes for a longer one: a stem of at most 8 characters, without a blank,
+// holding "~" followed only by digits or ASCII letters, and an extension of at most 3.
+// Such a name may already reach another file of the folder.
+//   "K___~IYW.exe", "BOOK~1", "AB12~1.PDF"      -> true
+//   "K BOOK~1.exe", "ABCDEFGH~1.exe", "a~b.exe4", "a~.exe", "~-1.exe" -> false
+bool hasShortNameShape(std::string_view fileName);
+
 class DriveTable {
 public:
     explicit DriveTable(std::filesystem::path dosdevices);

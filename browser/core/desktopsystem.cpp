@@ -2,8 +2,20 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/writepermission.h"
+
+#include <cerrno>
 
 namespace browser {
+namespace {
+
+#ifdef _WIN32
+constexpr int kAccessDenied = 5; // ERROR_ACCESS_DENIED
+#else
+constexpr int kAccessDenied = EACCES;
+#endif
+
+} // namespace
 
 platform::DriveTable DesktopSystem::drives() const
 {
@@ -37,6 +49,10 @@ void DesktopSystem::replaceFile(const std::string &nativePath, std::string_view 
 
 void DesktopSystem::copyFile(const std::string &sourceNative, const std::string &targetNative)
 {
+    // A copy the reader made read-only is kept: the rename that replaces a file needs only
+    // the folder's permission.
+    if (!platform::writePermitted(targetNative))
+        platform::throwFileError("לא ניתן לכתוב את הקובץ", targetNative, kAccessDenied);
     platform::copyFile(sourceNative, targetNative, platform::CopyMode::Atomically);
 }
 

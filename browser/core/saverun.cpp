@@ -20,6 +20,13 @@ std::string nativeOrFail(const std::string &windowsPath, const BrowserSystem &sy
 
 } // namespace
 
+std::string stoppedText(int left, int total)
+{
+    if (left == 1)
+        return "השמירה נעצרה: ספר אחד מתוך " + std::to_string(total) + " לא נשמר.";
+    return "השמירה נעצרה: " + std::to_string(left) + " ספרים מתוך " + std::to_string(total) + " לא נשמרו.";
+}
+
 SaveRun::SaveRun(std::vector<SaveCopy> copies, BrowserSystem &system) : m_copies(std::move(copies)), m_system(system)
 {
 }
@@ -42,6 +49,9 @@ SaveResult SaveRun::run(SaveObserver *observer)
         }
     } catch (const platform::FileError &error) {
         result.error = error.what();
+        // The books after it are not saved either: the run says it stopped there.
+        if (total() > 1)
+            result.error += "\n\n" + stoppedText(total() - result.saved, total());
     }
     return result;
 }

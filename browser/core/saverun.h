@@ -28,8 +28,13 @@ struct SaveCopy {
 struct SaveResult {
     int saved = 0;          // copies completed, in the order given
     bool cancelled = false; // stopped on request before the last copy
-    std::string error;      // empty when all were saved; else what failed, naming the file (UTF-8)
+    // Empty when all were saved; else what failed, naming the file, and, when there were
+    // several books, that the run stopped and how many were not saved (UTF-8).
+    std::string error;
 };
+
+// "השמירה נעצרה: 3 ספרים מתוך 5 לא נשמרו." ("ספר אחד מתוך 5 לא נשמר." for one).
+std::string stoppedText(int left, int total);
 
 // What a run tells while it runs; called on the run's own thread.
 class SaveObserver {

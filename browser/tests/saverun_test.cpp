@@ -1,11 +1,15 @@
 // The save run on real files, against a temporary drive table.
 #include "browser/core/saverun.h"
+#include "platform/failurereason.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -111,10 +115,37 @@ TEST_F(SaveRunTest, AFailureStopsTheRunNamesTheFileAndLeavesNoPartialCopy)
         const SaveResult result = run({{first, "D:\\one.pdf"}, c.failing, {third, "D:\\three.pdf"}});
         EXPECT_EQ(result.saved, 1);
         EXPECT_NE(result.error.find(c.named), std::string::npos) << result.error;
+        EXPECT_TRUE(result.error.ends_with("\n\nהשמירה נעצרה: 2 ספרים מתוך 3 לא נשמרו.")) << result.error;
         EXPECT_EQ(platform::readWholeFile(out("one.pdf")), "first");
         // Neither the failed copy nor the one after it, nor any temporary file.
         EXPECT_EQ(outFiles(), (std::vector<std::string>{"one.pdf", "taken.pdf"}));
         EXPECT_TRUE(fs::is_empty(m_root / "out" / "taken.pdf"));
+    }
+}
+
+// A copy the target does not let be replaced stops the run there; the message says so,
+// and how many books are left unsaved. A single book is told without it.
+TEST_F(SaveRunTest, ARunStoppedByAReadOnlyTargetSaysHowManyAreLeft)
+{
+    const std::string first = addBook(1, "first");
+    platform::writeFileAtomically(out("kept.pdf"), "old");
+    struct Case {
+        std::vector<SaveCopy> copies;
+        int saved;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {{{first, "D:\\one.pdf"}, {first, "D:\\kept.pdf"}, {first, "D:\\two.pdf"}, {first, "D:\\three.pdf"}},
+         1, "\n\nהשמירה נעצרה: 3 ספרים מתוך 4 לא נשמרו."},
+        {{{first, "D:\\one.pdf"}, {first, "D:\\kept.pdf"}}, 1, "\n\nהשמירה נעצרה: ספר אחד מתוך 2 לא נשמר."},
+        {{{first, "D:\\kept.pdf"}}, 0, "\n" + platform::systemFailureText(EACCES)},
+    };
+    ::chmod(out("kept.pdf").c_str(), 0444); // read-only to the superuser too
+    for (const auto &c : cases) {
+        const SaveResult result = run(c.copies);
+        EXPECT_EQ(result.saved, c.saved);
+        EXPECT_TRUE(result.error.ends_with(c.tail)) << result.error;
+        EXPECT_EQ(platform::readWholeFile(out("kept.pdf")), "old");
     }
 }
 

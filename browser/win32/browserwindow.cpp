@@ -357,9 +357,12 @@ void BrowserWindow::drawRow(HDC dc, const RECT &row, int index)
     GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &titleSize);
     const int authorStart = static_cast<int>(titleSize.cx / tab + 1) * tab;
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RTLREADING | DT_LEFT;
-    RECT titleRect{row.left + 2, row.top, row.left + 2 + std::max<int>(titleSize.cx, 0) + 1, row.bottom};
-    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &titleRect, flags);
-    RECT authorRect{row.left + 2 + authorStart, row.top, row.right - 2, row.bottom};
+    // The Qt list's small margin at each end of the row, at this DPI. The title is not
+    // clipped to its measured width: a mirrored row cut its first letter's edge.
+    const int margin = scaled(2);
+    RECT titleRect{row.left + margin, row.top, row.left + margin + std::max<int>(titleSize.cx, 0) + 1, row.bottom};
+    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &titleRect, flags | DT_NOCLIP);
+    RECT authorRect{row.left + margin + authorStart, row.top, row.right - margin, row.bottom};
     if (authorRect.left < authorRect.right)
         DrawTextW(dc, author.c_str(), static_cast<int>(author.size()), &authorRect, flags);
 }

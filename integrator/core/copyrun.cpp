@@ -20,6 +20,14 @@ std::string stubFailure(std::string_view bookName, const std::string &reason)
     return "אין אפשרות ליצור את הקובץ של הספר " + quotedBook(bookName) + "\n" + reason;
 }
 
+// The run stopped at a book: how many of all the books are left without a stub.
+std::string stoppedText(std::size_t left, std::size_t count)
+{
+    if (left == 1)
+        return "ההעתקה נעצרה: ספר אחד מתוך " + std::to_string(count) + " נשאר בלי קובץ.";
+    return "ההעתקה נעצרה: " + std::to_string(left) + " ספרים מתוך " + std::to_string(count) + " נשארו בלי קובץ.";
+}
+
 // The books left without a stub, each with its reason; a long list is cut short.
 std::string unplacedText(const std::vector<std::pair<std::string_view, std::string>> &unplaced)
 {
@@ -51,39 +59,59 @@ std::string booksFolderLine(std::string_view driveText)
     return line;
 }
 
-StubNames::StubNames(const std::vector<std::string> &bookNames, std::string_view stubPrefix,
-                     std::string_view targetFolder)
-    : m_prefix(stubPrefix)
+StubNames::StubNames(const std::vector<std::string_view> &listLines, std::string_view stubPrefix,
+                     std::string_view targetFolder, StoredNameOf storedNameOf)
+    : m_lines(listLines)
+    , m_prefix(stubPrefix)
     , m_folderUnits(opener::hostFolderUnits(targetFolder))
-    , m_bookNames(bookNames.begin(), bookNames.end())
+    , m_storedNameOf(std::move(storedNameOf))
+    , m_index(listLines)
 {
 }
 
-std::optional<std::string> StubNames::place(std::string_view bookName, std::string &reason)
+std::string_view StubNames::refusal(const std::string &fileName, std::string_view bookName) const
 {
-    const auto fileNameOf = [&](const std::string &stem) { return m_prefix + stem + std::string(opener::kStubExtension); };
     // Free, or already this book's (the same name twice is one file, written twice).
-    const auto takenByOther = [&](const std::string &fileName) {
-        const auto found = m_taken.find(platform::asciiLowerCase(fileName));
-        return found != m_taken.end() && found->second != bookName;
-    };
+    const auto taken = m_taken.find(platform::asciiLowerCase(fileName));
+    if (taken != m_taken.end() && taken->second != bookName)
+        return kStubNameTaken;
+    // The opener must not read it back as another book (a name of the list, a hash
+    // alike). (A plain name that it does not find at all stands in a list out of order,
+    // where it never opened: it keeps the name it always had.)
+    const int book = opener::resolveBook(m_lines, opener::bookNameFromPath(fileName), &m_index);
+    if (book >= 0 && opener::bookNameOf(m_lines[static_cast<std::size_t>(book) + 1]) != bookName)
+        return kStubNameTaken;
+    // A short name of another file (the opener's, the list's, another stub's) would write
+    // over that file.
+    if (m_storedNameOf)
+        if (const auto stored = m_storedNameOf(fileName); stored && !platform::equalsIgnoringAsciiCase(*stored, fileName))
+            return kStubNameReachesAnotherFile;
+    return {};
+}
 
-    std::optional<std::string> stem = opener::stubStem(bookName, m_prefix, m_folderUnits);
-    if (stem && takenByOther(fileNameOf(*stem)))
-        stem = opener::markedStubStem(bookName, m_folderUnits);
-    if (!stem) {
-        reason = kStubPathTooLong;
-        return std::nullopt;
+std::optional<std::string> StubNames::place(std::size_t bookIndex, std::string &reason)
+{
+    const std::string_view line = m_lines.at(bookIndex + 1);
+    const std::string_view bookName = opener::bookNameOf(line);
+    // The stem of the name rule, then the marked stem, then the marked stem with the id.
+    const std::optional<std::string> stems[] = {
+        opener::stubStem(bookName, m_prefix, m_folderUnits),
+        opener::markedStubStem(bookName, m_folderUnits),
+        opener::markedStubStem(bookName, m_folderUnits, opener::bookIdOf(line)),
+    };
+    reason = kStubPathTooLong;
+    for (const auto &stem : stems) {
+        if (!stem)
+            continue;
+        std::string fileName = m_prefix + *stem + std::string(opener::kStubExtension);
+        if (const std::string_view refused = refusal(fileName, bookName); !refused.empty()) {
+            reason = refused;
+            continue;
+        }
+        m_taken.emplace(platform::asciiLowerCase(fileName), bookName);
+        return fileName;
     }
-    std::string fileName = fileNameOf(*stem);
-    // A marked name that is another book's own name would open that book.
-    const std::string read = opener::bookNameFromPath(fileName);
-    if (takenByOther(fileName) || (read != bookName && m_bookNames.contains(read))) {
-        reason = kStubNameTaken;
-        return std::nullopt;
-    }
-    m_taken.emplace(platform::asciiLowerCase(fileName), bookName);
-    return fileName;
+    return std::nullopt;
 }
 
 bool CopyRun::run(const CopyRunSettings &settings)
@@ -113,13 +141,14 @@ bool CopyRun::run(const CopyRunSettings &settings)
 
 void CopyRun::loadBookNames(const std::string &bookListPath)
 {
-    const platform::LineText list = m_files.readLines(bookListPath);
+    platform::LineText list = m_files.readLines(bookListPath);
     if (list.lines.empty())
         throw CopyRunError("קובץ רשימת הספרים ריק: " + platform::pathForMessage(m_files.shownPath(bookListPath)));
     m_bookNames.clear();
     m_bookNames.reserve(list.lines.size() - 1);
     for (size_t i = 1; i < list.lines.size(); ++i)
         m_bookNames.emplace_back(opener::bookNameOf(list.lines[i]));
+    m_bookList = std::move(list);
 }
 
 void CopyRun::copySupportFile(const std::string &source, const std::string &target)
@@ -143,7 +172,9 @@ void CopyRun::writeBookList(const std::string &source, const std::string &target
 bool CopyRun::copyBookStubs(const std::string &stubSource, const std::string &targetFolder, std::string_view stubPrefix)
 {
     const auto writer = m_files.openStubSource(stubSource, targetFolder);
-    StubNames stubNames(m_bookNames, stubPrefix, targetFolder);
+    const std::vector<std::string_view> lines(m_bookList.lines.begin(), m_bookList.lines.end());
+    StubNames stubNames(lines, stubPrefix, targetFolder,
+                        [&writer](const std::string &fileName) { return writer->storedName(fileName); });
     const size_t count = m_bookNames.size();
     size_t written = 0;
     std::vector<std::pair<std::string_view, std::string>> unplaced; // book, reason
@@ -151,8 +182,9 @@ bool CopyRun::copyBookStubs(const std::string &stubSource, const std::string &ta
         if (m_observer.cancelRequested())
             return false;
         const std::string &bookName = m_bookNames[i];
+        m_observer.handlingStub(platform::extractFileName(bookName));
         std::string reason;
-        const auto fileName = stubNames.place(bookName, reason);
+        const auto fileName = stubNames.place(i, reason);
         if (!fileName) {
             unplaced.emplace_back(bookName, std::move(reason));
             continue;
@@ -160,7 +192,11 @@ bool CopyRun::copyBookStubs(const std::string &stubSource, const std::string &ta
         try {
             writer->writeStub(*fileName);
         } catch (const platform::FileError &error) {
-            throw CopyRunError(stubFailure(bookName, error.what()));
+            std::string text = stubFailure(bookName, error.what());
+            text += "\n\n" + stoppedText(count - written, count);
+            if (!unplaced.empty())
+                text += "\n\n" + unplacedText(unplaced);
+            throw CopyRunError(text);
         }
         m_observer.stubWritten(platform::extractFileName(bookName), ++written, count);
     }

@@ -22,17 +22,18 @@
 // operations sit behind CopyRunFiles, what the user sees behind CopyRunObserver. A
 // failure that ends the run is thrown (platform::FileError or CopyRunError, texts in
 // UTF-8) for the window's general error report; nothing written before it is undone.
+#include "opener/core/findbook.h"
 #include "opener/core/stubname.h"
 #include "platform/linefile.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace integrator {
@@ -61,26 +62,41 @@ std::string booksFolderLine(std::string_view driveText);
 // The stub file names of one run, given in run order. Each book gets the name of the
 // rule in opener/core/stubname.h; a name another book of the run already has (Windows does
 // not tell letter cases apart) gets the marked form instead. The same book name twice
-// gets the same file. A marked name that is another book's own name has no place: the
-// opener would open that book.
+// gets the same file. Every name is checked the way the opener reads it
+// (opener::resolveBook): a name that would open another book gets the marked form, and
+// then the marked form with the book's id; a name that reaches a file of
+// another name in the target folder (an 8.3 short name) is passed over the same way. A
+// book left with no such name has no place.
 class StubNames {
 public:
-    // bookNames: the whole list, kept by reference for the life of this object.
-    StubNames(const std::vector<std::string> &bookNames, std::string_view stubPrefix, std::string_view targetFolder);
+    // The name under which the target folder keeps the file a stub's file name reaches
+    // now; nothing when none is there.
+    using StoredNameOf = std::function<std::optional<std::string>(const std::string &fileName)>;
 
-    // The stub's file name in the target folder; nothing, with the reason in words
-    // (UTF-8), when the book's stub has no place there.
-    std::optional<std::string> place(std::string_view bookName, std::string &reason);
+    // listLines: the book list (line 0 the books folder), kept by reference for the life
+    // of this object, as is storedNameOf.
+    StubNames(const std::vector<std::string_view> &listLines, std::string_view stubPrefix,
+              std::string_view targetFolder, StoredNameOf storedNameOf = {});
+
+    // The file name in the target folder of the stub of the book at bookIndex; nothing,
+    // with the reason in words (UTF-8), when the book's stub has no place there.
+    std::optional<std::string> place(std::size_t bookIndex, std::string &reason);
 
 private:
+    // Why a file name cannot be the stub of the book; empty when it can.
+    std::string_view refusal(const std::string &fileName, std::string_view bookName) const;
+
+    const std::vector<std::string_view> &m_lines;
     std::string m_prefix;
     std::size_t m_folderUnits;
-    std::unordered_set<std::string_view> m_bookNames;      // every name of the list
+    StoredNameOf m_storedNameOf;
+    opener::MarkedBookIndex m_index;
     std::unordered_map<std::string, std::string> m_taken; // file name in lower case -> its book
 };
 
 inline constexpr std::string_view kStubPathTooLong = "הנתיב של הקובץ היה ארוך מדי בתיקיה הזאת";
 inline constexpr std::string_view kStubNameTaken = "שם הקובץ תפוס בידי ספר אחר";
+inline constexpr std::string_view kStubNameReachesAnotherFile = "השם מוביל לקובץ אחר שכבר נמצא בתיקיה";
 
 // A failure that ends the run, in words for the user (UTF-8).
 class CopyRunError : public std::runtime_error {
@@ -93,8 +109,13 @@ class StubWriter {
 public:
     virtual ~StubWriter() = default;
     // Writes a full copy of the source at target folder + relativePath, replacing
-    // what stood there (platform::FileError when it cannot).
+    // what stood there (platform::FileError when it cannot, and when that path reaches
+    // a file of another name).
     virtual void writeStub(const std::string &relativePath) = 0;
+    // The name under which the target folder keeps the file that target folder +
+    // relativePath reaches now (Windows reaches a file by its 8.3 short name too);
+    // nothing when none is there.
+    virtual std::optional<std::string> storedName(const std::string &relativePath) = 0;
 };
 
 // The file operations of a run, by Windows-form path; failures are platform::FileError.
@@ -121,6 +142,9 @@ public:
     virtual void showMessage(const std::string &text) = 0;
     // The stubs are about to be written.
     virtual void stubsStarting(std::size_t count) = 0;
+    // A stub is about to be written: the name part of its book name (after the last "\"
+    // or ":"), shown while it is handled and before any message about it.
+    virtual void handlingStub(std::string_view shownName) { static_cast<void>(shownName); }
     // A stub was written: the name part of its book name (after the last "\" or ":"),
     // and the count so far.
     virtual void stubWritten(std::string_view shownName, std::size_t written, std::size_t count) = 0;
@@ -160,6 +184,7 @@ private:
     CopyRunFiles &m_files;
     CopyRunObserver &m_observer;
     std::vector<std::string> m_bookNames;
+    platform::LineText m_bookList; // the lines the names came from
 };
 
 } // namespace integrator

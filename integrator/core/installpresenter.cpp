@@ -173,7 +173,7 @@ void InstallPresenter::finishRun(const Outcome &outcome)
     if (m_worker.joinable())
         m_worker.join();
     m_running = false;
-    // The progress shows the last stub written, also before an error's box.
+    // The progress shows the book the run ended at, also before an error's box.
     drawProgress();
     m_view.setRunning(false);
     if (outcome.error)
@@ -203,6 +203,7 @@ void InstallPresenter::showMessage(const std::string &text)
         return;
     m_waitingForAnswer = true;
     m_view.post([this, text] {
+        drawProgress(); // the book the message is about shows first
         m_view.showMessage(m_services.caption, text);
         const std::lock_guard answered(m_mutex);
         m_waitingForAnswer = false;
@@ -223,6 +224,14 @@ void InstallPresenter::stubsStarting(std::size_t count)
         m_view.showProgressControls();
         drawProgress();
     });
+}
+
+void InstallPresenter::handlingStub(std::string_view shownName)
+{
+    // Drawn with the next progress, or before a message about this book.
+    const std::lock_guard lock(m_mutex);
+    m_progress.shownName.assign(shownName);
+    m_progress.named = true;
 }
 
 void InstallPresenter::stubWritten(std::string_view shownName, std::size_t written, std::size_t count)

@@ -126,6 +126,7 @@ private:
     // The run's observer, called on the worker thread.
     void showMessage(const std::string &text) override;
     void stubsStarting(std::size_t count) override;
+    void handlingStub(std::string_view shownName) override;
     void stubWritten(std::string_view shownName, std::size_t written, std::size_t count) override;
     bool cancelRequested() override { return m_cancel.load(std::memory_order_relaxed); }
 

@@ -109,6 +109,16 @@ public:
         m_source.copyTo(target);
     }
 
+    std::optional<std::string> storedName(const std::string &relativePath) override
+    {
+        if (!m_targetFolder)
+            return std::nullopt;
+        const auto stored = platform::storedFileName(*m_targetFolder + nativeTail(relativePath));
+        if (!stored)
+            return std::nullopt;
+        return platform::utf8ToWin1255(*stored);
+    }
+
 private:
     // A stub in a sub-folder must not reach outside the target through a link. A
     // folder that does not exist is left to the copy, which tells that it is missing.

@@ -1,10 +1,14 @@
 #include "fakefiles.h"
 
 #include "integrator/core/copyrun.h"
+#include "opener/core/booklist.h"
+#include "opener/core/bookname.h"
+#include "opener/core/findbook.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 using namespace integrator;
@@ -171,8 +175,11 @@ TEST_F(CopyRunTest, AStubThatCannotBeWrittenEndsTheRunAtItsBook)
         const std::string text = error.what();
         EXPECT_NE(text.find("\"\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA\""), std::string::npos) << text; // "בראשית"
         EXPECT_NE(text.find("cannot write"), std::string::npos) << "the reason is kept: " << text;
+        EXPECT_TRUE(text.ends_with("\n\nההעתקה נעצרה: 2 ספרים מתוך 3 נשארו בלי קובץ.")) << text;
     }
     EXPECT_EQ(observer.shownNames, std::vector<std::string>{""});
+    EXPECT_EQ(observer.handled, (std::vector<std::string>{"", "\xE1\xF8\xE0\xF9\xE9\xFA"}))
+        << "the failing book shows before its message";
     EXPECT_EQ(files.files.count("C:\\OTZAR\\pdf\\kelidor\\K .exe"), 1u);
     EXPECT_EQ(files.files.count("C:\\OTZAR\\pdf\\kelidor\\K C.exe"), 0u);
 }
@@ -253,8 +260,9 @@ TEST_F(CopyRunTest, NoStubTakesTheOpenersOrAnotherBooksFile)
 TEST_F(CopyRunTest, BooksWithoutAPlaceAreNamedAtTheEndAndTheRunGoesOn)
 {
     // A marked name that is the name of another book of the list.
+    // (Its id, no number, cannot mark it either.)
     const std::string stem = *opener::markedStubStem("a:b", opener::hostFolderUnits("C:\\T\\"));
-    givenList("G:\\\r\nA\t1\r\na:b\t4\r\nB\t3\r\n" + stem + "\t5\r\n");
+    givenList("G:\\\r\nA\t1\r\na:b\tx4\r\nB\t3\r\n" + stem + "\t5\r\n");
     runWith("C:\\T", true, false);
     EXPECT_EQ(stubsOf(files, "C:\\T\\"), (std::vector<std::string>{"K A.exe", "K B.exe", "K " + stem + ".exe"}));
     EXPECT_EQ(observer.messages, std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\u200F\"a:b\": " + std::string(kStubNameTaken)});
@@ -313,4 +321,87 @@ TEST_F(CopyRunTest, CancelStopsBetweenTwoFiles)
         for (std::size_t i = 0; i < stubs; ++i)
             EXPECT_EQ(fresh.files["C:\\T\\kelidor\\K " + std::string(1, static_cast<char>('A' + i)) + ".exe"], "stub bytes");
     }
+}
+
+namespace {
+
+// The book each stub of a run opens, as the opener finds it in the installed list:
+// stub file name -> "name<TAB>id".
+std::map<std::string, std::string> booksOpenedBy(const FakeFiles &files, const std::string &folder)
+{
+    const platform::LineText list = platform::splitLines(files.files.at(folder + kList));
+    const std::vector<std::string_view> lines(list.lines.begin(), list.lines.end());
+    std::map<std::string, std::string> opened;
+    for (const std::string &stub : stubsOf(files, folder)) {
+        const int book = opener::resolveBook(lines, opener::bookNameFromPath(folder + stub));
+        opened[stub] = book < 0 ? "<none>"
+                                : std::string(opener::bookNameOf(lines[static_cast<std::size_t>(book) + 1])) + "\t"
+                + std::string(opener::bookIdOf(lines[static_cast<std::size_t>(book) + 1]));
+    }
+    return opened;
+}
+
+} // namespace
+
+// A marked name stands for its book by the kept text and a 32-bit hash, which another
+// book's name can share: crafted ("a_b0Bdsky" and "a|b"), or two long names alike in all
+// the text a stub keeps. Every stub still opens its own book, the other one by a marker
+// that carries its id, and every book gets one.
+TEST_F(CopyRunTest, BooksWhoseMarkedNamesCollideEachOpenTheirOwn)
+{
+    std::string longName;
+    for (int i = 0; i < 120; ++i)
+        longName += static_cast<char>(0xE0 + i % 20); // Hebrew letters
+    // FNV-1a: a_b0Bdsky and a|b share 294C7DD6; the two long names share 47C353E1.
+    const std::vector<std::pair<std::string, std::string>> books = {
+        {"Plain", "1"}, {"a_b0Bdsky", "2"}, {"a|b", "3"}, {"x:y", "4"},
+        {longName + "iikxw", "5"}, {longName + "sjtra", "6"},
+    };
+    std::string list = "G:\\\r\n";
+    for (const auto &[name, id] : books)
+        list += name + "\t" + id + "\ts\r\n";
+    givenList(list);
+    for (const bool prefix : {true, false}) {
+        SCOPED_TRACE(prefix ? "prefix" : "no prefix");
+        files.log.clear();
+        observer = {};
+        runWith("C:\\OTZAR\\pdf", prefix, true);
+        const std::string folder = "C:\\OTZAR\\pdf\\kelidor\\";
+        const std::map<std::string, std::string> opened = booksOpenedBy(files, folder);
+        ASSERT_EQ(opened.size(), books.size());
+        std::set<std::string> openedBooks;
+        for (const auto &[stub, book] : opened)
+            openedBooks.insert(book);
+        for (const auto &[name, id] : books)
+            EXPECT_TRUE(openedBooks.count(name + "\t" + id)) << "no stub opens book " << id;
+        const std::string k = prefix ? "K " : "";
+        EXPECT_TRUE(opened.count(k + "a_b~294C7DD6~3.exe")) << "the second of a pair carries its id";
+        EXPECT_TRUE(observer.messages.empty());
+    }
+}
+
+// Windows reaches a file by its 8.3 short name too: a stub name that reaches the opener,
+// the book list or another stub that way never writes over it; the book gets a marked
+// name. A name shaped like a short name is marked from the start.
+TEST_F(CopyRunTest, NoStubWritesThroughAnotherFilesShortName)
+{
+    const std::string folder = "C:\\OTZAR\\pdf\\";
+    givenList("G:\\\r\nK___~IYW\t1\ts\r\nOther\t2\ts\r\nPlain\t3\ts\r\n\xE1\xF8\xE0\xF9\xE9\xFA\t4\ts\r\n");
+    files.aliases[folder + "K___~IYW.exe"] = folder + kOpener;
+    files.aliases[folder + "Plain.exe"] = folder + kList;
+    files.aliases[folder + "\xE1\xF8\xE0\xF9\xE9\xFA.exe"] = folder + "Other.exe";
+    runWith("C:\\OTZAR\\pdf", false, false);
+    EXPECT_EQ(files.files[folder + kOpener], "opener bytes");
+    EXPECT_EQ(files.files[folder + kList].substr(0, 3), "G:\\");
+    const std::vector<std::string> stubs = stubsOf(files, folder);
+    ASSERT_EQ(stubs.size(), 4u);
+    EXPECT_TRUE(stubs[0].starts_with("K___~IYW~")) << stubs[0];
+    EXPECT_EQ(stubs[1], "Other.exe");
+    EXPECT_TRUE(stubs[2].starts_with("Plain~")) << stubs[2];
+    EXPECT_TRUE(stubs[3].starts_with("\xE1\xF8\xE0\xF9\xE9\xFA~")) << stubs[3];
+    const std::map<std::string, std::string> opened = booksOpenedBy(files, folder);
+    EXPECT_EQ(opened.at(stubs[0]), "K___~IYW\t1");
+    EXPECT_EQ(opened.at(stubs[2]), "Plain\t3");
+    EXPECT_EQ(opened.at(stubs[3]), "\xE1\xF8\xE0\xF9\xE9\xFA\t4");
+    EXPECT_TRUE(observer.messages.empty());
 }

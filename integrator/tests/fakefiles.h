@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     std::set<std::string> uncreatableFolders;
     std::vector<std::string> log;          // "folder X", "copy S > T", "write T", "stub T"
     std::function<void(const std::string &)> afterStub; // called with each stub's path
+    // Other names that reach a file, as Windows' 8.3 short names do: alias path -> the
+    // file's own path. A write through an alias lands on that file.
+    std::map<std::string, std::string> aliases;
 
     platform::LineText readLines(const std::string &path) override
     {
@@ -61,12 +65,20 @@ private:
             : m_files(files), m_bytes(std::move(bytes)), m_folder(std::move(folder)) {}
         void writeStub(const std::string &relativePath) override
         {
-            const std::string path = m_folder + relativePath;
+            const std::string path = m_files.reached(m_folder + relativePath);
             m_files.failIfUnwritable(path);
             m_files.files[path] = m_bytes;
             m_files.log.push_back("stub " + path);
             if (m_files.afterStub)
                 m_files.afterStub(path);
+        }
+
+        std::optional<std::string> storedName(const std::string &relativePath) override
+        {
+            const std::string path = m_files.reached(m_folder + relativePath);
+            if (!m_files.files.count(path))
+                return std::nullopt;
+            return path.substr(path.find_last_of('\\') + 1);
         }
 
     private:
@@ -75,6 +87,11 @@ private:
         std::string m_folder;
     };
 
+    std::string reached(const std::string &path) const
+    {
+        const auto alias = aliases.find(path);
+        return alias == aliases.end() ? path : alias->second;
+    }
     std::string bytesOf(const std::string &path) const
     {
         const auto found = files.find(path);
@@ -94,10 +111,12 @@ public:
     std::vector<std::string> messages;
     std::vector<std::size_t> starts;
     std::vector<std::string> shownNames;
+    std::vector<std::string> handled; // every book as its stub is begun
     std::vector<std::size_t> writtenCounts;
 
     void showMessage(const std::string &text) override { messages.push_back(text); }
     void stubsStarting(std::size_t count) override { starts.push_back(count); }
+    void handlingStub(std::string_view shownName) override { handled.emplace_back(shownName); }
     void stubWritten(std::string_view shownName, std::size_t written, std::size_t count) override
     {
         shownNames.emplace_back(shownName);

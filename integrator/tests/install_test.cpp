@@ -247,7 +247,14 @@ TEST_F(InstallTest, ReadOnlyTargetFilesAreToldAndLeftAsTheyWere)
     ::chmod(stubB.c_str(), 0555);
     writeKit("G:\\\r\nA\t1\tx\r\nB\t2\ty\r\nC\t3\tw\r\n", "new opener", "new stub");
     fs::remove(host() / "kelidor/K C.exe");
-    EXPECT_THROW(run(), CopyRunError);
+    try {
+        run();
+        ADD_FAILURE() << "a read-only stub was replaced";
+    } catch (const CopyRunError &error) {
+        // It says that it stopped, and how many books are left without a stub.
+        EXPECT_NE(std::string(error.what()).find("\"B\""), std::string::npos) << error.what();
+        EXPECT_TRUE(std::string(error.what()).ends_with("ההעתקה נעצרה: 2 ספרים מתוך 3 נשארו בלי קובץ.")) << error.what();
+    }
     EXPECT_EQ(platform::readWholeFile(stubB.string()), "the user's own B");
     EXPECT_EQ(platform::readWholeFile((host() / "kelidor/K A.exe").string()), "new stub");
     EXPECT_FALSE(fs::exists(host() / "kelidor/K C.exe"));

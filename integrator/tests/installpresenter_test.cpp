@@ -168,7 +168,9 @@ TEST_F(InstallPresenterTest, ARunReportsItsProgressAndEndsIdle)
     EXPECT_TRUE(m_view.callsStartingWith("error").empty());
 }
 
-TEST_F(InstallPresenterTest, AFailureInTheMiddleEndsTheRunWithTheLastGoodBookShown)
+// The failing book shows in the progress before the box about it, which says that the
+// run stopped there.
+TEST_F(InstallPresenterTest, AFailureInTheMiddleEndsTheRunWithItsBookShown)
 {
     m_files->unwritable.insert(m_target + "K C.exe");
     auto presenter = newPresenter();
@@ -177,8 +179,11 @@ TEST_F(InstallPresenterTest, AFailureInTheMiddleEndsTheRunWithTheLastGoodBookSho
     const auto errors = m_view.callsStartingWith("error ");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\"C\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("ההעתקה נעצרה: 3 ספרים מתוך 5 נשארו בלי קובץ."), std::string::npos) << errors[0];
     EXPECT_EQ(m_view.callsStartingWith("progress ").back(), "progress 2/5");
-    EXPECT_EQ(m_view.callsStartingWith("label ").back(), "label \u200FB");
+    EXPECT_EQ(m_view.callsStartingWith("label ").back(), "label \u200FC");
+    const auto label = std::find(m_view.calls.begin(), m_view.calls.end(), "label \u200FC");
+    EXPECT_LT(label, std::find(m_view.calls.begin(), m_view.calls.end(), errors[0]));
     // The error comes after the window is usable again.
     const auto idle = std::find(m_view.calls.begin(), m_view.calls.end(), "idle");
     EXPECT_LT(idle, std::find(m_view.calls.begin(), m_view.calls.end(), errors[0]));
@@ -234,6 +239,26 @@ TEST_F(InstallPresenterTest, TheRunWaitsForItsMessageToBeClosed)
     EXPECT_TRUE(messages[0].starts_with("message parvolin: אין אפשרות להעתיק את ")) << messages[0];
     EXPECT_EQ(writtenWhileShown, 1u) << "only the folder was made while the box was open";
     EXPECT_EQ(stubsWritten().size(), 5u);
+}
+
+// The box naming the books left without a stub comes after the progress has caught up
+// with the run, not while it still shows an early book.
+TEST_F(InstallPresenterTest, TheProgressIsDrawnBeforeTheRunsMessage)
+{
+    const std::string stem = *opener::markedStubStem("a:b", opener::hostFolderUnits(m_target));
+    m_files->files[m_kit + kListFile] = "G:\\\r\nA\t1\r\nB\t2\r\na:b\tx\r\n" + stem + "\t4\r\n";
+    std::vector<std::string> shownBefore;
+    m_view.duringMessage = [&] { shownBefore = m_view.calls; };
+    auto presenter = newPresenter();
+    runToEnd(*presenter);
+    ASSERT_FALSE(shownBefore.empty()) << "no message";
+    std::vector<std::string> progress;
+    for (const auto &call : shownBefore)
+        if (call.starts_with("progress ") || call.starts_with("label "))
+            progress.push_back(call);
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress.back(), "progress 3/4");
+    EXPECT_EQ(progress[progress.size() - 2], "label \u200F" + platform::win1255ToUtf8(stem));
 }
 
 // Closing the window while a message is open ends the run without a hang.

@@ -29,6 +29,11 @@ std::string_view bookNameOf(std::string_view line)
     return splitAtTab(line).first;
 }
 
+std::string_view bookIdOf(std::string_view line)
+{
+    return splitAtTab(splitAtTab(line).second).first;
+}
+
 std::strong_ordering compareNames(std::string_view left, std::string_view right)
 {
     const auto common = std::min(left.size(), right.size());

@@ -38,6 +38,8 @@ BookLine splitBookLine(std::string_view line);
 
 // Only the name of a book line: the text before its first TAB, empty without a TAB.
 std::string_view bookNameOf(std::string_view line);
+// Only the id of a book line: the text between its first and second TAB.
+std::string_view bookIdOf(std::string_view line);
 
 // The order of the list: the first differing byte decides, by its unsigned value; a
 // name that is the beginning of another sorts first.

@@ -3,6 +3,8 @@
 #include "opener/core/booklist.h"
 #include "opener/core/stubname.h"
 
+#include "platform/namehash.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -38,14 +40,52 @@ int findBook(const std::vector<std::string_view> &listLines, std::string_view na
     return -1;
 }
 
-int findMarkedBook(const std::vector<std::string_view> &listLines, std::string_view stem)
+MarkedBookIndex::MarkedBookIndex(const std::vector<std::string_view> &listLines)
+{
+    const std::size_t lineCount = std::min<std::size_t>(listLines.size(), std::numeric_limits<int>::max());
+    m_books.reserve(lineCount);
+    for (std::size_t line = 1; line < lineCount; ++line)
+        m_books.emplace_back(platform::nameHash(bookNameOf(listLines[line])), static_cast<int>(line - 1));
+    std::sort(m_books.begin(), m_books.end());
+}
+
+std::vector<int> MarkedBookIndex::booksWithHash(const std::vector<std::uint32_t> &hashes) const
+{
+    std::vector<int> books;
+    for (const std::uint32_t hash : hashes) {
+        auto at = std::lower_bound(m_books.begin(), m_books.end(), std::pair(hash, std::numeric_limits<int>::min()));
+        for (; at != m_books.end() && at->first == hash; ++at)
+            books.push_back(at->second);
+    }
+    std::sort(books.begin(), books.end());
+    books.erase(std::unique(books.begin(), books.end()), books.end());
+    return books;
+}
+
+int findMarkedBook(const std::vector<std::string_view> &listLines, std::string_view stem, const MarkedBookIndex *index)
 {
     if (!isMarkedStem(stem))
         return -1;
+    const auto leads = [&](std::size_t line) {
+        return markedStemLeadsTo(stem, bookNameOf(listLines[line]), bookIdOf(listLines[line]));
+    };
+    if (index) {
+        for (const int book : index->booksWithHash(markerHashes(stem)))
+            if (static_cast<std::size_t>(book) + 1 < listLines.size() && leads(static_cast<std::size_t>(book) + 1))
+                return book;
+        return -1;
+    }
     for (size_t line = 1; line < listLines.size() && line - 1 < std::numeric_limits<int>::max(); ++line)
-        if (markedStemLeadsTo(stem, bookNameOf(listLines[line])))
+        if (leads(line))
             return static_cast<int>(line - 1);
     return -1;
+}
+
+int resolveBook(const std::vector<std::string_view> &listLines, std::string_view bookName, const MarkedBookIndex *index)
+{
+    const int book = findBook(listLines, bookName);
+    // The stub of a name that no file name can carry as it stands carries a marked one.
+    return book >= 0 ? book : findMarkedBook(listLines, bookName, index);
 }
 
 } // namespace opener

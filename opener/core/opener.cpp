@@ -91,9 +91,7 @@ int BookOpener::findBook(std::string_view bookName) const
 {
     if (m_bookCount == 0)
         return -1;
-    const int index = opener::findBook(m_lines, bookName);
-    // The stub of a name that no file name can carry as it stands carries a marked one.
-    return index >= 0 ? index : findMarkedBook(m_lines, bookName);
+    return resolveBook(m_lines, bookName);
 }
 
 void BookOpener::openBook(int bookIndex)

@@ -14,12 +14,20 @@
 //   "abc:zz"                 -> "abc_zz~" + 8 hex digits   (":" names a stream)
 //   "NUL", no prefix         -> "NUL~" + 8 hex digits      (a device)
 //   "הפעלה" with "K "        -> "הפעלה~" + 8 hex digits    (would be the opener itself)
+//   "K___~IYW", no prefix     -> "K___~IYW~" + 8 hex digits (may be another file's short name)
+//
+// Where another book of the list would take a marked stem as its own (the hashes of
+// their names are alike), the marker carries the book's id too:
+//
+//   "a|b", id 3              -> "a_b~294C7DD6~3"           ("a_b0Bdsky" has that hash too)
 //
 // A name is marked when:
 //   - it holds a byte Windows refuses in a file name (< > : " / \ | ? *, 0x00-0x1F):
 //     "\" and "/" would lead into folders, ":" into a stream of another file;
 //   - the stub's file name would be a device (NUL.exe, com1.exe: no prefix only);
 //   - the stub's file name would be the opener's or the book list's, in any letter case;
+//   - the stub's file name has the shape of an 8.3 short name (K___~IYW.exe: no prefix
+//     only), which Windows may already give to another file of the folder;
 //   - without the prefix, it begins with "K " (the opener would drop those two bytes);
 //   - it is too long: a Linux file name holds 255 bytes of UTF-8, and a host on Windows
 //     starts no program whose whole path is longer than 259 characters (UTF-16 units).
@@ -31,9 +39,11 @@
 // wherever the stub was cut (opener/findbook.h). Names are Windows-1255 bytes: one byte
 // is one UTF-16 unit on Windows.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace opener {
 
@@ -58,12 +68,21 @@ std::optional<std::string> stubStem(std::string_view bookName, std::string_view 
 // The marked stem of a book whatever its name (for a name whose plain stub is taken by
 // another book); nothing when it does not fit.
 std::optional<std::string> markedStubStem(std::string_view bookName, std::size_t folderUnits);
+// The same with the book's id in the marker; nothing when the id cannot stand in a stem
+// (it must be 1 to 10 ASCII digits) or the stem does not fit.
+std::optional<std::string> markedStubStem(std::string_view bookName, std::size_t folderUnits, std::string_view bookId);
 
-// Whether a stem ends with the marker "~" and eight hex digits (0-9, A-F).
+// Whether a stem ends with a marker: "~" and eight hex digits (0-9, A-F), then perhaps
+// "~" and the digits of an id.
 bool isMarkedStem(std::string_view stem);
 
+// The name hashes a marked stem may stand for: one for each way it reads as a marker
+// ("~AAAAAAAA~12345678" reads both ways); none when it is not marked.
+std::vector<std::uint32_t> markerHashes(std::string_view stem);
+
 // Whether a marked stem, as the opener reads it from a stub's file name (one leading "K "
-// already dropped), stands for the book name.
-bool markedStemLeadsTo(std::string_view stem, std::string_view bookName);
+// already dropped), stands for the book of that name and id (the id counts only for a
+// marker that carries one).
+bool markedStemLeadsTo(std::string_view stem, std::string_view bookName, std::string_view bookId = {});
 
 } // namespace opener

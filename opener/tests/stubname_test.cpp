@@ -191,3 +191,52 @@ TEST(StubStem, AMarkedStemLeadsOnlyToItsOwnName)
     EXPECT_EQ(findMarkedBook({storage.begin(), storage.end()}, stem), 1);
     EXPECT_EQ(findMarkedBook({storage.begin(), storage.end()}, "abc_zz"), -1);
 }
+
+// A name shaped like an 8.3 short name may already be the short name of another file
+// in the folder (Windows and Wine make them): without the prefix it is marked from the
+// start. With "K " and its blank no short name looks like it.
+TEST(StubStem, NamesShapedLikeShortNamesAreMarkedWithoutThePrefix)
+{
+    struct Case {
+        const char *name;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"K___~IYW", true}, {"BOOK~1", true}, {"AB12CD~1", true}, {"a~b", true},
+        {"ABCDEFGH~1", false}, {"a~", false}, {"a~-1", false}, {"Plain", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = stemIn(c.name, "");
+        EXPECT_EQ(stem != c.name, c.marked) << stem;
+        if (c.marked) {
+            EXPECT_TRUE(markedStemLeadsTo(stem, c.name)) << stem;
+        }
+        EXPECT_EQ(stemIn(c.name, "K "), c.name);
+    }
+}
+
+// Two names with one hash and one kept text ("a_b0Bdsky" and "a|b": 294C7DD6) are one
+// plain marker: the first in the list would take it. A marker with the id tells them apart,
+// with or without the index by hash.
+TEST(StubStem, AMarkerWithTheIdLeadsOnlyToThatBook)
+{
+    const std::string stem = markedStubStem("a|b", 21, "3").value_or("<none>");
+    EXPECT_EQ(stem, "a_b~294C7DD6~3");
+    EXPECT_TRUE(isMarkedStem(stem));
+    EXPECT_TRUE(markedStemLeadsTo(stem, "a|b", "3"));
+    EXPECT_FALSE(markedStemLeadsTo(stem, "a|b", "2")) << "another id";
+    EXPECT_FALSE(markedStemLeadsTo(stem, "a_b0Bdsky", "2")) << "the other book of that hash and text";
+    for (const char *id : {"", "x3", "12345678901", "3 "})
+        EXPECT_EQ(markedStubStem("a|b", 21, id), std::nullopt) << "id [" << id << "]";
+
+    const std::vector<std::string> storage{"G:\\", "a_b0Bdsky\t2\ts", "a|b\t3\ts"};
+    const std::vector<std::string_view> lines(storage.begin(), storage.end());
+    const MarkedBookIndex index(lines);
+    for (const MarkedBookIndex *by : {static_cast<const MarkedBookIndex *>(nullptr), &index}) {
+        EXPECT_EQ(resolveBook(lines, *markedStubStem("a|b", 21), by), 0) << "the plain marker cannot tell them apart";
+        EXPECT_EQ(resolveBook(lines, stem, by), 1);
+        EXPECT_EQ(resolveBook(lines, "a_b0Bdsky", by), 0);
+        EXPECT_EQ(resolveBook(lines, "a_b~294C7DD6~5", by), -1) << "no book has id 5";
+    }
+}

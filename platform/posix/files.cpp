@@ -5,6 +5,7 @@
 #include "platform/temporaryname.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -195,6 +196,29 @@ std::string systemFailureText(int errorNumber)
     return failureReasonText(failureReasonOfErrno(errorNumber), std::strerror(errorNumber));
 }
 
+std::optional<std::string> storedFileName(const std::string &nativePath)
+{
+    // A Linux path reaches a file by its own name only.
+    struct stat info{};
+    if (nativePath.empty() || ::lstat(nativePath.c_str(), &info) != 0)
+        return std::nullopt;
+    return fileNameOf(nativePath);
+}
+
+void refuseAnotherFilesName(const std::string &nativePath, std::string_view what)
+{
+    if (const auto stored = storedFileName(nativePath); stored && *stored != fileNameOf(nativePath))
+        throw FileError(std::string(what) + ": " + pathForMessage(nativePath));
+}
+
+void refuseTooLongName(const std::string &nativePath, std::string_view what)
+{
+    const long nameMax = ::pathconf(folderOf(nativePath).c_str(), _PC_NAME_MAX);
+    const std::size_t maxName = nameMax > 0 ? static_cast<std::size_t>(nameMax) : NAME_MAX;
+    if (fileNameOf(nativePath).size() > maxName || nativePath.size() >= PATH_MAX)
+        throwFileError(what, nativePath, ENAMETOOLONG);
+}
+
 bool folderExists(const std::string &nativePath)
 {
     struct stat info{};
@@ -218,6 +242,7 @@ void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
         if (!error)
             target = resolved.string();
     }
+    refuseTooLongName(target, "לא ניתן לכתוב את הקובץ");
     TemporaryFile temporary(target);
     writeAll(temporary.file(), bytes, target);
     temporary.commit();
@@ -233,6 +258,7 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
     // Like cp: the source's permission bits (a stub stays executable), writable by
     // its owner so that the next run can replace it, less the umask.
     const mode_t copyMode = ((info.st_mode & 0777) | 0200) & ~currentUmask();
+    refuseTooLongName(targetNative, "לא ניתן ליצור את הקובץ");
     if (mode == CopyMode::Atomically) {
         TemporaryFile temporary(targetNative);
         temporary.setMode(copyMode);

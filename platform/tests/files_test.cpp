@@ -72,6 +72,24 @@ TEST_F(FilesTest, CopyFromAMissingSourceTouchesNoTarget)
     EXPECT_THROW(copyFile(m_folder.string(), at("new")), FileError); // a folder is no file
 }
 
+// A name longer than the file system takes is told as such before a byte is written
+// (a whole book is not copied first only to fail at the rename).
+TEST_F(FilesTest, ANameTooLongIsToldSoBeforeWriting)
+{
+    writeFileAtomically(at("book.pdf"), "%PDF");
+    const std::string target = at(std::string(252, 'a') + ".pdf");
+    for (const auto mode : {CopyMode::Direct, CopyMode::Atomically}) {
+        try {
+            copyFile(at("book.pdf"), target, mode);
+            ADD_FAILURE() << "a 256-byte name was written";
+        } catch (const FileError &error) {
+            EXPECT_NE(std::string(error.what()).find("שם הקובץ ארוך מדי"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW(writeFileAtomically(target, "x"), FileError);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
 TEST_F(FilesTest, ForceDirectoriesMakesTheWholeChain)
 {
     forceDirectories(at("a/b/c"));

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include <windows.h>
@@ -235,6 +237,70 @@ TEST_F(WindowsFilesTest, CopiesAreFilesOfTheirOwn)
 
     copyFile(path("stub.exe"), path("atomic.exe"), CopyMode::Atomically);
     EXPECT_EQ(readWholeFile(path("atomic.exe")), "MZ stub");
+}
+
+// Windows reaches a file by its 8.3 short name too ("K___~IYW.EXE" for "K הפעלה.exe"):
+// no write through that name lands on the file, whichever way it writes, and the file
+// stays byte for byte. Its own name, in any letter case, is written as ever.
+TEST_F(WindowsFilesTest, AShortNameOfAnotherFileIsNeverWrittenThrough)
+{
+    const std::string name = "K \xD7\x94\xD7\xA4\xD7\xA2\xD7\x9C\xD7\x94.exe"; // "K הפעלה.exe"
+    writeFileAtomically(path(name), "the opener");
+    writeFileAtomically(path("source.exe"), "a stub");
+    std::wstring shortPath(1024, L'\0');
+    shortPath.resize(GetShortPathNameW(wide(path(name)).c_str(), shortPath.data(), 1024));
+    const std::string alias = path(utf16ToUtf8(std::u16string(shortPath.begin() + static_cast<std::ptrdiff_t>(shortPath.rfind(L'\\')) + 1, shortPath.end())));
+    if (shortPath.empty() || alias == path(name))
+        GTEST_SKIP() << "this volume makes no 8.3 names";
+    EXPECT_EQ(storedFileName(alias), name) << alias;
+    EXPECT_EQ(storedFileName(path(name)), name);
+    EXPECT_EQ(storedFileName(path("none.exe")), std::nullopt);
+
+    const std::pair<const char *, std::function<void()>> writes[] = {
+        {"replace", [&] { writeFileAtomically(alias, "x"); }},
+        {"copy whole", [&] { copyFile(path("source.exe"), alias, CopyMode::Atomically); }},
+        {"copy", [&] { copyFile(path("source.exe"), alias, CopyMode::Direct); }},
+        {"stub copy", [&] { CopySource(path("source.exe")).copyTo(alias); }},
+    };
+    for (const auto &[how, write] : writes) {
+        SCOPED_TRACE(how);
+        try {
+            write();
+            ADD_FAILURE() << "written through " << alias;
+        } catch (const FileError &error) {
+            EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << "the other file is named: " << error.what();
+        }
+        EXPECT_EQ(readWholeFile(path(name)), "the opener");
+    }
+    copyFile(path("source.exe"), path("k \xD7\x94\xD7\xA4\xD7\xA2\xD7\x9C\xD7\x94.EXE"), CopyMode::Atomically);
+    EXPECT_EQ(readWholeFile(path(name)), "a stub");
+}
+
+// A name longer than a file system takes is told as such before anything is written, not
+// as a missing folder.
+TEST_F(WindowsFilesTest, ANameTooLongIsToldSo)
+{
+    writeFileAtomically(path("book.pdf"), "%PDF");
+    const std::string target = path(std::string(296, 'a') + ".pdf");
+    const std::pair<const char *, std::function<void()>> writes[] = {
+        {"replace", [&] { writeFileAtomically(target, "x"); }},
+        {"copy whole", [&] { copyFile(path("book.pdf"), target, CopyMode::Atomically); }},
+        {"copy", [&] { copyFile(path("book.pdf"), target, CopyMode::Direct); }},
+        {"stub copy", [&] { CopySource(path("book.pdf")).copyTo(target); }},
+    };
+    for (const auto &[how, write] : writes) {
+        SCOPED_TRACE(how);
+        try {
+            write();
+            ADD_FAILURE() << "a 300-character name was written";
+        } catch (const FileError &error) {
+            EXPECT_NE(std::string(error.what()).find("\xD7\xA9\xD7\x9D \xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 "
+                                                     "\xD7\x90\xD7\xA8\xD7\x95\xD7\x9A \xD7\x9E\xD7\x93\xD7\x99"),
+                      std::string::npos)
+                << error.what(); // "שם הקובץ ארוך מדי"
+        }
+    }
+    EXPECT_EQ(namesIn(m_folder), std::vector<std::string>{"book.pdf"});
 }
 
 TEST(WindowsDrives, FoldersAreFoundThroughThePrefixDriveTable)

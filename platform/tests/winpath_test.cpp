@@ -104,3 +104,18 @@ TEST(WinPath, NativeToWindowsForm)
     const std::string back = *toNativePath(toWindowsPath("/opt/kit/K \u05D4.exe"));
     EXPECT_EQ(back, "/opt/kit/K \u05D4.exe");
 }
+
+TEST(WindowsNames, ShapesOfShortNames)
+{
+    struct Case {
+        const char *name;
+        bool shortShape;
+    };
+    const Case cases[] = {
+        {"K___~IYW.exe", true}, {"BOOK~1", true}, {"AB12CD~1.PDF", true}, {"a~b.exe", true}, {"~1.txt", true},
+        {"K K___~IYW.exe", false}, {"K BOOK~1.exe", false}, {"ABCDEFGH~1.exe", false}, {"a~b.exe4", false}, {"a~.exe", false},
+        {"~-1.exe", false}, {"book.exe", false}, {"a~b~.exe", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::hasShortNameShape(c.name), c.shortShape) << c.name;
+}

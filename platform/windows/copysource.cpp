@@ -15,6 +15,10 @@ CopySource::CopySource(const std::string &nativePath) : m_path(nativePath)
 
 void CopySource::copyTo(const std::string &targetNative)
 {
+    // A name that reaches a file of another name (by its 8.3 short name) would remove
+    // that file: it is refused before anything is touched.
+    refuseTooLongName(targetNative, "לא ניתן ליצור את הקובץ");
+    refuseAnotherFilesName(targetNative, "לא ניתן לכתוב את הקובץ");
     // Whatever stood at the name goes first, so the copy is a file of its own. A
     // read-only leftover of an earlier install is made writable to be removed.
     const std::wstring target = widePath(targetNative);

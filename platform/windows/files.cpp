@@ -17,6 +17,10 @@ namespace {
 constexpr std::string_view kCannotCreate = "לא ניתן ליצור את הקובץ";
 constexpr std::string_view kCannotRead = "לא ניתן לקרוא את הקובץ";
 constexpr std::string_view kCannotWrite = "לא ניתן לכתוב את הקובץ";
+constexpr std::string_view kReachesAnotherFile = "השם מוביל לקובץ אחר שכבר נמצא בתיקיה: ";
+// A name's UTF-16 units in every file system Windows writes; a whole "\\?\" path's.
+constexpr std::size_t kMaxNameUnits = 255;
+constexpr std::size_t kMaxPathUnits = 32767;
 
 int lastError()
 {
@@ -178,8 +182,58 @@ bool fileExists(const std::string &nativePath)
         && !(attributes & FILE_ATTRIBUTE_DEVICE);
 }
 
+std::optional<std::string> storedFileName(const std::string &nativePath)
+{
+    const std::wstring path = widePath(nativePath);
+    if (nativePath.empty() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return std::nullopt;
+    std::wstring longPath(MAX_PATH, L'\0');
+    DWORD length = GetLongPathNameW(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+    if (length >= longPath.size()) {
+        longPath.resize(length + 1);
+        length = GetLongPathNameW(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+    }
+    if (length > 0 && length < longPath.size()) {
+        longPath.resize(length);
+        while (longPath.size() > 1 && (longPath.back() == L'\\' || longPath.back() == L'/'))
+            longPath.pop_back();
+        return narrow(std::wstring_view(longPath).substr(longPath.find_last_of(L"\\/") + 1));
+    }
+    // The folder's entry itself, where the long form cannot be had.
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return fileNameOf(nativePath);
+    FindClose(search);
+    return narrow(found.cFileName);
+}
+
+void refuseAnotherFilesName(const std::string &nativePath, std::string_view what)
+{
+    const auto stored = storedFileName(nativePath);
+    if (!stored)
+        return;
+    const std::wstring meant = widen(fileNameOf(nativePath));
+    const std::wstring kept = widen(*stored);
+    // Compared as the file system compares names: every letter case alike.
+    if (CompareStringOrdinal(meant.c_str(), static_cast<int>(meant.size()), kept.c_str(), static_cast<int>(kept.size()),
+                             TRUE)
+        == CSTR_EQUAL)
+        return;
+    throw FileError(std::string(what) + ": " + pathForMessage(nativePath) + "\n" + std::string(kReachesAnotherFile)
+                    + pathForMessage(*stored));
+}
+
+void refuseTooLongName(const std::string &nativePath, std::string_view what)
+{
+    if (widen(fileNameOf(nativePath)).size() > kMaxNameUnits || widePath(nativePath).size() > kMaxPathUnits)
+        throwFileError(what, nativePath, ERROR_FILENAME_EXCED_RANGE);
+}
+
 void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
 {
+    refuseTooLongName(nativePath, kCannotWrite);
+    refuseAnotherFilesName(nativePath, kCannotWrite);
     refuseReadOnly(nativePath);
     TemporaryFile temporary(nativePath);
     writeAll(temporary.file(), bytes, nativePath);
@@ -189,6 +243,8 @@ void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
 void copyFile(const std::string &sourceNative, const std::string &targetNative, CopyMode mode)
 {
     const FileHandle source = openRegularFile(sourceNative);
+    refuseTooLongName(targetNative, kCannotCreate);
+    refuseAnotherFilesName(targetNative, kCannotWrite);
     if (mode == CopyMode::Atomically) {
         refuseReadOnly(targetNative);
         TemporaryFile temporary(targetNative);

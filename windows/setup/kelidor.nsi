@@ -67,6 +67,9 @@ Page custom CollectionPage CollectionPageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
 ; Hebrew: the pages read right to left.
 !insertmacro MUI_LANGUAGE "Hebrew"
+; The installer system's Hebrew "Close" (the uninstaller's last button) ends with a bare
+; "&", which the button shows as it stands: the key letter goes first, as on the others.
+LangString ^CloseBtn ${LANG_HEBREW} "&סגור"
 
 ; Whether FOLDER holds a collection's two data files: "yes" or "no" in RESULT.
 !macro HoldsCollection FOLDER RESULT

@@ -3,6 +3,7 @@
 // would show.
 //
 //   copyrun <tool's own path> <chosen folder> <prefix: 1|0> <sub-folder: 1|0> <drive text>
+//   copyrun shortname <path>     prints the 8.3 short name Windows gives the file
 //
 // Paths as Windows gives them (UTF-16 on the command line). Prints "message <text>" for
 // every message and "error <text>" for a failure that ends the run (exit code 1), then
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -47,6 +49,15 @@ int main()
 {
     int count = 0;
     wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments && count == 3 && std::wstring_view(arguments[1]) == L"shortname") {
+        std::wstring shortPath(32768, L'\0');
+        shortPath.resize(GetShortPathNameW(arguments[2], shortPath.data(), static_cast<DWORD>(shortPath.size())));
+        if (shortPath.empty())
+            return 1;
+        print(platform::utf16ToUtf8(std::u16string(shortPath.begin() + static_cast<std::ptrdiff_t>(shortPath.rfind(L'\\') + 1),
+                                                    shortPath.end())));
+        return 0;
+    }
     if (!arguments || count != 6)
         return 2;
     integrator::CopyRunSettings settings;

@@ -4,6 +4,7 @@
 #include "platform/win32/controls.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/window.h"
+#include "platform/files.h"
 
 #include "tests/support/win32/modal.h"
 
@@ -272,6 +273,66 @@ TEST_F(LayerTest, TheFontDialogGivesBackWhatWasThereOnOkAndTheEffectsChosen)
     EXPECT_TRUE(chosen->font.lfUnderline);
     EXPECT_TRUE(chosen->font.lfStrikeOut);
     EXPECT_EQ(chosen->font.lfHeight, -12);
+}
+
+// A path without a blank would make the box as wide as the path (Windows widens a box
+// to its widest word): the box breaks it, stays inside the work area, and Ctrl+C (the
+// box's WM_COPY) still copies the whole text, without the breaks.
+TEST_F(LayerTest, ABoxWithALongUnbrokenPathFitsTheWorkArea)
+{
+    window.show();
+    const std::string path = "C:\\" + std::string(120, 'a') + "\\" + std::string(172, 'b') + ".pdf";
+    ASSERT_EQ(path.size(), 300u);
+    const std::string text = "\xD7\xA9\xD7\x9D: " + platform::pathForMessage(path) + "\n\xD7\xA1\xD7\x95\xD7\xA3"; // "שם: ", "סוף"
+    RECT box{};
+    std::wstring copied, copiedByKeys;
+    const auto clipboardText = [] {
+        std::wstring held;
+        if (OpenClipboard(nullptr)) {
+            if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                held = static_cast<const wchar_t *>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        return held;
+    };
+    {
+        const ModalCloser closer(window.handle(), WM_COMMAND, IDOK, 0, [&](HWND modal) {
+            GetWindowRect(modal, &box);
+            SendMessageW(modal, WM_COPY, 0, 0);
+            copied = clipboardText();
+            // Ctrl+C as the reader types it, into the box's focused button.
+            if (OpenClipboard(nullptr)) {
+                EmptyClipboard();
+                CloseClipboard();
+            }
+            INPUT keys[4] = {};
+            const WORD codes[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+            for (int i = 0; i < 4; ++i) {
+                keys[i].type = INPUT_KEYBOARD;
+                keys[i].ki.wVk = codes[i];
+                keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+            }
+            SendInput(4, keys, sizeof(INPUT));
+            for (int i = 0; i < 100 && copiedByKeys.empty(); ++i) {
+                Sleep(20);
+                copiedByKeys = clipboardText();
+            }
+        });
+        showMessage(window.handle(), "caption", text, platform::MessageIcon::Stop);
+        ASSERT_NE(closer.closed(), nullptr) << "no box came";
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromRect(&box, MONITOR_DEFAULTTONEAREST), &monitor));
+    EXPECT_GE(box.left, monitor.rcWork.left);
+    EXPECT_LE(box.right, monitor.rcWork.right);
+    EXPECT_LE(box.right - box.left, (monitor.rcWork.right - monitor.rcWork.left) * 3 / 4);
+    const std::wstring widePath(path.begin(), path.end());
+    EXPECT_NE(copied.find(widePath), std::wstring::npos) << "the copy lost the whole path";
+    EXPECT_NE(copied.find(L"caption"), std::wstring::npos);
+    EXPECT_EQ(copiedByKeys, copied) << "Ctrl+C copies what WM_COPY does";
 }
 
 } // namespace

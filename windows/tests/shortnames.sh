@@ -1,0 +1,79 @@
+#!/bin/sh
+# Book names that are the 8.3 short names of files already in the target folder (Windows
+# and Wine give "K הפעלה.exe" one such as K___~IYW.EXE): a copy run without the "K "
+# prefix into C:\OTZAR\pdf leaves the opener byte for byte, tells no failure, gives every
+# book a stub of its own, and the host stand-in starting each stub makes the PDF viewer
+# open that stub's own book.
+#
+#   shortnames.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+: "${WINEPREFIX:?}" "${KELIDOR_WINE_DRIVES:?}"
+export LC_ALL=C.UTF-8
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
+
+windows=$here/..
+. "$windows/tests/winetest.sh"
+fail() { echo "FAILED: $*" >&2; exit 1; }
+kit=$1 driver=$2 host=$3 viewer=$4
+drive_c=$WINEPREFIX/drive_c
+tools=$drive_c/kelidor-shortname-test
+books=$KELIDOR_WINE_DRIVES/f/kdapp/WebApp/WebApp/App_Data/PDFS
+opener='K הפעלה.exe'
+target=$drive_c/OTZAR/pdf
+rm -rf "$drive_c/OTZAR" "$tools" "$books"
+mkdir -p "$tools/kit" "$books/s" "$target"
+cp "$kit/$opener" "$kit/tessum.exe" "$tools/kit/"
+cp "$driver" "$tools/kit/copyrun.exe"
+cp "$host" "$tools/host.exe"
+cp "$viewer" "$tools/viewer.exe"
+record=$tools/opened.txt
+register_viewer 'C:\kelidor-shortname-test\viewer.exe'
+
+# Book names (UTF-8) -> the list beside the tool: line 0 on another drive, then
+# "name TAB id TAB s" sorted by Windows-1255 bytes; book i's PDF is s\i.pdf.
+write_list() {
+  printf '%s\n' "$@" | awk '{ printf "%s\t%d\ts\n", $0, NR }' | iconv -f UTF-8 -t CP1255 | LC_ALL=C sort \
+    | sed 's/$/\r/' > "$tools/books.1255"
+  { printf 'X:\\old\\\r\n'; cat "$tools/books.1255"; } > "$tools/kit/K נתונים.txt"
+  for i in $(seq $#); do printf '%%PDF-1.4\n' > "$books/s/$i.pdf"; done
+}
+copy_run() {
+  wine "$tools/kit/copyrun.exe" 'C:\kelidor-shortname-test\kit\parvolin.exe' 'C:\OTZAR\pdf' 0 0 'F:\' | tr -d '\r'
+}
+short_name() {
+  wine "$tools/kit/copyrun.exe" shortname "C:\\OTZAR\\pdf\\$1" | tr -d '\r'
+}
+
+# A first run puts the opener and a stub with a long name in place.
+write_list 'Long book name'
+copy_run
+opener_short=$(short_name "$opener")
+stub_short=$(short_name 'Long book name.exe')
+echo "short names: $opener_short, $stub_short"
+[ "${opener_short%.*}" != "${opener%.*}" ] || { echo "this prefix makes no 8.3 names"; exit 77; }
+
+# Then the books named as those short names, beside ordinary ones.
+set -- "${opener_short%.*}" "${stub_short%.*}" 'Long book name' Plain 'בראשית'
+write_list "$@"
+out=$(copy_run)
+printf '%s\n' "$out"
+printf '%s\n' "$out" | grep -qx "written $# of $#" || fail "not every book got its stub"
+printf '%s\n' "$out" | grep -q '^message\|^error' && fail "the run told of a failure"
+cmp -s "$kit/$opener" "$target/$opener" || fail "the opener was written over"
+stubs=$(cd "$target" && ls | grep '\.exe$' | grep -vx "$opener")
+[ "$(printf '%s\n' "$stubs" | wc -l)" -eq $# ] || fail "$(printf '%s\n' "$stubs" | wc -l) stubs for $# books"
+
+: > "$tools/ids"
+printf '%s\n' "$stubs" | while IFS= read -r stub; do
+  rm -f "$record"
+  said=$(wine "$tools/host.exe" create "C:\\OTZAR\\pdf\\$stub" 2>&1) || fail "host '$stub': $said"
+  wait_for "$record" 30 || fail "'$stub': the viewer was not started"
+  seen=$(cut -d' ' -f2- "$record")
+  id=${seen##*\\}
+  printf '%s\n' "${id%.pdf}" >> "$tools/ids"
+  printf 'ok: %s -> %s\n' "$stub" "$id"
+done
+[ "$(sort -n "$tools/ids" | tr '\n' ' ')" = "$(seq $# | tr '\n' ' ')" ] \
+  || fail "the books opened are $(sort -n "$tools/ids" | tr '\n' ' ')"
+echo "all passed: $# stubs, each its own book, the opener whole"
