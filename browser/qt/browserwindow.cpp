@@ -396,6 +396,11 @@ void BrowserWindow::showNoPictureNotice()
     m_previewBox->repaint();
 }
 
+void BrowserWindow::describePreview(const std::string &text)
+{
+    m_previewBox->setAccessibleDescription(platform::fromUtf8(text));
+}
+
 void BrowserWindow::showMessage(const std::string &caption, const std::string &text, MessageIcon icon)
 {
     m_services.messenger.show(platform::fromUtf8(caption), platform::fromUtf8(text), icon);

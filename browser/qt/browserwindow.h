@@ -108,6 +108,7 @@ private:
     void selectNone() override;
     bool showThumbnail(const std::string &nativePath) override;
     void showNoPictureNotice() override;
+    void describePreview(const std::string &text) override;
     void showMessage(const std::string &caption, const std::string &text, MessageIcon icon) override;
     std::optional<std::string> askSaveFile(const std::optional<std::string> &nativeFolder,
                                            const std::string &fileName) override;

@@ -3,6 +3,7 @@
 #include "browser/win32/picture.h"
 
 #include "browser/core/layout.h"
+#include "browser/core/spoken.h"
 #include "platform/codec.h"
 #include "platform/windows/dpi.h"
 #include "platform/windows/messageloop.h"
@@ -400,8 +401,13 @@ bool BrowserWindow::showThumbnail(const std::string &nativePath)
 
 void BrowserWindow::showNoPictureNotice()
 {
-    m_preview.showNotice(wide("לא נמצאה תמונה"), m_noticeFont.get(), RGB(255, 0, 0));
+    m_preview.showNotice(platform::widen(kNoPictureNotice), m_noticeFont.get(), RGB(255, 0, 0));
     m_previewShown = true;
+}
+
+void BrowserWindow::describePreview(const std::string &text)
+{
+    setTextOf(m_preview.handle(), platform::widen(text));
 }
 
 void BrowserWindow::showMessage(const std::string &caption, const std::string &text, MessageIcon icon)

@@ -61,3 +61,17 @@ TEST(Codec, Utf16RoundTrips)
     const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
     EXPECT_EQ(utf16ToUtf8(lone), "a?b?");
 }
+
+TEST(Codec, DirectionMarksLeaveWhatIsSpoken)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"\u2067שם\u2069", "שם"},                        // isolates
+        {"\u2066.wine\u2069", ".wine"},
+        {"\u200Fא\u200Eb\u061C", "אb"},                   // marks
+        {"\u202Ba\u202Db\u202Ec\u202Ad\u202C", "abcd"}, // embeddings and overrides
+        {"\u2065\u2070\u200D\u05D0", "\u2065\u2070\u200D\u05D0"}, // their neighbours stay
+        {"a\xE2\x80", "a\xE2\x80"},                      // cut short: left as it is
+    };
+    for (const auto &[text, spoken] : cases)
+        EXPECT_EQ(withoutDirectionMarks(text), spoken) << text;
+}
