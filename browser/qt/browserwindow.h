@@ -20,7 +20,6 @@ class QFontDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -126,7 +125,7 @@ private:
     QLabel *m_titleHeading = nullptr;
     QLabel *m_authorHeading = nullptr;
     QPushButton *m_openButton = nullptr;
-    QListView *m_bookList = nullptr;
+    BookListView *m_bookList = nullptr;
     QLineEdit *m_searchBox = nullptr;
     QPushButton *m_searchButton = nullptr;
     QRadioButton *m_searchTitlesRadio = nullptr;
