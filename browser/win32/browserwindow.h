@@ -126,13 +126,15 @@ private:
     DataFile &m_dataFile;
     WindowServices m_services;
 
-    platform::win32::ListBox m_list;
+    platform::win32::ListView m_list;
     platform::win32::EditBox m_searchBox;
     platform::win32::Button m_searchButton, m_searchTitles, m_searchAuthors, m_allBooksButton, m_saveButton,
         m_cancelSaveButton, m_openButton, m_aboutButton;
     platform::win32::Label m_titleHeading, m_authorHeading, m_booksFolderLabel;
     platform::win32::Panel m_panel;
     platform::win32::PictureBox m_preview;
+    // The preview heard as a picture named after its book.
+    platform::win32::AccessibleAnnotation m_annotation;
     HWND m_booksFolderEdit = nullptr;
     HWND m_saveProgress = nullptr;
 
