@@ -471,8 +471,12 @@ void ListView::create(Window &owner, HWND parent, const ControlSpec &spec, Event
 
 void ListView::setRowCount(int rows)
 {
+    // Selection and focus are taken from the rows that have them: the focus taken from
+    // every row (-1) would be taken one row at a time.
+    selectNone();
+    if (const int focused = currentRow(); focused >= 0)
+        ListView_SetItemState(handle(), focused, 0, LVIS_FOCUSED);
     ListView_SetItemCountEx(handle(), std::max(rows, 0), 0);
-    ListView_SetItemState(handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_SetSelectionMark(handle(), -1);
     if (rows > 0)
         ListView_EnsureVisible(handle(), 0, FALSE);
@@ -509,7 +513,8 @@ std::vector<int> ListView::selectedRows() const
 
 void ListView::selectNone()
 {
-    ListView_SetItemState(handle(), -1, 0, LVIS_SELECTED);
+    if (ListView_GetSelectedCount(handle()) > 0)
+        ListView_SetItemState(handle(), -1, 0, LVIS_SELECTED);
 }
 
 void ListView::scrollRowToTop(int row)
