@@ -194,3 +194,32 @@ std::u16string withoutHebrewMarks(std::u16string_view utf16)
 }
 
 } // namespace platform
+
+namespace platform {
+
+std::string withoutDirectionMarks(std::string_view utf8)
+{
+    // Every mark is three bytes: E2 80 8E/8F/AA..AE, E2 81 A6..A9, or D8 9C (U+061C, two).
+    std::string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = [&](std::size_t at) { return at < utf8.size() ? static_cast<unsigned char>(utf8[at]) : 0U; };
+        if (byte(i) == 0xE2 && byte(i + 1) == 0x80
+            && (byte(i + 2) == 0x8E || byte(i + 2) == 0x8F || (byte(i + 2) >= 0xAA && byte(i + 2) <= 0xAE))) {
+            i += 2;
+            continue;
+        }
+        if (byte(i) == 0xE2 && byte(i + 1) == 0x81 && byte(i + 2) >= 0xA6 && byte(i + 2) <= 0xA9) {
+            i += 2;
+            continue;
+        }
+        if (byte(i) == 0xD8 && byte(i + 1) == 0x9C) {
+            i += 1;
+            continue;
+        }
+        text += utf8[i];
+    }
+    return text;
+}
+
+} // namespace platform

@@ -38,3 +38,12 @@ std::string utf16ToWin1255(std::u16string_view utf16);
 std::u16string withoutHebrewMarks(std::u16string_view utf16);
 
 } // namespace platform
+
+namespace platform {
+
+// UTF-8 text without the invisible marks that steer its direction (U+200E, U+200F,
+// U+061C, U+202A..U+202E, U+2066..U+2069): what a screen reader is handed to speak,
+// which would otherwise spell them out or stumble over them.
+std::string withoutDirectionMarks(std::string_view utf8);
+
+} // namespace platform

@@ -14,6 +14,8 @@ namespace about {
 // The maker's web address as the link shows it, without a scheme, and the e-mail.
 inline constexpr std::string_view kWebAddress = "www.kelidor.example/";
 inline constexpr std::string_view kMailAddress = "info@kelidor.example";
+// What a screen reader calls the memo of the box's lines.
+inline constexpr std::string_view kMemoName = "פרטי התוכנה";
 
 // "גירסא " and the version in the number style: "גירסא 1.00", "גירסא 1,234.50".
 std::string versionLine(double version, const NumberSeparators &separators);

@@ -2,13 +2,17 @@
 
 #include "about/core/aboutlayout.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/qtext.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QStyleOptionFocusRect>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,12 +24,16 @@
 namespace about {
 namespace {
 
-// A label that acts on a click of the left mouse button.
+// A link drawn as a label: a click of the left mouse button follows it, and so do
+// Enter and Space once Tab has brought the keys to it. A screen reader hears a link.
 class ClickableLabel : public QLabel {
 public:
     ClickableLabel(const QString &text, QWidget *parent, std::function<void()> onClick)
         : QLabel(text, parent), m_onClick(std::move(onClick))
     {
+        setFocusPolicy(Qt::StrongFocus);
+        platform::setAccessibleRole(*this, QAccessible::Link);
+        setAccessibleName(text);
     }
 
 protected:
@@ -34,6 +42,30 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_onClick();
         QLabel::mouseReleaseEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            m_onClick();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        // The focus frame round the address, where the keys are.
+        QPainter painter(this);
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        const int frameWidth = std::min(width(), fontMetrics().horizontalAdvance(text()) + 4);
+        frame.rect = QRect((width() - frameWidth) / 2, 0, frameWidth, height());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
     }
 
 private:
@@ -77,7 +109,10 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     m_memo->setReadOnly(true);
     m_memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_memo->setFrameShape(QFrame::NoFrame);
-    m_memo->setFocusPolicy(Qt::ClickFocus); // not on the tab key's way
+    // The first stop of the Tab key: a screen reader reads the lines when it lands here.
+    m_memo->setFocusPolicy(Qt::StrongFocus);
+    m_memo->setTabChangesFocus(true);
+    m_memo->setAccessibleName(platform::fromUtf8(kMemoName));
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette memoColours = m_memo->palette();

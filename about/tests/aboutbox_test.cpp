@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QAccessible>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -148,6 +149,39 @@ private Q_SLOTS:
         });
         QCOMPARE(opened.size(), size_t{1});
         QCOMPARE(QString::fromStdString(opened[0]), QStringLiteral("http://www.kelidor.example/"));
+    }
+
+    void tabReachesTheTextAndTheLinkAndEnterFollowsIt()
+    {
+        std::vector<std::string> opened;
+        AboutBox box(nullptr, [&](const std::string &address) { opened.push_back(address); });
+        auto *memo = box.findChild<QTextEdit *>(QStringLiteral("Memo1"));
+        auto *link = box.findChild<QLabel *>(QStringLiteral("Label1"));
+        QStringList stops;
+        QString memoName, memoText, linkName;
+        QAccessible::Role linkRole = QAccessible::NoRole;
+        showAndInspect(box, "Ondarel", 1.0, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+            for (int i = 0; i < 3; ++i) {
+                QWidget *focused = QApplication::focusWidget();
+                stops << (focused ? focused->objectName() : QString());
+                QTest::keyClick(focused ? focused : &box, Qt::Key_Tab);
+            }
+            QAccessibleInterface *memoFace = QAccessible::queryAccessibleInterface(memo);
+            memoName = memoFace->text(QAccessible::Name);
+            memoText = memoFace->textInterface()->text(0, memoFace->textInterface()->characterCount());
+            QAccessibleInterface *linkFace = QAccessible::queryAccessibleInterface(link);
+            linkRole = linkFace->role();
+            linkName = linkFace->text(QAccessible::Name);
+            QTest::keyClick(link, Qt::Key_Return);
+        });
+        QCOMPARE(stops, (QStringList{QStringLiteral("Memo1"), QStringLiteral("Label1"), QStringLiteral("Memo1")}));
+        QCOMPARE(memoName, QStringLiteral("פרטי התוכנה"));
+        QVERIFY2(memoText.contains(QStringLiteral("Ondarel")) && memoText.contains(QStringLiteral("גירסא")),
+                 qPrintable(memoText));
+        QCOMPARE(linkRole, QAccessible::Link);
+        QCOMPARE(linkName, QStringLiteral("www.kelidor.example/"));
+        QCOMPARE(opened, std::vector<std::string>{"http://www.kelidor.example/"});
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/windows/dpi.h"
 #include "platform/windows/wide.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,12 @@ AboutBox::AboutBox(HWND owner, AddressOpener openAddress)
     static const WindowClass kBoxClass{L"KelidorAboutBox", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
     create(kBoxClass, kExStyle, L"אודות", kStyle, owner);
     makeFonts();
-    m_memo.create(handle(), 0, L"", DT_RTLREADING | DT_CENTER | DT_WORDBREAK);
-    m_link.create(handle(), 0, platform::widen(kWebAddress), DT_CENTER | DT_SINGLELINE);
-    m_link.setColour(RGB(0, 0, 255));
-    m_link.setClicked([this] { m_presenter.linkClicked(); });
+    // Created in Tab order: the lines, which a screen reader reads when Tab lands there,
+    // then the link.
+    platform::win32::nameNextControl(handle(), platform::widen(kMemoName));
+    m_memo.create(*this, handle(), {nullptr, L"", WS_TABSTOP | ES_CENTER, WS_EX_RTLREADING, 0, nullptr});
+    m_link.create(*this, handle(), {nullptr, platform::widen(kWebAddress), WS_TABSTOP, 0, 0, nullptr},
+                  [this] { m_presenter.linkClicked(); });
     m_mail.create(handle(), 0, platform::widen(kMailAddress), DT_CENTER | DT_SINGLELINE);
     layOut();
 }
@@ -55,11 +58,17 @@ void AboutBox::layOut()
     platform::adjustWindowRectForDpi(&frame, kStyle, FALSE, kExStyle, dpi());
     SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const auto placeAt = [this](const Label &label, layout::Box box) {
-        place(label.handle(), box.left, box.top, box.width, box.height);
+    const auto placeAt = [this](HWND control, layout::Box box) {
+        place(control, box.left, box.top, box.width, box.height);
     };
-    placeAt(m_memo, layout::kMemo);
-    placeAt(m_link, layout::kLink);
+    placeAt(m_memo.handle(), layout::kMemo);
+    // The link as wide as its address, centred in its place.
+    layout::Box link = layout::kLink;
+    const int linkWidth = std::min(link.width, unscaled(textWidth(m_link.handle(), m_linkFont.get(),
+                                                                  platform::widen(kWebAddress))) + 4);
+    link.left += (link.width - linkWidth) / 2;
+    link.width = linkWidth;
+    placeAt(m_link.handle(), link);
     // The e-mail address: widened to its text, centred where the layout puts it.
     layout::Box mail = layout::kMail;
     const int needed = unscaled(m_mail.textWidth()) + 4;
@@ -67,7 +76,7 @@ void AboutBox::layOut()
         mail.left -= (needed - mail.width) / 2;
         mail.width = needed;
     }
-    placeAt(m_mail, mail);
+    placeAt(m_mail.handle(), mail);
 }
 
 void AboutBox::setMemoLines(const std::vector<std::string> &lines)
@@ -89,6 +98,8 @@ NumberSeparators AboutBox::numberSeparators() const
 void AboutBox::showModal()
 {
     centre(handle(), m_owner);
+    // The keys start on the lines, which a screen reader then reads.
+    post([this] { SetFocus(m_memo.handle()); });
     runModal(m_owner);
 }
 

@@ -40,7 +40,9 @@ private:
     void layOut();
 
     HWND m_owner;
-    platform::win32::Label m_memo, m_link, m_mail;
+    platform::win32::ReadOnlyText m_memo;
+    platform::win32::Link m_link;
+    platform::win32::Label m_mail;
     platform::win32::Font m_font, m_linkFont;
     AboutPresenter m_presenter;
 };

@@ -6,6 +6,7 @@
 #include "browser/core/savename.h"
 #include "browser/core/saveorder.h"
 #include "browser/core/saverun.h"
+#include "browser/core/spoken.h"
 
 #include "platform/codec.h"
 #include "platform/files.h"
@@ -66,6 +67,15 @@ int BrowserPresenter::entryAt(int row) const
     if (row < 0 || static_cast<size_t>(row) >= m_rows.size())
         return -1;
     return m_rows[static_cast<size_t>(row)];
+}
+
+std::string BrowserPresenter::spokenRow(int row) const
+{
+    const int entry = entryAt(row);
+    if (entry < 0)
+        return {};
+    const Catalogue &catalogue = m_dataFile.catalogue();
+    return browser::spokenRow(catalogue.title(entry), catalogue.author(entry));
 }
 
 void BrowserPresenter::showEntries(std::vector<std::int32_t> rows)
@@ -232,10 +242,13 @@ void BrowserPresenter::showPreview()
         const Catalogue &catalogue = m_dataFile.catalogue();
         const auto native =
             m_system.nativePath(thumbnailPath(m_view.booksFolderText(), catalogue.subfolder(entry), catalogue.id(entry)));
-        if (native && m_view.showThumbnail(*native))
+        if (native && m_view.showThumbnail(*native)) {
+            m_view.describePreview(browser::spokenRow(catalogue.title(entry), {}));
             return;
+        }
     }
     m_view.showNoPictureNotice();
+    m_view.describePreview(std::string(kNoPictureNotice));
 }
 
 void BrowserPresenter::openPressed()

@@ -62,6 +62,8 @@ public:
     // The row table: row r shows catalogue entry rows()[r].
     const std::vector<std::int32_t> &rows() const { return m_rows; }
     int entryAt(int row) const;
+    // What a screen reader says for a row (UTF-8): "title, author"; empty outside the list.
+    std::string spokenRow(int row) const;
     bool allBooksShown() const { return m_allBooksShown; }
     bool saveRunning() const { return m_saveRun != nullptr; }
     bool flexibleSearch() const { return m_flexibleSearch; }

@@ -46,6 +46,9 @@ public:
     virtual bool showThumbnail(const std::string &nativePath) = 0;
     // "לא נמצאה תמונה" centred on white.
     virtual void showNoPictureNotice() = 0;
+    // What a screen reader says the preview shows now (UTF-8): the book's title, or the
+    // notice's text.
+    virtual void describePreview(const std::string &text) = 0;
 
     // --- dialogs ---
     virtual void showMessage(const std::string &caption, const std::string &text, MessageIcon icon) = 0;

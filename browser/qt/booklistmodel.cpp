@@ -1,8 +1,11 @@
 #include "browser/qt/booklistmodel.h"
 
+#include "browser/core/spoken.h"
+
 #include "platform/qt/qtext.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPainter>
 
 
@@ -43,11 +46,18 @@ QVariant BookListModel::data(const QModelIndex &index, int role) const
         return shownText(m_catalogue.title(entry));
     case AuthorRole:
         return shownText(m_catalogue.author(entry));
+    case Qt::AccessibleTextRole:
+        return platform::fromUtf8(spokenRow(m_catalogue.title(entry), m_catalogue.author(entry)));
     case EntryRole:
         return entry;
     default:
         return {};
     }
+}
+
+QVariant BookListModel::headerData(int, Qt::Orientation, int) const
+{
+    return {};
 }
 
 void BookListModel::refill()
@@ -61,6 +71,45 @@ int BookListModel::entryAt(int row) const
     if (row < 0 || static_cast<size_t>(row) >= m_rowEntry.size())
         return -1;
     return m_rowEntry[static_cast<size_t>(row)];
+}
+
+BookListView::BookListView(QWidget *parent) : FocusedCurrentRow<QTableView>(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setCornerButtonEnabled(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fitRowsToFont();
+}
+
+QModelIndex BookListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // A table's Home and End go along the row; in a list of one column they go to its ends.
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return FocusedCurrentRow<QTableView>::moveCursor(action, modifiers);
+}
+
+void BookListView::changeEvent(QEvent *event)
+{
+    FocusedCurrentRow<QTableView>::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitRowsToFont();
+}
+
+void BookListView::fitRowsToFont()
+{
+    // The height a list row of this font takes, for every row at once.
+    const int height = QFontMetrics(font()).height() + 1;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(height);
 }
 
 int BookRowDelegate::tabPixels(int units, const QFont &font)

@@ -1,12 +1,15 @@
 #pragma once
 // The result list: a model over the presenter's row table, which maps list rows to
-// catalogue entries. Row r shows entry rows[r] as title, TAB, author; refilling the
-// list is one model reset, however many rows. A field shows at most its first 4096 characters:
-// no row is wide enough for more.
+// catalogue entries. Row r shows entry rows[r] as title, TAB, author, and a screen
+// reader hears "title, author"; refilling the list is one model reset, however many
+// rows. A field shows at most its first 4096 characters: no row is wide enough for more.
 #include "browser/core/catalogue.h"
+
+#include "platform/qt/accessibility.h"
 
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <cstdint>
 #include <vector>
@@ -23,6 +26,8 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // None: a row number or a column number would be read out with every row.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The row table was replaced.
     void refill();
@@ -34,6 +39,22 @@ public:
 private:
     const Catalogue &m_catalogue;
     const std::vector<std::int32_t> &m_rowEntry;
+};
+
+// The list as a table of one column without headings: a screen reader asks a table for
+// its current row and row count directly, where a list view makes an object for every
+// row first. Rows take the height of the list's font; whole rows are selected, many at
+// a time; Tab leaves the list; Home and End go to the first and the last row.
+class BookListView final : public platform::FocusedCurrentRow<QTableView> {
+public:
+    explicit BookListView(QWidget *parent = nullptr);
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fitRowsToFont();
 };
 
 // Draws a row as the list box did: the title from the row's start (its right edge,

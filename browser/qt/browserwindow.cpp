@@ -1,9 +1,11 @@
 #include "browser/qt/browserwindow.h"
 
 #include "browser/core/layout.h"
+#include "browser/core/spoken.h"
 #include "browser/qt/preview.h"
 #include "browser/qt/thumbnail.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/buttonkeys.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qtext.h"
@@ -17,13 +19,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace browser {
 namespace {
@@ -67,6 +69,8 @@ bool isMouseEvent(QEvent::Type type)
 PreviewBox::PreviewBox(const QImage &picture, QWidget *parent) : QWidget(parent), m_picture(picture)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    platform::setAccessibleRole(*this, QAccessible::Graphic);
+    setAccessibleName(platform::fromUtf8(kPreviewName));
 }
 
 void PreviewBox::paintEvent(QPaintEvent *)
@@ -126,19 +130,24 @@ void BrowserWindow::buildControls()
     m_clientArea = place(new QWidget(this), "Panelall", places::clientArea);
     setCentralWidget(m_clientArea);
 
-    m_titleHeading = fitToCaption(place(new QLabel(text("שם הספר"), m_clientArea), "Label1", places::titleHeading));
-    m_authorHeading = fitToCaption(place(new QLabel(text("שם המחבר"), m_clientArea), "Label2", places::authorHeading));
+    m_titleHeading =
+        fitToCaption(place(new QLabel(platform::fromUtf8(kTitleHeading), m_clientArea), "Label1", places::titleHeading));
+    m_authorHeading = fitToCaption(
+        place(new QLabel(platform::fromUtf8(kAuthorHeading), m_clientArea), "Label2", places::authorHeading));
 
     m_openButton = place(new QPushButton(text("פתח"), m_clientArea), "Button1", places::openButton);
     m_openButton->hide();
     connect(m_openButton, &QPushButton::clicked, this, [this] { m_presenter->openPressed(); });
 
-    m_bookList = place(new QListView(m_clientArea), "ListBox1", places::bookList);
-    m_bookList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_bookList->setUniformItemSizes(true); // 40000 rows are laid out without asking each one
+    m_bookList = place(new BookListView(m_clientArea), "ListBox1", places::bookList);
     m_bookList->setLayoutDirection(Qt::RightToLeft);
-    m_bookList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_bookList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bookList->setAccessibleName(platform::fromUtf8(kBookListName));
+    // The headings name the list's column.
+    m_bookList->setAccessibleDescription(platform::fromUtf8(kTitleHeading) + QStringLiteral(", ")
+                                         + platform::fromUtf8(kAuthorHeading));
+    m_titleHeading->setBuddy(m_bookList);
+    m_authorHeading->setBuddy(m_bookList);
     m_rowDelegate = new BookRowDelegate(m_bookList);
     m_bookList->setItemDelegate(m_rowDelegate);
     m_bookList->installEventFilter(this);
@@ -146,6 +155,7 @@ void BrowserWindow::buildControls()
 
     m_searchBox = place(new QLineEdit(m_clientArea), "Edit2", places::searchBox);
     m_searchBox->setLayoutDirection(Qt::RightToLeft);
+    m_searchBox->setAccessibleName(platform::fromUtf8(kSearchBoxName));
     m_searchBox->installEventFilter(this);
 
     m_searchButton = place(new QPushButton(text("חפש"), m_clientArea), "Button2", places::searchButton);
@@ -156,6 +166,8 @@ void BrowserWindow::buildControls()
     m_searchAuthorsRadio = place(new QRadioButton(text("חיפוש במחברים"), m_clientArea), "RadioButton2",
                                  places::searchAuthorsRadio);
     m_searchTitlesRadio->setChecked(true);
+    for (QRadioButton *radio : {m_searchTitlesRadio, m_searchAuthorsRadio})
+        radio->setAccessibleDescription(platform::fromUtf8(kSearchFieldGroupName));
     auto *searchField = new QButtonGroup(this);
     searchField->addButton(m_searchTitlesRadio);
     searchField->addButton(m_searchAuthorsRadio);
@@ -180,6 +192,7 @@ void BrowserWindow::buildControls()
     m_cancelSaveButton->hide();
     connect(m_cancelSaveButton, &QPushButton::clicked, this, [this] { m_presenter->cancelSavePressed(); });
     m_saveProgress = place(new QProgressBar(m_clientArea), "SaveProgress", places::saveProgress);
+    m_saveProgress->setAccessibleName(platform::fromUtf8(kSaveProgressName));
     m_saveProgress->hide();
 
     for (QPushButton *button : {m_searchButton, m_allBooksButton, m_saveButton, m_cancelSaveButton})
@@ -192,13 +205,15 @@ void BrowserWindow::buildControls()
     connect(m_previewBox, &PreviewBox::doubleClicked, this, [this] { m_presenter->openPressed(); });
 
     m_booksFolderLabel = fitToCaption(
-        place(new QLabel(text("הספרים נמצאים בתיקיה:"), m_previewPanel), "Label3", places::booksFolderLabel));
+        place(new QLabel(platform::fromUtf8(kBooksFolderLabel), m_previewPanel), "Label3", places::booksFolderLabel));
 
     m_booksFolderEdit = place(new QLineEdit(platform::toQString(std::string(kDesignBooksFolder)), m_previewPanel),
                               "Edit1", places::booksFolderEdit);
     m_booksFolderEdit->setLayoutDirection(Qt::LeftToRight);
     m_booksFolderEdit->setFrame(false);
     m_booksFolderEdit->setFocusPolicy(Qt::ClickFocus); // skipped by Tab, still editable
+    m_booksFolderLabel->setBuddy(m_booksFolderEdit);
+    m_booksFolderEdit->setAccessibleName(platform::spokenText(kBooksFolderLabel));
     QPalette panelColours = m_booksFolderEdit->palette();
     panelColours.setColor(QPalette::Base, m_previewPanel->palette().color(QPalette::Window));
     m_booksFolderEdit->setPalette(panelColours);
@@ -217,14 +232,18 @@ void BrowserWindow::buildControls()
 
 void BrowserWindow::buildMenu()
 {
-    m_viewMenu = menuBar()->addMenu(text("תצוגה"));
+    // Each item with its first letter as its access key.
+    m_viewMenu = menuBar()->addMenu(text("&תצוגה"));
     m_viewMenu->setObjectName(QStringLiteral("N1"));
-    m_fontAction = m_viewMenu->addAction(text("גופן"), this, &BrowserWindow::chooseListFont);
+    m_fontAction = m_viewMenu->addAction(text("&גופן"), this, &BrowserWindow::chooseListFont);
     m_fontAction->setObjectName(QStringLiteral("N2"));
-    m_backgroundAction = m_viewMenu->addAction(text("רקע"), this, &BrowserWindow::chooseListColour);
+    m_backgroundAction = m_viewMenu->addAction(text("&רקע"), this, &BrowserWindow::chooseListColour);
     m_backgroundAction->setObjectName(QStringLiteral("N4"));
-    m_aboutAction = menuBar()->addAction(text("אודות"), this, [this] { m_presenter->aboutPressed(); });
+    m_aboutAction = menuBar()->addAction(text("&אודות"), this, [this] { m_presenter->aboutPressed(); });
     m_aboutAction->setObjectName(QStringLiteral("N3"));
+    // F10 opens the menu bar's first menu, as on the desktops the window was made for.
+    auto *openMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(openMenu, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(m_viewMenu->menuAction()); });
 }
 
 SearchField BrowserWindow::searchField() const
@@ -415,6 +434,11 @@ void BrowserWindow::showNoPictureNotice()
     m_previewBox->repaint();
 }
 
+void BrowserWindow::describePreview(const std::string &text)
+{
+    m_previewBox->setAccessibleDescription(platform::spokenText(text));
+}
+
 void BrowserWindow::showMessage(const std::string &caption, const std::string &text, MessageIcon icon)
 {
     m_services.messenger.show(platform::fromUtf8(caption), platform::fromUtf8(text), icon);
@@ -437,19 +461,26 @@ void BrowserWindow::saveStarted(int total)
     m_saveProgress->setValue(0);
     m_saveProgress->show();
     m_cancelSaveButton->show();
+    // The save button is off: the keys go to the button that stops the run.
+    m_cancelSaveButton->setFocus();
 }
 
 void BrowserWindow::showSaveProgress(int done, int total)
 {
     m_saveProgress->setRange(0, total);
     m_saveProgress->setValue(done);
+    m_saveProgress->setAccessibleDescription(platform::fromUtf8(saveProgressText(done, total)));
 }
 
 void BrowserWindow::saveEnded()
 {
+    // The keys come back to the save button, unless the reader took them elsewhere.
+    const bool backToSave = focusWidget() == m_cancelSaveButton || !focusWidget();
+    m_saveButton->setEnabled(true);
+    if (backToSave)
+        m_saveButton->setFocus();
     m_cancelSaveButton->hide();
     m_saveProgress->hide();
-    m_saveButton->setEnabled(true);
     QApplication::restoreOverrideCursor();
 }
 

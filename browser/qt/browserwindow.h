@@ -21,7 +21,6 @@ class QFontDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -116,6 +115,7 @@ private:
     void selectNone() override;
     bool showThumbnail(const std::string &nativePath) override;
     void showNoPictureNotice() override;
+    void describePreview(const std::string &text) override;
     void showMessage(const std::string &caption, const std::string &text, MessageIcon icon) override;
     std::optional<std::string> askSaveFile(const std::optional<std::string> &nativeFolder,
                                            const std::string &fileName) override;
@@ -133,7 +133,7 @@ private:
     QLabel *m_titleHeading = nullptr;
     QLabel *m_authorHeading = nullptr;
     QPushButton *m_openButton = nullptr;
-    QListView *m_bookList = nullptr;
+    BookListView *m_bookList = nullptr;
     QLineEdit *m_searchBox = nullptr;
     QPushButton *m_searchButton = nullptr;
     QRadioButton *m_searchTitlesRadio = nullptr;

@@ -2,6 +2,9 @@
 
 #include "browser/qt/thumbnail.h"
 
+#include "browser/core/spoken.h"
+#include "platform/qt/qtext.h"
+
 #include <QPainter>
 
 namespace browser {
@@ -37,7 +40,7 @@ void drawStretched(QImage &preview, const QImage &picture, QSize area)
 
 void drawNotice(QImage &preview, QSize area, const QFont &font)
 {
-    const QString notice = QStringLiteral("לא נמצאה תמונה");
+    const QString notice = platform::fromUtf8(kNoPictureNotice);
     prepare(preview, area);
     if (preview.isNull())
         return;

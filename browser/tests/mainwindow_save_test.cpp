@@ -11,7 +11,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -88,7 +88,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    QListView *list() const { return m_window->findChild<QListView *>(u("ListBox1")); }
+    QAbstractItemView *list() const { return m_window->findChild<QAbstractItemView *>(u("ListBox1")); }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
         const QRect rect = list()->visualRect(list()->model()->index(row, 0));
@@ -293,6 +293,8 @@ private Q_SLOTS:
         QVERIFY(cancel->isVisible());
         QCOMPARE(cancel->text(), u("ביטול"));
         QVERIFY(!m_window->findChild<QPushButton *>(u("Button5"))->isEnabled());
+        // The keys went to the button that stops the run.
+        QCOMPARE(m_window->focusWidget(), cancel);
         // The window answers while the books are copied: the search works.
         m_window->findChild<QLineEdit *>(u("Edit2"))->setText(u("t1"));
         m_window->findChild<QPushButton *>(u("Button2"))->click();
@@ -309,6 +311,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!m_window->saveRunning(), 20000);
             QVERIFY(!cancel->isVisible());
             QVERIFY(m_window->findChild<QPushButton *>(u("Button5"))->isEnabled());
+            // ... and come back to the save button.
+            QCOMPARE(m_window->focusWidget()->objectName(), u("Button5"));
         }
 
         // Stopped early; every file there is a whole book, nothing half-written.

@@ -6,7 +6,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,7 +109,8 @@ private Q_SLOTS:
                 for (QAction *item : top->menu()->actions())
                     menu << QStringLiteral("  ") + item->text();
         }
-        QCOMPARE(menu, (QStringList{u("תצוגה"), u("  גופן"), u("  רקע"), u("אודות")}));
+        // Each item with its access key.
+        QCOMPARE(menu, (QStringList{u("&תצוגה"), u("  &גופן"), u("  &רקע"), u("&אודות")}));
         QVERIFY(window->findChild<QRadioButton *>(u("RadioButton1"))->isChecked());
         QVERIFY(!window->findChild<QRadioButton *>(u("RadioButton2"))->isChecked());
         QCOMPARE(window->findChild<QLineEdit *>(u("Edit1"))->layoutDirection(), Qt::LeftToRight);
@@ -159,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(model.index(2).data().toString(), u("Z\tW"));
         QCOMPARE(model.rowEntry(), (std::vector<std::int32_t>{0, 1, 2}));
         QVERIFY(window->allBooksShown());
-        auto *list = window->findChild<QListView *>(u("ListBox1"));
+        auto *list = window->findChild<QAbstractItemView *>(u("ListBox1"));
         QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
         QCOMPARE(list->currentIndex().row(), 0);
         QCOMPARE(window->findChild<QLineEdit *>(u("Edit1"))->text(), u("\\tmp\\"));
@@ -190,7 +192,7 @@ private Q_SLOTS:
         auto window = open(data);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto *list = window->findChild<QListView *>(u("ListBox1"));
+        auto *list = window->findChild<QAbstractItemView *>(u("ListBox1"));
         const QRect row = list->visualRect(list->model()->index(0, 0));
         const QImage picture = list->viewport()->grab(row).toImage();
         // The title starts at the row's right edge; the far left stays empty.
@@ -231,6 +233,30 @@ private Q_SLOTS:
         window->close();
         QCOMPARE(QString::fromStdString(platform::readWholeFile(m_data)),
                  QString::fromStdString(written ? "F:\\books\\\r\n1\tt\ts\ta\r\n" : original));
+    }
+
+    void f10AndAltReachTheMenuBar()
+    {
+        platform::writeFileAtomically(m_data, "\\tmp\\\n1\ta\ts\tb\n");
+        DataFile data(m_data);
+        auto window = open(data);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto *viewMenu = window->findChild<QMenu *>(u("N1"));
+        QTest::keyClick(window.get(), Qt::Key_F10);
+        QTRY_VERIFY(viewMenu->isVisible());
+        QTest::keyClick(viewMenu, Qt::Key_Escape);
+        QTRY_VERIFY(!viewMenu->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+        // Alt alone puts the keys on the menu bar; Down opens the menu.
+        QWidget *list = window->findChild<QWidget *>(u("ListBox1"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Alt);
+        QVERIFY(window->menuBar()->activeAction());
+        QTest::keyClick(window->menuBar(), Qt::Key_Down);
+        QTRY_VERIFY(viewMenu->isVisible());
+        QTest::keyClick(viewMenu, Qt::Key_Escape);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "fakesystem.h"
 
 #include "browser/core/browserpresenter.h"
+#include "browser/core/spoken.h"
 
 #include "platform/files.h"
 #include "platform/settings.h"
@@ -42,6 +43,7 @@ public:
     int topRow = 0;
     Names messages; // "caption|text"
     Names previews; // the thumbnail file's name, or "notice"
+    Names descriptions; // what a screen reader was told the preview shows
     std::optional<std::string> saveAnswer;
     int dialogs = 0;
     Names dialogPlaces; // "folder|name" of each save dialog ("-": no folder)
@@ -69,6 +71,7 @@ public:
         return true;
     }
     void showNoPictureNotice() override { previews.push_back("notice"); }
+    void describePreview(const std::string &text) override { descriptions.push_back(text); }
     void showMessage(const std::string &caption, const std::string &text, MessageIcon) override
     {
         messages.push_back(caption + "|" + text);
@@ -616,3 +619,39 @@ TEST_F(PresenterTest, ClosingWritesBackAFolderFoundOnDriveF)
 }
 
 } // namespace
+
+TEST_F(PresenterTest, SpokenRowsAndThePreviewsDescriptionFollowTheCurrentBook)
+{
+    EXPECT_EQ(m_presenter->spokenRow(0), "apple pie, Baker");
+    EXPECT_EQ(m_presenter->spokenRow(4), "date, Smith");
+    EXPECT_EQ(m_presenter->spokenRow(5), "");
+    EXPECT_EQ(m_presenter->spokenRow(-1), "");
+
+    view().key(1); // a thumbnail: its book's title
+    view().key(3); // none: the notice
+    view().key(4);
+    EXPECT_EQ(view().descriptions, (Names{"apple tart", "לא נמצאה תמונה", "date"}));
+
+    // A search's rows speak their own books.
+    m_presenter->searchPressed("Smith", SearchField::Authors);
+    EXPECT_EQ(m_presenter->spokenRow(1), "date, Smith");
+    EXPECT_EQ(view().descriptions.back(), "apple tart");
+}
+
+TEST(SpokenText, ARowIsTitleAndAuthorOrTheTitleAlone)
+{
+    struct Case {
+        std::string title, author, spoken;
+    };
+    const std::vector<Case> cases = {
+        {"apple pie", "Baker", "apple pie, Baker"},
+        {"banana", "", "banana"},
+        {"banana", " \t", "banana"},
+        {"\xF9\xEC\xE5\xED", "\xE0", "שלום, א"},             // Windows-1255 in, UTF-8 out
+        {"\xFE\xF9\xFD", "\xFEx", "ש, x"},                    // the code page's own direction marks go
+        {"", "Baker", ", Baker"},                              // no title: the author still heard
+        {std::string(10000, 'a'), "b", std::string(4096, 'a') + ", b"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(spokenRow(c.title, c.author), c.spoken) << c.title.substr(0, 20);
+}

@@ -10,12 +10,13 @@
 #include "platform/qt/messages.h"
 #include "platform/winpath.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -55,6 +56,39 @@ std::vector<Book> collection()
 }
 
 const QColor magenta(255, 0, 255);
+
+// The focus events Qt sends a screen reader while it lives, as "object name/child".
+class FocusEvents {
+public:
+    FocusEvents()
+    {
+        s_seen = &m_seen;
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::Focus && s_seen)
+                *s_seen << event->object()->objectName() + QLatin1Char('/') + QString::number(event->child());
+        });
+    }
+    ~FocusEvents()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        s_seen = nullptr;
+    }
+    FocusEvents(const FocusEvents &) = delete;
+    FocusEvents &operator=(const FocusEvents &) = delete;
+    // The events for a row (a child) of the object.
+    QStringList rowsOf(const QString &object) const
+    {
+        QStringList rows;
+        for (const QString &seen : m_seen)
+            if (seen.startsWith(object + QLatin1Char('/')) && !seen.endsWith(QLatin1String("/-1")))
+                rows << seen;
+        return rows;
+    }
+
+private:
+    static inline QStringList *s_seen = nullptr;
+    QStringList m_seen;
+};
 
 // Shows every message in a real modal box over the window.
 class BoxMessenger final : public platform::Messenger {
@@ -130,7 +164,7 @@ private:
         Q_ASSERT(found);
         return found;
     }
-    QListView *list() const { return control<QListView>("ListBox1"); }
+    QAbstractItemView *list() const { return control<QAbstractItemView>("ListBox1"); }
     QLineEdit *searchBox() const { return control<QLineEdit>("Edit2"); }
     QWidget *previewBox() const { return control<QWidget>("PaintBox1"); }
     int currentRow() const { return list()->currentIndex().row(); }
@@ -713,6 +747,94 @@ private Q_SLOTS:
         // A preview asked for without a row shows the notice.
         m_window->presenter().showPreview();
         QVERIFY(previewShowsNotice());
+    }
+
+    void everyFocusableControlHasARoleAndAName()
+    {
+        openWindow(collection());
+        const QList<QWidget *> controls = m_window->findChildren<QWidget *>();
+        int checked = 0;
+        for (QWidget *control : controls) {
+            if (control->focusPolicy() == Qt::NoFocus || control->objectName().isEmpty())
+                continue;
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+            QVERIFY2(face, qPrintable(control->objectName()));
+            QVERIFY2(face->role() != QAccessible::NoRole && face->role() != QAccessible::Client,
+                     qPrintable(control->objectName()));
+            QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(control->objectName()));
+            ++checked;
+        }
+        QVERIFY(checked >= 10); // the list, both fields, the radio buttons and the buttons
+        QCOMPARE(QAccessible::queryAccessibleInterface(control<QLineEdit>("Edit2"))->text(QAccessible::Name), u("חיפוש"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(control<QLineEdit>("Edit1"))->text(QAccessible::Name),
+                 u("הספרים נמצאים בתיקיה:"));
+        QAccessibleInterface *preview = QAccessible::queryAccessibleInterface(control<QWidget>("PaintBox1"));
+        QCOMPARE(preview->role(), QAccessible::Graphic);
+        QCOMPARE(preview->text(QAccessible::Name), u("תמונת הספר"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(control<QWidget>("SaveProgress"))->text(QAccessible::Name),
+                 u("התקדמות ההורדה"));
+    }
+
+    void theListIsATableWhoseCurrentRowReadsTitleAndAuthor()
+    {
+        openWindow(collection());
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_Down);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list());
+        QCOMPARE(face->role(), QAccessible::Table);
+        QCOMPARE(face->text(QAccessible::Name), u("רשימת הספרים"));
+        QAccessibleTableInterface *table = face->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 66);
+        QCOMPARE(table->columnCount(), 1);
+        QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), u("apple tart, Smith"));
+        QCOMPARE(table->cellAt(65, 0)->text(QAccessible::Name), u("בראשית, משה"));
+        QAccessibleInterface *current = face->focusChild();
+        QVERIFY(current);
+        QCOMPARE(current->text(QAccessible::Name), u("apple tart, Smith"));
+        // Whole rows are selected, many at a time.
+        QCOMPARE(list()->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    }
+
+    void onlyTheFocusedListTellsAScreenReaderOfItsCurrentRow()
+    {
+        // Qt tells a screen reader nothing until one listens: the test runs again on a
+        // private accessibility bus (browser_focus_events_on_bus).
+        openWindow(collection());
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
+            QSKIP("no accessibility bus: Qt sends no events");
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        FocusEvents events;
+        // Typing locates a title and moves the current row; a search, its failure and all
+        // books move it too. The keys stay in the search box.
+        auto *box = control<QLineEdit>("Edit2");
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("ban"));
+        QCOMPARE(currentRow(), 2);
+        QTest::keyClick(box, Qt::Key_Return);
+        control<QPushButton>("Button3")->click();
+        QCOMPARE(events.rowsOf(QStringLiteral("ListBox1")), QStringList());
+        // In the list, each move is told.
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_Down);
+        QCOMPARE(events.rowsOf(QStringLiteral("ListBox1")).size(), 1);
+    }
+
+    void thePreviewsDescriptionFollowsTheCurrentBook()
+    {
+        openWindow(collection());
+        QAccessibleInterface *preview = QAccessible::queryAccessibleInterface(control<QWidget>("PaintBox1"));
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_Down);
+        QCOMPARE(preview->text(QAccessible::Description), u("apple tart"));
+        QTest::keyClick(list(), Qt::Key_Down);
+        QTest::keyClick(list(), Qt::Key_Down); // cherry pie has no thumbnail
+        QCOMPARE(preview->text(QAccessible::Description), u("לא נמצאה תמונה"));
+        QTest::keyClick(list(), Qt::Key_End);
+        QCOMPARE(currentRow(), 65);
+        QCOMPARE(preview->text(QAccessible::Description), u("בראשית"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "browser/win32/picture.h"
 
 #include "browser/core/layout.h"
+#include "browser/core/spoken.h"
 #include "platform/codec.h"
 #include "platform/windows/dpi.h"
 #include "platform/windows/messageloop.h"
@@ -10,6 +11,7 @@
 #include "about/win32/aboutbox.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <utility>
@@ -103,6 +105,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
 BrowserWindow::~BrowserWindow()
 {
     m_presenter.reset(); // stops a save while the window still stands
+    m_annotation.clear();
     destroy();
 }
 
@@ -123,10 +126,11 @@ void BrowserWindow::buildMenu()
 {
     const HMENU bar = CreateMenu();
     const HMENU view = CreatePopupMenu();
-    AppendMenuW(view, MF_STRING, IdFontMenu, wide("גופן").c_str());
-    AppendMenuW(view, MF_STRING, IdBackgroundMenu, wide("רקע").c_str());
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), wide("תצוגה").c_str());
-    AppendMenuW(bar, MF_STRING, IdAboutMenu, wide("אודות").c_str());
+    // Each item with its first letter as its access key; F10 and Alt reach the bar.
+    AppendMenuW(view, MF_STRING, IdFontMenu, wide("&גופן").c_str());
+    AppendMenuW(view, MF_STRING, IdBackgroundMenu, wide("&רקע").c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), wide("&תצוגה").c_str());
+    AppendMenuW(bar, MF_STRING, IdAboutMenu, wide("&אודות").c_str());
     SetMenu(handle(), bar); // destroyed with the window
 }
 
@@ -141,7 +145,7 @@ void BrowserWindow::buildControls()
     };
     // Created in Tab order: the list, the search box, its button, the radio buttons (Tab
     // stops at the checked one), the flexible search, all books, save.
-    ListBox::Events rows;
+    ListView::Events rows;
     rows.drawRow = [this](HDC dc, const RECT &row, int index, bool) { drawRow(dc, row, index); };
     rows.currentRowChanged = [this](int row, int previous) { m_presenter->currentRowChanged(row, previous); };
     rows.pressed = [this](int row) { m_presenter->listMousePressed(row); };
@@ -152,8 +156,12 @@ void BrowserWindow::buildControls()
         m_presenter->listKeyDown(keyOf(key));
         return key == VK_RETURN;
     };
+    rows.rowText = [this](int row) {
+        return m_presenter ? platform::widen(m_presenter->spokenRow(row)) : std::wstring();
+    };
+    nameNextControl(window, platform::widen(kBookListName));
     m_list.create(*this, window,
-                  {nullptr, L"", WS_TABSTOP | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_USETABSTOPS, WS_EX_CLIENTEDGE,
+                  {nullptr, L"", WS_TABSTOP, WS_EX_CLIENTEDGE,
                    IdBookList, font},
                   std::move(rows));
 
@@ -163,6 +171,7 @@ void BrowserWindow::buildControls()
         return key == VK_RETURN;
     };
     keys.keyUp = [this](UINT key) { m_presenter->searchBoxKeyUp(keyOf(key), toWin1255(m_searchBox.text())); };
+    nameNextControl(window, platform::widen(kSearchBoxName));
     m_searchBox.create(*this, window,
                        {L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | WS_EX_RTLREADING, IdSearchBox,
                         font},
@@ -181,21 +190,26 @@ void BrowserWindow::buildControls()
     // Shown only while a save runs.
     button(m_cancelSaveButton, "ביטול", WS_TABSTOP | BS_PUSHBUTTON, IdCancelSaveButton,
            [this] { m_presenter->cancelSavePressed(); }, true);
+    nameNextControl(window, platform::widen(kSaveProgressName));
     m_saveProgress = createControl(window, {PROGRESS_CLASSW, L"", 0, 0, IdSaveProgress, nullptr, true});
     // Hidden buttons: reached only through the program.
     button(m_openButton, "פתח", BS_PUSHBUTTON, IdOpenButton, [this] { m_presenter->openPressed(); }, true);
     button(m_aboutButton, "אודות", BS_PUSHBUTTON, IdAboutButton, [this] { m_presenter->aboutPressed(); }, true);
-    m_titleHeading.create(window, IdTitleHeading, wide("שם הספר"), DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
-    m_authorHeading.create(window, IdAuthorHeading, wide("שם המחבר"), DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
+    m_titleHeading.create(window, IdTitleHeading, platform::widen(kTitleHeading),
+                          DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
+    m_authorHeading.create(window, IdAuthorHeading, platform::widen(kAuthorHeading),
+                           DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
 
     // The panel is mirrored with the window; its children are not: the preview is copied
     // as it is and the books folder reads left to right.
     m_panel.create(window, IdPreviewPanel, WS_EX_NOINHERITLAYOUT | WS_EX_CONTROLPARENT);
     m_preview.create(m_panel.handle(), IdPreviewBox);
     m_preview.setDoubleClicked([this] { m_presenter->openPressed(); });
-    m_booksFolderLabel.create(m_panel.handle(), IdBooksFolderLabel, wide("הספרים נמצאים בתיקיה:"),
+    m_annotation.setRole(m_preview.handle(), ROLE_SYSTEM_GRAPHIC);
+    m_booksFolderLabel.create(m_panel.handle(), IdBooksFolderLabel, platform::widen(kBooksFolderLabel),
                               DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
     // Skipped by Tab, still editable.
+    nameNextControl(m_panel.handle(), platform::widen(kBooksFolderLabel));
     m_booksFolderEdit = createControl(
         m_panel.handle(), {L"EDIT", fromWin1255(kDesignBooksFolder), ES_AUTOHSCROLL, 0,
                            IdBooksFolderEdit, nullptr});
@@ -409,8 +423,14 @@ bool BrowserWindow::showThumbnail(const std::string &nativePath)
 
 void BrowserWindow::showNoPictureNotice()
 {
-    m_preview.showNotice(wide("לא נמצאה תמונה"), m_noticeFont.get(), RGB(255, 0, 0));
+    m_preview.showNotice(platform::widen(kNoPictureNotice), m_noticeFont.get(), RGB(255, 0, 0));
     m_previewShown = true;
+}
+
+void BrowserWindow::describePreview(const std::string &text)
+{
+    // The preview's name follows the book it shows.
+    m_annotation.setName(m_preview.handle(), platform::widen(text));
 }
 
 void BrowserWindow::showMessage(const std::string &caption, const std::string &text, MessageIcon icon)
@@ -463,6 +483,9 @@ void BrowserWindow::saveStarted(int total)
     SendMessageW(m_saveProgress, PBM_SETPOS, 0, 0);
     ShowWindow(m_saveProgress, SW_SHOW);
     ShowWindow(m_cancelSaveButton.handle(), SW_SHOW);
+    // The save button is off: the keys go to the button that stops the run.
+    if (GetActiveWindow() == handle())
+        SetFocus(m_cancelSaveButton.handle());
 }
 
 void BrowserWindow::showSaveProgress(int done, int total)
@@ -473,11 +496,12 @@ void BrowserWindow::showSaveProgress(int done, int total)
 
 void BrowserWindow::saveEnded()
 {
+    // The keys come back to the save button, unless the reader took them elsewhere.
+    EnableWindow(m_saveButton.handle(), TRUE);
     if (GetFocus() == m_cancelSaveButton.handle())
-        SetFocus(m_list.handle());
+        SetFocus(m_saveButton.handle());
     ShowWindow(m_cancelSaveButton.handle(), SW_HIDE);
     ShowWindow(m_saveProgress, SW_HIDE);
-    EnableWindow(m_saveButton.handle(), TRUE);
     m_cursorBusy = false;
 }
 

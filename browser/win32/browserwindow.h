@@ -115,6 +115,7 @@ private:
     void selectNone() override { m_list.selectNone(); }
     bool showThumbnail(const std::string &nativePath) override;
     void showNoPictureNotice() override;
+    void describePreview(const std::string &text) override;
     void showMessage(const std::string &caption, const std::string &text, MessageIcon icon) override;
     std::optional<std::string> askSaveFile(const std::optional<std::string> &nativeFolder,
                                            const std::string &fileName) override;
@@ -127,13 +128,15 @@ private:
     DataFile &m_dataFile;
     WindowServices m_services;
 
-    platform::win32::ListBox m_list;
+    platform::win32::ListView m_list;
     platform::win32::EditBox m_searchBox;
     platform::win32::Button m_searchButton, m_searchTitles, m_searchAuthors, m_flexibleSearch, m_allBooksButton,
         m_saveButton, m_cancelSaveButton, m_openButton, m_aboutButton;
     platform::win32::Label m_titleHeading, m_authorHeading, m_booksFolderLabel;
     platform::win32::Panel m_panel;
     platform::win32::PictureBox m_preview;
+    // The preview heard as a picture named after its book.
+    platform::win32::AccessibleAnnotation m_annotation;
     HWND m_booksFolderEdit = nullptr;
     HWND m_saveProgress = nullptr;
 

@@ -49,6 +49,11 @@ std::string progressText(std::size_t written, std::size_t count, std::string_vie
     return grouped(written, groupSeparator) + " מתוך " + grouped(count, groupSeparator);
 }
 
+std::string spokenFolderName(const FolderRow &row)
+{
+    return platform::withoutDirectionMarks(row.name);
+}
+
 std::string bookLabelText(std::string_view shownName)
 {
     // A right-to-left mark first: a Latin name too starts at the right edge.

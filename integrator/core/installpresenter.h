@@ -37,6 +37,21 @@ inline constexpr std::string_view kWindowCaption = "העתקת קבצים";
 inline constexpr std::string_view kAboutTitle = "העתקת קבצי Kelidor";
 inline constexpr std::string_view kWaitingText = "מחכה...";
 
+// The visible labels, which also name their controls for a screen reader (UTF-8).
+inline constexpr std::string_view kFolderListLabel = "מקום הספרים של אוצר החכמה";
+inline constexpr std::string_view kDriveLabel = "הכונן של Kelidor";
+inline constexpr std::string_view kNowCopyingLabel = "כעת מעתיק:";
+// The sub-folder box's caption, drawn over two lines and read as one.
+inline constexpr std::string_view kSubFolderBoxCaption = "העתקה בתיקיה";
+inline constexpr std::string_view kSubFolderSecondLine = "     נפרדת";
+inline constexpr std::string_view kSubFolderBoxName = "העתקה בתיקיה נפרדת";
+// The run's progress bar has no label.
+inline constexpr std::string_view kRunProgressName = "התקדמות ההעתקה";
+
+// A folder row as a screen reader says it: its name without the marks that set its
+// direction on screen.
+std::string spokenFolderName(const FolderRow &row);
+
 // "n מתוך N", the counts grouped by thousands with the given separator.
 std::string progressText(std::size_t written, std::size_t count, std::string_view groupSeparator = ",");
 

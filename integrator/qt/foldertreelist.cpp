@@ -1,6 +1,7 @@
 #include "integrator/qt/foldertreelist.h"
 
 #include "integrator/core/installlayout.h"
+#include "integrator/core/installpresenter.h"
 
 #include "platform/qt/qtext.h"
 
@@ -76,6 +77,8 @@ QVariant FolderTreeModel::data(const QModelIndex &index, int role) const
         return isolatedName(platform::fromUtf8(row.name));
     case NameRole:
         return platform::fromUtf8(row.name);
+    case Qt::AccessibleTextRole:
+        return platform::fromUtf8(spokenFolderName(row));
     case Qt::ToolTipRole:
     case PathRole:
         return platform::fromUtf8(row.path);
@@ -94,7 +97,7 @@ QVariant FolderTreeModel::data(const QModelIndex &index, int role) const
     }
 }
 
-FolderTreeList::FolderTreeList(QWidget *parent) : QListView(parent)
+FolderTreeList::FolderTreeList(QWidget *parent) : FocusedCurrentRow<QListView>(parent)
 {
     setModel(&m_model);
     setItemDelegate(new FolderTreeDelegate(this));
@@ -124,7 +127,7 @@ void FolderTreeList::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QListView::keyPressEvent(event);
+    FocusedCurrentRow<QListView>::keyPressEvent(event);
 }
 
 } // namespace integrator

@@ -4,6 +4,8 @@
 // asks for it to be opened (rowOpened), and the rows come back from the presenter.
 #include "integrator/core/foldertree.h"
 
+#include "platform/qt/accessibility.h"
+
 #include <QAbstractListModel>
 #include <QListView>
 
@@ -28,7 +30,7 @@ private:
     std::vector<FolderRow> m_rows;
 };
 
-class FolderTreeList final : public QListView {
+class FolderTreeList final : public platform::FocusedCurrentRow<QListView> {
     Q_OBJECT
 public:
     explicit FolderTreeList(QWidget *parent = nullptr);

@@ -3,6 +3,7 @@
 #include "integrator/qt/foldertreelist.h"
 #include "integrator/core/installlayout.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/application.h"
 #include "platform/qt/buttonkeys.h"
 #include "platform/qt/messages.h"
@@ -98,9 +99,14 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     m_folderList->setObjectName(QStringLiteral("DirectoryListBox1"));
     m_folderList->setGeometry(rectOf(layout::kFolderList));
 
-    autoSizedLabel(QStringLiteral("Label1"), QStringLiteral("מקום הספרים של אוצר החכמה"), layout::kFolderHeading, this);
-    m_subFolderBox = checkBox(QStringLiteral("CheckBox2"), QStringLiteral("העתקה בתיקיה"), layout::kSubFolderBox, this);
-    fixedLabel(QStringLiteral("Label2"), QStringLiteral("     נפרדת"), layout::kSubFolderSecondLine, this);
+    QLabel *folderHeading =
+        autoSizedLabel(QStringLiteral("Label1"), platform::fromUtf8(kFolderListLabel), layout::kFolderHeading, this);
+    folderHeading->setBuddy(m_folderList);
+    m_folderList->setAccessibleName(platform::spokenText(kFolderListLabel));
+    m_subFolderBox =
+        checkBox(QStringLiteral("CheckBox2"), platform::fromUtf8(kSubFolderBoxCaption), layout::kSubFolderBox, this);
+    m_subFolderBox->setAccessibleName(platform::spokenText(kSubFolderBoxName));
+    fixedLabel(QStringLiteral("Label2"), platform::fromUtf8(kSubFolderSecondLine), layout::kSubFolderSecondLine, this);
     m_aboutButton = button(QStringLiteral("Button2"), QStringLiteral("אודות"), layout::kAboutButton, this);
 
     m_bookLabel = fixedLabel(QStringLiteral("Label3"), platform::fromUtf8(kWaitingText), layout::kBookLabel, this);
@@ -108,7 +114,8 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     m_bookLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_bookLabel->hide();
 
-    m_nowCopyingLabel = autoSizedLabel(QStringLiteral("Label4"), QStringLiteral("כעת מעתיק:"), layout::kNowCopying, this);
+    m_nowCopyingLabel =
+        autoSizedLabel(QStringLiteral("Label4"), platform::fromUtf8(kNowCopyingLabel), layout::kNowCopying, this);
     m_nowCopyingLabel->hide();
 
     m_driveEdit = new QLineEdit(platform::fromUtf8(kDefaultCollectionDrive), this);
@@ -117,7 +124,9 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     m_driveEdit->setLayoutDirection(Qt::LeftToRight);
 
     fixedLabel(QStringLiteral("Label5"), QString(), layout::kEmptyLabel, this);
-    autoSizedLabel(QStringLiteral("Label6"), QStringLiteral("הכונן של Kelidor"), layout::kDriveHeading, this);
+    autoSizedLabel(QStringLiteral("Label6"), platform::fromUtf8(kDriveLabel), layout::kDriveHeading, this)
+        ->setBuddy(m_driveEdit);
+    m_driveEdit->setAccessibleName(platform::spokenText(kDriveLabel));
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("RunProgress"));
@@ -126,6 +135,7 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     // The count is drawn by a label over the bar: the bar's own text does not show in a
     // right-to-left window.
     m_progress->setTextVisible(false);
+    m_progress->setAccessibleName(platform::spokenText(kRunProgressName));
     m_progressText = new QLabel(m_progress);
     m_progressText->setObjectName(QStringLiteral("RunProgressText"));
     m_progressText->setGeometry(m_progress->rect());
@@ -207,6 +217,7 @@ void InstallWindow::showProgressControls()
 void InstallWindow::setBookLabel(const std::string &text)
 {
     m_bookLabel->setText(platform::fromUtf8(text));
+    m_bookLabel->setAccessibleName(platform::spokenText(text));
 }
 
 void InstallWindow::showProgress(std::size_t written, std::size_t count)
@@ -217,6 +228,7 @@ void InstallWindow::showProgress(std::size_t written, std::size_t count)
     const QString text = platform::fromUtf8(progressText(written, count, locale.groupSeparator().toStdString()));
     m_progress->setFormat(text);
     m_progressText->setText(text);
+    m_progress->setAccessibleDescription(text);
 }
 
 void InstallWindow::setRunning(bool running)

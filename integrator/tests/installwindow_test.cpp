@@ -12,6 +12,8 @@
 #include "about/qt/aboutbox.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -546,6 +548,42 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
         QCOMPARE(drive->text(), QStringLiteral("G:\\x"));
+    }
+
+    void everyFocusableControlIsNamedAndFoldersReadWithoutMarks()
+    {
+        auto window = newWindow();
+        window->show();
+        int checked = 0;
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty())
+                continue;
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY2(face->role() != QAccessible::NoRole && face->role() != QAccessible::Client,
+                     qPrintable(widget->objectName()));
+            QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(widget->objectName()));
+            ++checked;
+        }
+        QVERIFY(checked >= 7);
+        const auto nameOf = [&](const char *name) {
+            return QAccessible::queryAccessibleInterface(control<QWidget>(*window, name))->text(QAccessible::Name);
+        };
+        QCOMPARE(nameOf("DirectoryListBox1"), QStringLiteral("מקום הספרים של אוצר החכמה"));
+        QCOMPARE(nameOf("Edit1"), QStringLiteral("הכונן של Kelidor"));
+        QCOMPARE(nameOf("CheckBox2"), QStringLiteral("העתקה בתיקיה נפרדת"));
+        QCOMPARE(nameOf("RunProgress"), QStringLiteral("התקדמות ההעתקה"));
+
+        // Each folder is read by its name alone: the marks that set its direction on
+        // screen are not handed to speech.
+        auto *list = control<QAbstractItemView>(*window, "DirectoryListBox1");
+        QAccessibleInterface *listFace = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(listFace->childCount() > 0);
+        for (int row = 0; row < listFace->childCount(); ++row) {
+            const QString spoken = listFace->child(row)->text(QAccessible::Name);
+            QCOMPARE(spoken, list->model()->index(row, 0).data(FolderTreeModel::NameRole).toString());
+            for (const QChar c : spoken)
+                QVERIFY2(c.unicode() < 0x2066 || c.unicode() > 0x2069, qPrintable(spoken));
+        }
     }
 };
 

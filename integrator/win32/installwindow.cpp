@@ -10,6 +10,7 @@
 #include "about/win32/aboutbox.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace integrator::win32 {
@@ -89,11 +90,15 @@ void InstallWindow::buildControls()
         openSelectedFolder();
         return true;
     };
+    nameNextControl(window, platform::widen(kFolderListLabel));
     m_folderList.create(*this, window,
-                        {nullptr, L"", WS_TABSTOP | WS_VSCROLL | WS_BORDER, WS_EX_CLIENTEDGE | WS_EX_RTLREADING,
+                        {nullptr, L"", WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_HASSTRINGS,
+                         WS_EX_CLIENTEDGE | WS_EX_RTLREADING,
                          IdFolderList, font},
                         std::move(rows));
-    m_subFolderBox.create(*this, window, {L"BUTTON", L"העתקה בתיקיה", kCheckStyle, kRightToLeft, IdSubFolderBox, font},
+    m_subFolderBox.create(*this, window,
+                          {L"BUTTON", platform::widen(kSubFolderBoxCaption), kCheckStyle, kRightToLeft, IdSubFolderBox,
+                           font},
                           [this] { m_presenter->subFolderToggled(m_subFolderBox.checked()); });
     m_subFolderBox.setChecked(true);
     m_aboutButton.create(*this, window,
@@ -101,6 +106,7 @@ void InstallWindow::buildControls()
                          [this] { m_presenter->aboutPressed(); });
     EditBox::Events drive;
     drive.changed = [this] { m_presenter->driveEdited(platform::narrow(m_driveEdit.text())); };
+    nameNextControl(window, platform::widen(kDriveLabel));
     m_driveEdit.create(*this, window,
                        {L"EDIT", platform::widen(kDefaultCollectionDrive), WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, IdDriveEdit, font},
                        std::move(drive));
@@ -111,14 +117,16 @@ void InstallWindow::buildControls()
 
     // The labels, off the Tab order.
     constexpr UINT oneLine = DT_RTLREADING | DT_RIGHT | DT_SINGLELINE | DT_VCENTER;
-    m_folderHeading.create(window, IdFolderHeading, L"מקום הספרים של אוצר החכמה", oneLine);
-    m_subFolderSecondLine.create(window, IdSubFolderSecondLine, L"     נפרדת", oneLine);
-    m_driveHeading.create(window, IdDriveHeading, L"הכונן של Kelidor", oneLine);
+    m_folderHeading.create(window, IdFolderHeading, platform::widen(kFolderListLabel), oneLine);
+    m_subFolderSecondLine.create(window, IdSubFolderSecondLine, platform::widen(kSubFolderSecondLine), oneLine);
+    m_driveHeading.create(window, IdDriveHeading, platform::widen(kDriveLabel), oneLine);
     m_bookLabel.create(window, IdBookLabel, platform::widen(kWaitingText), DT_RTLREADING | DT_RIGHT | DT_WORDBREAK, true);
-    m_nowCopying.create(window, IdNowCopyingLabel, L"כעת מעתיק:", oneLine, true);
-    m_progress = createControl(window, {L"STATIC", L"", SS_OWNERDRAW, 0, IdProgress, nullptr, true});
+    m_nowCopying.create(window, IdNowCopyingLabel, platform::widen(kNowCopyingLabel), oneLine, true);
+    // Filled from the right, the side the reading starts; its count drawn over it.
+    nameNextControl(window, platform::widen(kRunProgressName));
+    m_progress.create(*this, window, {nullptr, L"", 0, WS_EX_LAYOUTRTL, IdProgress, nullptr, true});
     setFontOfTree(window, font);
-    SendMessageW(m_progress, WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
+    SendMessageW(m_progress.handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
 }
 
 void InstallWindow::layOut()
@@ -146,7 +154,7 @@ void InstallWindow::layOut()
     // The run's label and progress keep their distance to the right edge.
     const int width = client.right > 0 ? unscaled(client.right) : layout::kClientWidth;
     placeAt(m_bookLabel.handle(), layout::keptRight(layout::kBookLabel, width));
-    placeAt(m_progress, layout::keptRight(layout::kProgress, width));
+    placeAt(m_progress.handle(), layout::keptRight(layout::kProgress, width));
 }
 
 void InstallWindow::showCentred(int showCommand)
@@ -166,16 +174,8 @@ void InstallWindow::reportError(const std::string &text)
 LRESULT InstallWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_DRAWITEM: {
-        const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-        if (item.hwndItem == m_progress) {
-            drawProgressBar(item);
-            return TRUE;
-        }
-        break;
-    }
     case WM_SIZE:
-        if (m_progress) // built
+        if (m_progress.handle()) // built
             layOut();
         return 0;
     case WM_CLOSE:
@@ -202,7 +202,7 @@ void InstallWindow::onDpiChanged()
 {
     makeFonts();
     setFontOfTree(handle(), m_font.get());
-    SendMessageW(m_progress, WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
+    SendMessageW(m_progress.handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
     layOut();
 }
 
@@ -229,32 +229,15 @@ void InstallWindow::drawFolderRow(HDC dc, const RECT &row, int index)
               DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
-void InstallWindow::drawProgressBar(const DRAWITEMSTRUCT &item)
-{
-    RECT whole = item.rcItem;
-    FillRect(item.hDC, &whole, GetSysColorBrush(COLOR_WINDOW));
-    FrameRect(item.hDC, &whole, GetSysColorBrush(COLOR_BTNSHADOW));
-    if (m_count > 0) {
-        // Filled from the right, the side the reading starts.
-        RECT done = whole;
-        InflateRect(&done, -1, -1);
-        const double part = static_cast<double>(std::min(m_written, m_count)) / static_cast<double>(m_count);
-        done.left = done.right - static_cast<long>(static_cast<double>(done.right - done.left) * part);
-        FillRect(item.hDC, &done, GetSysColorBrush(COLOR_HIGHLIGHT));
-    }
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
-    const ScopedSelectObject font(item.hDC, m_smallFont.get());
-    DrawTextW(item.hDC, m_progressText.c_str(), static_cast<int>(m_progressText.size()), &whole,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_RTLREADING | DT_NOPREFIX);
-}
-
 // --- the view ---
 
 void InstallWindow::showFolderRows(const std::vector<FolderRow> &rows, std::size_t currentRow)
 {
     m_rows = rows;
-    m_folderList.setRowCount(static_cast<int>(m_rows.size()));
+    std::vector<std::wstring> names;
+    for (const FolderRow &row : m_rows)
+        names.push_back(platform::widen(spokenFolderName(row)));
+    m_folderList.setRowTexts(names);
     if (!m_rows.empty())
         m_folderList.selectRow(static_cast<int>(std::min(currentRow, m_rows.size() - 1)));
 }
@@ -263,7 +246,7 @@ void InstallWindow::showProgressControls()
 {
     ShowWindow(m_bookLabel.handle(), SW_SHOW);
     ShowWindow(m_nowCopying.handle(), SW_SHOW);
-    ShowWindow(m_progress, SW_SHOW);
+    ShowWindow(m_progress.handle(), SW_SHOW);
 }
 
 void InstallWindow::setBookLabel(const std::string &text)
@@ -273,11 +256,10 @@ void InstallWindow::setBookLabel(const std::string &text)
 
 void InstallWindow::showProgress(std::size_t written, std::size_t count)
 {
-    m_written = written;
-    m_count = count;
-    m_progressText = platform::widen(progressText(written, count, userGroupSeparator()));
-    SetWindowTextW(m_progress, m_progressText.c_str()); // readable by accessibility tools and tests
-    InvalidateRect(m_progress, nullptr, FALSE);
+    // The bar counts in at most INT_MAX steps; the text tells the real counts.
+    const std::size_t most = std::numeric_limits<int>::max();
+    m_progress.setProgress(static_cast<int>(std::min(written, most)), static_cast<int>(std::min(count, most)),
+                           platform::widen(progressText(written, count, userGroupSeparator())));
 }
 
 void InstallWindow::setRunning(bool running)

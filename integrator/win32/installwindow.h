@@ -65,7 +65,6 @@ private:
     void makeFonts();
     void layOut();
     void drawFolderRow(HDC dc, const RECT &row, int index);
-    void drawProgressBar(const DRAWITEMSTRUCT &item);
     void openSelectedFolder();
 
     // InstallView
@@ -86,12 +85,9 @@ private:
     platform::win32::ListBox m_folderList;
     platform::win32::EditBox m_driveEdit;
     platform::win32::Label m_folderHeading, m_subFolderSecondLine, m_driveHeading, m_bookLabel, m_nowCopying;
-    HWND m_progress = nullptr;
+    platform::win32::ProgressBar m_progress;
 
     std::vector<FolderRow> m_rows;
-    std::size_t m_written = 0;
-    std::size_t m_count = 0;
-    std::wstring m_progressText;
 
     // Last: it goes first, and a run it waits for still finds the controls.
     std::unique_ptr<InstallPresenter> m_presenter;

@@ -71,3 +71,17 @@ TEST(Codec, HebrewMarksLeftOutBeforeTheConversion)
     EXPECT_EQ(utf16ToWin1255(u"\u05EA\u0591\u05D4"), "\xFA?\xE4"); // the text as typed keeps its "?"
     EXPECT_EQ(utf16ToWin1255(withoutHebrewMarks(u"\u05EA\u0591\u05D4")), "\xFA\xE4");
 }
+
+TEST(Codec, DirectionMarksLeaveWhatIsSpoken)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"\u2067שם\u2069", "שם"},                        // isolates
+        {"\u2066.wine\u2069", ".wine"},
+        {"\u200Fא\u200Eb\u061C", "אb"},                   // marks
+        {"\u202Ba\u202Db\u202Ec\u202Ad\u202C", "abcd"}, // embeddings and overrides
+        {"\u2065\u2070\u200D\u05D0", "\u2065\u2070\u200D\u05D0"}, // their neighbours stay
+        {"a\xE2\x80", "a\xE2\x80"},                      // cut short: left as it is
+    };
+    for (const auto &[text, spoken] : cases)
+        EXPECT_EQ(withoutDirectionMarks(text), spoken) << text;
+}

@@ -3,6 +3,7 @@
 #include "platform/windows/wide.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <utility>
@@ -26,7 +27,8 @@ HWND createControl(HWND parent, const ControlSpec &spec)
 {
     // The common controls' classes, registered for the process before the first control.
     static const bool registered = [] {
-        const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+        const INITCOMMONCONTROLSEX classes{
+            sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES | ICC_LINK_CLASS};
         return InitCommonControlsEx(&classes) != FALSE;
     }();
     (void)registered;
@@ -41,6 +43,71 @@ HWND createControl(HWND parent, const ControlSpec &spec)
     if (spec.font)
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(spec.font), FALSE);
     return control;
+}
+
+void nameNextControl(HWND parent, std::wstring_view name)
+{
+    createControl(parent, {L"STATIC", name, SS_NOPREFIX, 0, 0, nullptr, true});
+}
+
+void tellNameChanged(HWND control)
+{
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
+AccessibleAnnotation::AccessibleAnnotation()
+{
+    void *services = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                   &services)))
+        m_services = static_cast<IAccPropServices *>(services);
+}
+
+AccessibleAnnotation::~AccessibleAnnotation()
+{
+    clear();
+    if (m_services)
+        m_services->Release();
+}
+
+void AccessibleAnnotation::setRole(HWND control, long role)
+{
+    if (!m_services)
+        return;
+    VARIANT value{};
+    value.vt = VT_I4;
+    value.lVal = role;
+    if (SUCCEEDED(m_services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE,
+                                          value)))
+        remember(control);
+}
+
+void AccessibleAnnotation::setName(HWND control, std::wstring_view name)
+{
+    setTextOf(control, name);
+    if (m_services) {
+        const std::wstring text(name);
+        if (SUCCEEDED(m_services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                                 PROPID_ACC_NAME, text.c_str())))
+            remember(control);
+    }
+    tellNameChanged(control);
+}
+
+void AccessibleAnnotation::remember(HWND control)
+{
+    if (std::find(m_annotated.begin(), m_annotated.end(), control) == m_annotated.end())
+        m_annotated.push_back(control);
+}
+
+void AccessibleAnnotation::clear()
+{
+    if (!m_services)
+        return;
+    MSAAPROPID properties[] = {PROPID_ACC_ROLE, PROPID_ACC_NAME};
+    for (const HWND control : m_annotated)
+        m_services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties, 2);
+    m_annotated.clear();
 }
 
 // --- Control ---
@@ -192,7 +259,9 @@ void ListBox::create(Window &owner, HWND parent, const ControlSpec &spec, Events
     m_brush.reset(CreateSolidBrush(m_background));
     ControlSpec list = spec;
     list.className = L"LISTBOX";
-    list.style |= LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+    list.style |= LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+    if (!(list.style & LBS_HASSTRINGS))
+        list.style |= LBS_NODATA;
     Control::create(owner, parent, list);
 }
 
@@ -200,6 +269,17 @@ void ListBox::setRowCount(int rows)
 {
     SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
     SendMessageW(handle(), LB_SETCOUNT, static_cast<WPARAM>(std::max(rows, 0)), 0);
+    m_knownRow = -1;
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void ListBox::setRowTexts(const std::vector<std::wstring> &texts)
+{
+    SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
+    SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
+    for (const std::wstring &text : texts)
+        SendMessageW(handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);
     m_knownRow = -1;
     InvalidateRect(handle(), nullptr, TRUE);
 }
@@ -368,6 +448,345 @@ LRESULT ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     default:
         break;
+    }
+    return defaultProcedure(message, wParam, lParam);
+}
+
+// --- ListView ---
+
+void ListView::create(Window &owner, HWND parent, const ControlSpec &spec, Events events)
+{
+    m_events = std::move(events);
+    m_brush.reset(CreateSolidBrush(m_background));
+    ControlSpec list = spec;
+    list.className = WC_LISTVIEWW;
+    list.style |= LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS;
+    Control::create(owner, parent, list);
+    ListView_SetExtendedListViewStyle(handle(), LVS_EX_FULLROWSELECT);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    ListView_InsertColumn(handle(), 0, &column);
+    ListView_SetBkColor(handle(), m_background);
+}
+
+void ListView::setRowCount(int rows)
+{
+    // Selection and focus are taken from the rows that have them: the focus taken from
+    // every row (-1) would be taken one row at a time.
+    selectNone();
+    if (const int focused = currentRow(); focused >= 0)
+        ListView_SetItemState(handle(), focused, 0, LVIS_FOCUSED);
+    ListView_SetItemCountEx(handle(), std::max(rows, 0), 0);
+    ListView_SetSelectionMark(handle(), -1);
+    if (rows > 0)
+        ListView_EnsureVisible(handle(), 0, FALSE);
+    m_knownRow = -1;
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+int ListView::rowCount() const
+{
+    return ListView_GetItemCount(handle());
+}
+
+int ListView::currentRow() const
+{
+    return ListView_GetNextItem(handle(), -1, LVNI_FOCUSED);
+}
+
+void ListView::makeRowCurrent(int row)
+{
+    ListView_SetItemState(handle(), row, LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_SetSelectionMark(handle(), row);
+    ListView_EnsureVisible(handle(), row, FALSE);
+    m_knownRow = currentRow();
+}
+
+std::vector<int> ListView::selectedRows() const
+{
+    std::vector<int> rows;
+    for (int row = ListView_GetNextItem(handle(), -1, LVNI_SELECTED); row >= 0;
+         row = ListView_GetNextItem(handle(), row, LVNI_SELECTED))
+        rows.push_back(row);
+    return rows;
+}
+
+void ListView::selectNone()
+{
+    if (ListView_GetSelectedCount(handle()) > 0)
+        ListView_SetItemState(handle(), -1, 0, LVIS_SELECTED);
+}
+
+void ListView::scrollRowToTop(int row)
+{
+    const int top = ListView_GetTopIndex(handle());
+    RECT shown{};
+    if (rowCount() <= 0 || !ListView_GetItemRect(handle(), std::max(top, 0), &shown, LVIR_BOUNDS))
+        return;
+    // Scrolled by whole rows: the list stops at its last page by itself.
+    ListView_Scroll(handle(), 0, (row - std::max(top, 0)) * (shown.bottom - shown.top));
+}
+
+void ListView::setFont(HFONT font)
+{
+    m_font = font;
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    TEXTMETRICW metrics{};
+    {
+        const ScopedGetDC dc(handle());
+        const ScopedSelectObject selected(dc, font);
+        GetTextMetricsW(dc, &metrics);
+    }
+    m_rowHeight = metrics.tmHeight + 1;
+    // An owner-drawn list-view asks its rows' height (WM_MEASUREITEM) when it is moved.
+    SetWindowPos(handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void ListView::setColours(COLORREF background, COLORREF text)
+{
+    if (background != m_background || !m_brush) {
+        m_background = background;
+        m_brush.reset(CreateSolidBrush(background));
+    }
+    m_text = text;
+    ListView_SetBkColor(handle(), background);
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+std::optional<LRESULT> ListView::reflected(UINT message, WPARAM, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DRAWITEM:
+        draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+        return TRUE;
+    case WM_MEASUREITEM:
+        if (m_rowHeight > 0)
+            reinterpret_cast<MEASUREITEMSTRUCT *>(lParam)->itemHeight = static_cast<UINT>(m_rowHeight);
+        return TRUE;
+    case WM_NOTIFY: {
+        const auto &header = *reinterpret_cast<const NMHDR *>(lParam);
+        if (header.code == LVN_GETDISPINFOW) {
+            LVITEMW &item = reinterpret_cast<NMLVDISPINFOW *>(lParam)->item;
+            if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+                const std::wstring text = m_events.rowText ? m_events.rowText(item.iItem) : std::wstring();
+                const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+                std::copy_n(text.data(), length, item.pszText);
+                item.pszText[length] = L'\0';
+            }
+            return 0;
+        }
+        if (header.code == LVN_ODFINDITEMW)
+            return -1; // typing finds no row: the list is moved by the search box
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void ListView::draw(const DRAWITEMSTRUCT &item)
+{
+    const int row = static_cast<int>(item.itemID);
+    const bool selected = row >= 0 && ListView_GetItemState(handle(), row, LVIS_SELECTED) != 0;
+    RECT whole = item.rcItem;
+    // The row spans the list's width, as a list box's does.
+    RECT client{};
+    GetClientRect(handle(), &client);
+    whole.left = client.left;
+    whole.right = client.right;
+    FillRect(item.hDC, &whole, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : static_cast<HBRUSH>(m_brush.get()));
+    if (row >= 0 && m_events.drawRow) {
+        const ScopedSelectObject font(item.hDC, m_font);
+        SetBkMode(item.hDC, TRANSPARENT);
+        SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_text);
+        m_events.drawRow(item.hDC, whole, row, selected);
+    }
+    if ((item.itemState & ODS_FOCUS) && GetFocus() == handle())
+        DrawFocusRect(item.hDC, &whole);
+}
+
+void ListView::fitColumn()
+{
+    RECT client{};
+    GetClientRect(handle(), &client);
+    ListView_SetColumnWidth(handle(), 0, std::max<int>(client.right - client.left, 0));
+}
+
+int ListView::rowAt(LPARAM point) const
+{
+    LVHITTESTINFO hit{};
+    hit.pt = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    const int row = ListView_HitTest(handle(), &hit);
+    return (hit.flags & LVHT_ONITEM) ? row : -1;
+}
+
+LRESULT ListView::tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = defaultProcedure(message, wParam, lParam);
+    const int row = currentRow();
+    if (row != m_knownRow) {
+        const int previous = std::exchange(m_knownRow, row);
+        if (m_events.currentRowChanged)
+            m_events.currentRowChanged(row, previous);
+    }
+    return result;
+}
+
+void ListView::released(int row)
+{
+    if (std::exchange(m_pressed, false) && m_events.released)
+        m_events.released(row);
+}
+
+LRESULT ListView::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Enter reaches the control itself instead of the window's default action.
+        if (m_events.keyDown && isEnterPending(lParam))
+            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
+        break;
+    case WM_KEYDOWN:
+        if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
+            return 0;
+        return tellingRowChange(message, wParam, lParam);
+    case WM_CHAR:
+        if (wParam == L'\r')
+            return 0; // no beep
+        return tellingRowChange(message, wParam, lParam);
+    case WM_SIZE: {
+        const LRESULT result = defaultProcedure(message, wParam, lParam);
+        fitColumn();
+        return result;
+    }
+    case WM_LBUTTONDOWN: {
+        m_pressed = true;
+        if (m_events.pressed)
+            m_events.pressed(rowAt(lParam));
+        const LRESULT result = tellingRowChange(message, wParam, lParam);
+        // The list-view follows the button itself until it comes up or drags: a click
+        // ends inside, and its release never reaches this procedure.
+        if (m_pressed && !(GetKeyState(VK_LBUTTON) & 0x8000)) {
+            POINT at{};
+            GetCursorPos(&at);
+            ScreenToClient(handle(), &at);
+            released(rowAt(MAKELPARAM(at.x, at.y)));
+        }
+        return result;
+    }
+    case WM_MOUSEMOVE:
+        if (wParam & MK_LBUTTON) {
+            if (m_pressed && m_events.moved)
+                m_events.moved(rowAt(lParam));
+            return tellingRowChange(message, wParam, lParam);
+        }
+        break;
+    case WM_LBUTTONUP: {
+        const LRESULT result = tellingRowChange(message, wParam, lParam);
+        released(rowAt(lParam));
+        return result;
+    }
+    case WM_LBUTTONDBLCLK: {
+        const LRESULT result = tellingRowChange(message, wParam, lParam);
+        m_pressed = false;
+        if (m_events.doubleClicked)
+            m_events.doubleClicked(rowAt(lParam));
+        return result;
+    }
+    default:
+        break;
+    }
+    return defaultProcedure(message, wParam, lParam);
+}
+
+// --- ProgressBar ---
+
+void ProgressBar::create(Window &owner, HWND parent, const ControlSpec &spec)
+{
+    ControlSpec bar = spec;
+    bar.className = PROGRESS_CLASSW;
+    Control::create(owner, parent, bar);
+    SendMessageW(handle(), PBM_SETRANGE32, 0, 1);
+}
+
+void ProgressBar::setProgress(int done, int count, std::wstring_view text)
+{
+    SendMessageW(handle(), PBM_SETRANGE32, 0, std::max(count, 1));
+    SendMessageW(handle(), PBM_SETPOS, static_cast<WPARAM>(std::clamp(done, 0, std::max(count, 1))), 0);
+    setTextOf(handle(), text);
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
+LRESULT ProgressBar::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETFONT:
+        m_font = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_font);
+    case WM_PAINT: {
+        const LRESULT result = defaultProcedure(message, wParam, lParam);
+        // The text over the bar the control drew, unmirrored and right to left.
+        const std::wstring text = textOf(handle());
+        const ScopedGetDC dc(handle());
+        SetLayout(dc, 0);
+        RECT whole{};
+        GetClientRect(handle(), &whole);
+        const ScopedSelectObject font(dc, m_font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &whole,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_RTLREADING | DT_NOPREFIX);
+        return result;
+    }
+    default:
+        return defaultProcedure(message, wParam, lParam);
+    }
+}
+
+// --- Link ---
+
+void Link::create(Window &owner, HWND parent, const ControlSpec &spec, std::function<void()> followed)
+{
+    m_followed = std::move(followed);
+    const std::wstring marked = L"<a>" + std::wstring(spec.text) + L"</a>";
+    ControlSpec link = spec;
+    link.className = WC_LINK;
+    link.text = marked;
+    Control::create(owner, parent, link);
+}
+
+std::optional<LRESULT> Link::reflected(UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_NOTIFY)
+        return std::nullopt;
+    const UINT code = reinterpret_cast<const NMHDR *>(lParam)->code;
+    if (code == NM_CLICK || code == NM_RETURN) {
+        if (m_followed)
+            m_followed();
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// --- ReadOnlyText ---
+
+void ReadOnlyText::create(Window &owner, HWND parent, const ControlSpec &spec)
+{
+    ControlSpec text = spec;
+    text.className = L"EDIT";
+    text.style |= ES_MULTILINE | ES_READONLY;
+    Control::create(owner, parent, text);
+}
+
+LRESULT ReadOnlyText::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETDLGCODE) {
+        // Tab, Enter and Esc stay the window's; the arrows move through the text.
+        return defaultProcedure(message, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_HASSETSEL | DLGC_WANTTAB);
     }
     return defaultProcedure(message, wParam, lParam);
 }

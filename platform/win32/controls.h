@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+struct IAccPropServices;
+
 namespace platform::win32 {
 
 struct ControlSpec {
@@ -29,6 +31,36 @@ struct ControlSpec {
 
 // A system control without a wrapper.
 HWND createControl(HWND parent, const ControlSpec &spec);
+
+// A screen reader on Windows names a field by the text of the "Static" control created
+// just before it. Called right before the field is made: a hidden "Static" holding its
+// name, where the window shows no label of that class (our labels draw themselves).
+void nameNextControl(HWND parent, std::wstring_view name);
+
+// A screen reader is told that a control's name (its window text) changed.
+void tellNameChanged(HWND control);
+
+// What a screen reader is told of a control of our own class, which it would take for a
+// plain pane: its role and name, through the system's Dynamic Annotation. Nothing where
+// the system offers no annotation. Needs COM on the thread; the annotations go with the
+// object (or with clear()).
+class AccessibleAnnotation {
+public:
+    AccessibleAnnotation();
+    ~AccessibleAnnotation();
+    AccessibleAnnotation(const AccessibleAnnotation &) = delete;
+    AccessibleAnnotation &operator=(const AccessibleAnnotation &) = delete;
+
+    void setRole(HWND control, long role);
+    // The name, and the change told.
+    void setName(HWND control, std::wstring_view name);
+    void clear();
+
+private:
+    void remember(HWND control);
+    ::IAccPropServices *m_services = nullptr;
+    std::vector<HWND> m_annotated;
+};
 
 class Control {
 public:
@@ -92,8 +124,9 @@ private:
     Events m_events;
 };
 
-// A list of rows that keeps no data of its own (LBS_NODATA): the rows are drawn by a
-// callback over the owner's row table. It tells the changes of its current row (the
+// A list of rows that keeps no data of its own (LBS_NODATA), or only its rows' texts
+// for screen readers (LBS_HASSTRINGS): the rows are drawn by a callback over the
+// owner's row table. It tells the changes of its current row (the
 // one with the keyboard focus) that the reader's keys and mouse make, the left button's
 // presses, moves, releases and double clicks with the row under the pointer, and the
 // keys it is given.
@@ -115,6 +148,8 @@ public:
         std::function<void(int row)> doubleClicked;
         // True: the key is used here and the list does not move for it.
         std::function<bool(UINT key)> keyDown;
+        // What a screen reader reads for a row (a list-view's rows only).
+        std::function<std::wstring(int row)> rowText;
     };
     ListBox() = default;
     // spec.style adds the selection kind (LBS_EXTENDEDSEL) and scroll bars.
@@ -122,6 +157,9 @@ public:
 
     // The rows are replaced: nothing selected, no row current.
     void setRowCount(int rows);
+    // The same for a list that keeps its rows' texts (created with LBS_HASSTRINGS): a
+    // screen reader reads each row by its text. For a handful of rows.
+    void setRowTexts(const std::vector<std::wstring> &texts);
     int rowCount() const;
     int currentRow() const;
     // Row becomes current without being selected.
@@ -151,6 +189,90 @@ private:
     Brush m_brush;
     int m_knownRow = -1; // the current row as last told
     bool m_pressed = false;
+};
+
+// A virtual list-view in report view (LVS_OWNERDATA): one column without a header, the
+// rows drawn by the same callback as a ListBox's and read out by screen readers through
+// rowText (LVM_GETITEMTEXT, which it answers through LVN_GETDISPINFO). Many rows may be
+// selected. It tells what a ListBox tells; 40000 rows are set with one call.
+class ListView final : public Control {
+public:
+    using Events = ListBox::Events;
+    ListView() = default;
+    // spec.style adds the scroll bars; the list-view's own styles are its.
+    void create(Window &owner, HWND parent, const ControlSpec &spec, Events events);
+
+    // The rows are replaced: nothing selected, no row current, the first row on top.
+    void setRowCount(int rows);
+    int rowCount() const;
+    int currentRow() const;
+    // Row becomes current without being selected, and is scrolled into sight.
+    void makeRowCurrent(int row);
+    std::vector<int> selectedRows() const;
+    void selectNone();
+    void scrollRowToTop(int row);
+    // The rows take the font's height.
+    void setFont(HFONT font);
+    void setColours(COLORREF background, COLORREF text);
+    COLORREF background() const { return m_background; }
+
+    std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam);
+    int rowAt(LPARAM point) const;
+    void draw(const DRAWITEMSTRUCT &item);
+    void fitColumn();
+    void released(int row);
+
+    Events m_events;
+    HFONT m_font = nullptr;
+    int m_rowHeight = 0;
+    COLORREF m_background = GetSysColor(COLOR_WINDOW);
+    COLORREF m_text = GetSysColor(COLOR_WINDOWTEXT);
+    Brush m_brush;
+    int m_knownRow = -1; // the current row as last told
+    bool m_pressed = false;
+};
+
+// A progress bar (msctls_progress32, whose range and position screen readers read) with
+// its text, the window text, drawn over it in the middle. Filled from the right when
+// created with WS_EX_LAYOUTRTL.
+class ProgressBar final : public Control {
+public:
+    ProgressBar() = default;
+    void create(Window &owner, HWND parent, const ControlSpec &spec);
+    void setProgress(int done, int count, std::wstring_view text);
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HFONT m_font = nullptr;
+};
+
+// A link (SysLink) that a click, Enter or Space follows; Tab reaches it.
+class Link final : public Control {
+public:
+    Link() = default;
+    // spec.text is the link's text, without markup.
+    void create(Window &owner, HWND parent, const ControlSpec &spec, std::function<void()> followed);
+    std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    std::function<void()> m_followed;
+};
+
+// Text that can be read but not changed (a read-only edit box): Tab reaches it, so that a
+// screen reader reads it, and leaves it again; its text is not selected on the way in.
+class ReadOnlyText final : public Control {
+public:
+    ReadOnlyText() = default;
+    // spec.style adds the alignment (ES_CENTER) and WS_TABSTOP.
+    void create(Window &owner, HWND parent, const ControlSpec &spec);
+    void setText(std::wstring_view text) { setTextOf(handle(), text); }
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // A label that draws its text itself, in the reading order its format names

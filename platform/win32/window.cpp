@@ -55,6 +55,8 @@ HWND controlOf(HWND parent, UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<const DRAWITEMSTRUCT *>(lParam)->hwndItem;
     case WM_MEASUREITEM:
         return GetDlgItem(parent, static_cast<int>(wParam));
+    case WM_NOTIFY:
+        return reinterpret_cast<const NMHDR *>(lParam)->hwndFrom;
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

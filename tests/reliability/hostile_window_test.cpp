@@ -12,7 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include "tests/support/tempfolder.h"
 #include <QtTest>
 
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
         window->show();
         QCoreApplication::processEvents();
-        auto *list = window->findChild<QListView *>(QStringLiteral("ListBox1"));
+        auto *list = window->findChild<QAbstractItemView *>(QStringLiteral("ListBox1"));
         auto *search = window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
         QVERIFY(list && search);
         QVERIFY(!window->grab().isNull()); // every visible row painted

@@ -64,7 +64,8 @@ TEST_F(AboutBoxTest, LinesAreReplacedOnEveryShowAndTheLinkOpensTheMakersPage)
         std::vector<std::string> lines;
         this->show("Ondarel", [&](AboutBox &box) {
             lines = linesOf(box.memo());
-            SendMessageW(box.link(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+            SetFocus(box.link());
+            SendMessageW(box.link(), WM_KEYDOWN, VK_RETURN, 0);
             EXPECT_NE(box.handle(), nullptr) << "the link closed the box";
             PostMessageW(box.handle(), WM_CLOSE, 0, 0);
         });
@@ -74,6 +75,35 @@ TEST_F(AboutBoxTest, LinesAreReplacedOnEveryShowAndTheLinkOpensTheMakersPage)
         EXPECT_EQ(lines[4], "תוכנת ע\"י צוות Kelidor");
     }
     EXPECT_EQ(m_opened, (std::vector<std::string>{"http://www.kelidor.example/", "http://www.kelidor.example/"}));
+}
+
+TEST_F(AboutBoxTest, TabGoesFromTheLinesToTheLink)
+{
+    std::vector<HWND> stops;
+    wchar_t linkClass[32] = {}, nameClass[32] = {};
+    std::string memoName;
+    show("Ondarel", [&](AboutBox &shown) {
+        // Once the box has put the keys where they start.
+        shown.post([&, &box = shown] {
+            stops.push_back(GetFocus());
+            stops.push_back(GetNextDlgTabItem(box.handle(), box.memo(), FALSE));
+            stops.push_back(GetNextDlgTabItem(box.handle(), box.link(), FALSE));
+            stops.push_back(box.memo());
+            stops.push_back(box.link());
+            GetClassNameW(box.link(), linkClass, 32);
+            const HWND name = GetWindow(box.memo(), GW_HWNDPREV);
+            GetClassNameW(name, nameClass, 32);
+            memoName = platform::narrow(platform::win32::textOf(name));
+            PostMessageW(box.handle(), WM_CLOSE, 0, 0);
+        });
+    });
+    ASSERT_EQ(stops.size(), 5u);
+    EXPECT_EQ(stops[0], stops[3]) << "the keys do not start on the lines";
+    EXPECT_EQ(stops[1], stops[4]) << "Tab does not reach the link";
+    EXPECT_EQ(stops[2], stops[3]) << "Tab does not come back to the lines";
+    EXPECT_STREQ(linkClass, L"SysLink");
+    EXPECT_EQ(_wcsicmp(nameClass, L"Static"), 0);
+    EXPECT_EQ(memoName, "פרטי התוכנה");
 }
 
 TEST_F(AboutBoxTest, EscapeAltF4AndTheCloseButtonCloseIt)

@@ -148,8 +148,8 @@ protected:
         const HWND inWindow = m_window->control(id);
         return inWindow ? inWindow : GetDlgItem(m_window->control(IdPreviewPanel), id);
     }
-    int rowCount() const { return static_cast<int>(SendMessageW(control(IdBookList), LB_GETCOUNT, 0, 0)); }
-    int caret() const { return static_cast<int>(SendMessageW(control(IdBookList), LB_GETCARETINDEX, 0, 0)); }
+    int rowCount() const { return ListView_GetItemCount(control(IdBookList)); }
+    int caret() const { return ListView_GetNextItem(control(IdBookList), -1, LVNI_FOCUSED); }
     // The button's own notification to the window. (BM_CLICK would focus the button and
     // so activate the hidden window, taking the keyboard from other tests on the screen.)
     void click(int id)
@@ -206,7 +206,12 @@ TEST_F(BrowserWindowTest, ControlsAsDesignedAndRightToLeft)
     EXPECT_FALSE(GetWindowLongW(control(IdOpenButton), GWL_STYLE) & WS_VISIBLE);
     EXPECT_FALSE(GetWindowLongW(control(IdAboutButton), GWL_STYLE) & WS_VISIBLE);
     const LONG listStyle = GetWindowLongW(control(IdBookList), GWL_STYLE);
-    EXPECT_EQ(listStyle & (LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_EXTENDEDSEL), LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_EXTENDEDSEL);
+    // A virtual list-view of one column without a header, many rows selectable.
+    wchar_t listClass[32] = {};
+    GetClassNameW(control(IdBookList), listClass, 32);
+    EXPECT_STREQ(listClass, L"SysListView32");
+    constexpr LONG kListStyles = LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | WS_TABSTOP;
+    EXPECT_EQ(listStyle & (kListStyles | LVS_SINGLESEL), kListStyles);
     EXPECT_FALSE(GetWindowLongW(control(IdBooksFolderEdit), GWL_STYLE) & WS_TABSTOP);
     // The list stands at design left 80 from the client's left edge, though mirrored.
     RECT list;
@@ -217,7 +222,7 @@ TEST_F(BrowserWindowTest, ControlsAsDesignedAndRightToLeft)
     // Started: the books folder, all books listed, row 0 current, nothing selected.
     EXPECT_EQ(rowCount(), 4);
     EXPECT_EQ(caret(), 0);
-    EXPECT_EQ(SendMessageW(control(IdBookList), LB_GETSELCOUNT, 0, 0), 0);
+    EXPECT_EQ(ListView_GetSelectedCount(control(IdBookList)), 0u);
     wchar_t folder[MAX_PATH];
     GetWindowTextW(control(IdBooksFolderEdit), folder, MAX_PATH);
     EXPECT_EQ(platform::utf8ToWin1255(platform::narrow(folder)), booksFolder());
@@ -324,7 +329,7 @@ TEST_F(BrowserWindowTest, SavesThreeSelectedBooksByteForByte)
     m_saveAnswer = platform::narrow((m_folder / "out" / "all.pdf").wstring());
     const HWND list = control(IdBookList);
     for (const int row : {0, 2, 3})
-        SendMessageW(list, LB_SETSEL, TRUE, row);
+        ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
     click(IdSaveButton);
     EXPECT_EQ(m_proposedName, "all.pdf");
     for (int i = 0; i < 500 && !IsWindowEnabled(control(IdSaveButton)) ; ++i) {
@@ -440,11 +445,16 @@ TEST_F(BrowserWindowTest, ViewMenuFontWithEffectsAndBackground)
     chosen.font.lfStrikeOut = TRUE;
     chosen.colour = RGB(255, 0, 0);
     fontAnswer = chosen;
-    const LRESULT rowHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+    const auto rowHeightOf = [list] {
+        RECT row{};
+        ListView_GetItemRect(list, 0, &row, LVIR_BOUNDS);
+        return row.bottom - row.top;
+    };
+    const LONG rowHeight = rowHeightOf();
     menu(IdFontMenu);
     EXPECT_EQ(m_window->listFont().colour, RGB(255, 0, 0));
     EXPECT_TRUE(m_window->listFont().font.lfUnderline && m_window->listFont().font.lfStrikeOut);
-    EXPECT_GT(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), rowHeight);
+    EXPECT_GT(rowHeightOf(), rowHeight);
     InvalidateRect(list, nullptr, TRUE);
     EXPECT_GT(pixelsLike(list, RGB(255, 0, 0)), 20) << "the rows are not drawn in the chosen colour";
     // The next dialog opens at what the list has now.
@@ -524,4 +534,102 @@ TEST_F(BrowserWindowTest, AnErrorInAHandlerIsReportedAndTheWindowGoesOn)
     typeSearch("גמרא");
     click(IdSearchButton);
     EXPECT_EQ(rowCount(), 1);
+}
+
+// What a screen reader takes for a control's name on Windows: the text of the "Static"
+// created just before it.
+std::string nameOf(HWND control)
+{
+    const HWND label = GetWindow(control, GW_HWNDPREV);
+    wchar_t className[32] = {};
+    GetClassNameW(label, className, 32);
+    if (_wcsicmp(className, L"Static") != 0)
+        return "(no Static before it: " + platform::narrow(className) + ")";
+    return platform::narrow(platform::win32::textOf(label));
+}
+
+TEST_F(BrowserWindowTest, FieldsAreNamedAndThePreviewNamesItsBook)
+{
+    start(kBooks);
+    writeJpeg(m_folder / "books" / "a" / "thumbs" / "2.jpg", 120, 160, 0x0000FF);
+    const std::pair<int, const char *> named[] = {
+        {IdBookList, "רשימת הספרים"},
+        {IdSearchBox, "חיפוש"},
+        {IdBooksFolderEdit, "הספרים נמצאים בתיקיה:"},
+        {IdSaveProgress, "התקדמות ההורדה"},
+    };
+    for (const auto &[id, name] : named)
+        EXPECT_EQ(nameOf(control(id)), name) << id;
+
+    key(IdBookList, VK_DOWN);
+    EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdPreviewBox))), "בראשית");
+    key(IdBookList, VK_DOWN);
+    EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdPreviewBox))), "לא נמצאה תמונה");
+}
+
+// The rows as another process reads them (LVM_GETITEMTEXT, through memory of the list's
+// process), while this thread answers the list's messages.
+std::vector<std::string> rowsReadFromOutside(HWND list, int first, int rows)
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring reader = (fs::path(self).parent_path() / L"browser_list_reader.exe").wstring();
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16))
+        return {"(no pipe)"};
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    std::wstring command = L"\"" + reader + L"\" " + std::to_wstring(reinterpret_cast<INT_PTR>(list)) + L" "
+                         + std::to_wstring(first) + L" " + std::to_wstring(rows);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION started{};
+    const BOOL ok = CreateProcessW(reader.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                   &startup, &started);
+    CloseHandle(writeEnd);
+    if (!ok) {
+        CloseHandle(readEnd);
+        return {"(the reader did not start)"};
+    }
+    // The reader's messages are answered while it runs.
+    const DWORD until = GetTickCount() + 60000;
+    while (MsgWaitForMultipleObjects(1, &started.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0
+           && GetTickCount() < until) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    std::string output;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        output.append(buffer, got);
+    CloseHandle(readEnd);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(output.substr(start, end - start));
+    return lines;
+}
+
+TEST_F(BrowserWindowTest, AnotherProcessReadsEachRowAsTitleAndAuthor)
+{
+    std::vector<std::array<std::string, 4>> books = kBooks;
+    books.push_back({"5", "הלכות", "b", ""});
+    start(books);
+    EXPECT_EQ(rowsReadFromOutside(control(IdBookList), 0, 5),
+              (std::vector<std::string>{"אבות, משה", "בראשית, יוסף", "גמרא, משה רבנו", "דברים, אהרן", "הלכות"}));
+    // After a search the rows read the books found.
+    typeSearch("משה");
+    SendMessageW(control(IdSearchTitles), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(control(IdSearchAuthors), BM_SETCHECK, BST_CHECKED, 0);
+    click(IdSearchButton);
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(rowsReadFromOutside(control(IdBookList), 0, 2), (std::vector<std::string>{"אבות, משה", "גמרא, משה רבנו"}));
 }

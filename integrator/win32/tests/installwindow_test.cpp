@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -192,6 +193,12 @@ TEST_F(InstallWindowTest, TheControlsSettingsReachTheRun)
         wchar_t progress[64];
         GetWindowTextW(control(IdProgress), progress, 64);
         EXPECT_EQ(platform::narrow(progress), "3 מתוך 3");
+        // A real progress bar, which screen readers read, at its end.
+        wchar_t barClass[32] = {};
+        GetClassNameW(control(IdProgress), barClass, 32);
+        EXPECT_STREQ(barClass, L"msctls_progress32");
+        EXPECT_EQ(SendMessageW(control(IdProgress), PBM_GETRANGE, FALSE, 0), 3);
+        EXPECT_EQ(SendMessageW(control(IdProgress), PBM_GETPOS, 0, 0), 3);
         const std::string list = m_target + (run.clickSubFolder ? "" : "kelidor\\") + kListFile;
         ASSERT_TRUE(m_files->files.count(list));
         // Line 0 names the books folder on the collection drive.
@@ -319,3 +326,29 @@ TEST_F(InstallWindowTest, AnErrorInAHandlerIsReportedAndTheWindowGoesOn)
 }
 
 } // namespace
+
+TEST_F(InstallWindowTest, FieldsAreNamedByTheStaticBeforeThem)
+{
+    start();
+    const std::pair<int, const char *> named[] = {
+        {IdFolderList, "מקום הספרים של אוצר החכמה"},
+        {IdDriveEdit, "הכונן של Kelidor"},
+        {IdProgress, "התקדמות ההעתקה"},
+    };
+    for (const auto &[id, name] : named) {
+        const HWND label = GetWindow(control(id), GW_HWNDPREV);
+        wchar_t className[32] = {};
+        GetClassNameW(label, className, 32);
+        EXPECT_EQ(_wcsicmp(className, L"Static"), 0) << id;
+        EXPECT_EQ(platform::narrow(platform::win32::textOf(label)), name) << id;
+    }
+    // The folder list keeps its rows' names, which the system reads out.
+    const HWND list = control(IdFolderList);
+    const auto &rows = m_window->presenter().folderRows();
+    ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(rows.size()));
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        wchar_t name[MAX_PATH] = {};
+        SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(name));
+        EXPECT_EQ(platform::narrow(name), rows[row].name);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What a screen reader says for the browser's controls, the same in both window kits:
+// the names of the fields that have no visible label, the visible labels that name the
+// others, and a list row as one phrase. Texts are UTF-8.
+#include <string>
+#include <string_view>
+
+namespace browser {
+
+// The column headings over the list, and the list's own name.
+inline constexpr std::string_view kTitleHeading = "שם הספר";
+inline constexpr std::string_view kAuthorHeading = "שם המחבר";
+inline constexpr std::string_view kBookListName = "רשימת הספרים";
+// The search box has no label of its own.
+inline constexpr std::string_view kSearchBoxName = "חיפוש";
+// The two radio buttons that choose what the search looks at.
+inline constexpr std::string_view kSearchFieldGroupName = "חיפוש לפי";
+inline constexpr std::string_view kBooksFolderLabel = "הספרים נמצאים בתיקיה:";
+// The preview: its name, and what it says when there is no picture (also drawn).
+inline constexpr std::string_view kPreviewName = "תמונת הספר";
+inline constexpr std::string_view kNoPictureNotice = "לא נמצאה תמונה";
+inline constexpr std::string_view kSaveProgressName = "התקדמות ההורדה";
+
+// A row as spoken: "title, author", or the title alone when the book has no author
+// (Windows-1255 in, UTF-8 out, without direction marks). A field of megabytes is cut
+// to the part a row could ever show.
+std::string spokenRow(std::string_view titleWin1255, std::string_view authorWin1255);
+
+// "done מתוך total": how far a save has come.
+std::string saveProgressText(int done, int total);
+
+} // namespace browser
