@@ -39,7 +39,7 @@ def main():
     try:
         shutil.copy(program, os.path.join(work, "kelidor"))
         collection(work)
-        env = dict(os.environ, WINEPREFIX=os.path.join(work, "prefix"))
+        env = dict(os.environ, WINEPREFIX=os.path.join(work, "prefix"), XDG_CONFIG_HOME=os.path.join(work, "config"))
         child = subprocess.Popen([os.path.join(work, "kelidor")], env=env)
 
         tables = []

@@ -3,8 +3,8 @@
 
 Starts kelidor (with the data.txt beside it) and walks through its features with real
 key presses (xdotool), checking at each step what a screen reader is told has the keys:
-the list and a row, the search box and a search, the search field's radio buttons, all
-books, the save button, the menu bar by F10 with the font and background dialogs, and
+the list and a row, the search box and a search, the search field's radio buttons, the
+flexible search (Space keeps the choice in the settings file), all books, the save button, the menu bar by F10 with the font and background dialogs, and
 the about box with its lines and its link. Run it with on-atspi-bus.sh. Without a
 window manager there, the main window is activated again by hand after each dialog.
 
@@ -22,7 +22,10 @@ from gi.repository import GLib
 
 def main():
     program = sys.argv[1]
-    env = dict(os.environ, WINEPREFIX=tempfile.mkdtemp(prefix="kelidor-walk-"))
+    # A settings folder of the walk's own: the reader's own choices are neither read nor
+    # written.
+    config = tempfile.mkdtemp(prefix="kelidor-walk-config-")
+    env = dict(os.environ, WINEPREFIX=tempfile.mkdtemp(prefix="kelidor-walk-"), XDG_CONFIG_HOME=config)
     child = subprocess.Popen([program], env=env)
     heard = []
     tables = []
@@ -97,6 +100,12 @@ def main():
     step(["Tab"], lambda n, r: n == "חפש", "Tab: the search button")
     step(["Tab"], lambda n, r: n == "חיפוש בספרים", "Tab: the search field")
     step(["Down"], lambda n, r: n == "חיפוש במחברים", "Down: search the authors")
+    step(["Tab"], lambda n, r: n == "חיפוש גמיש" and r == "check box", "Tab: the flexible search")
+    subprocess.run(["xdotool", "key", "space"], timeout=30)
+    pump(0.5)
+    settings = os.path.join(config, "kelidor", "kelidor.ini")
+    if not (os.path.exists(settings) and "flexible=true" in open(settings, encoding="utf-8").read()):
+        failures.append("Space on the flexible search did not keep the choice in %s" % settings)
     step(["Tab"], lambda n, r: n == "כל הספרים", "Tab: all books")
     subprocess.run(["xdotool", "key", "space"], timeout=30)
     pump(1)
