@@ -251,12 +251,117 @@ LRESULT EditBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return defaultProcedure(message, wParam, lParam);
 }
 
+// --- RowList ---
+
+void RowList::takeEvents(Events events)
+{
+    m_events = std::move(events);
+    m_brush.reset(CreateSolidBrush(m_background));
+}
+
+int RowList::useFont(HFONT font)
+{
+    m_font = font;
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    TEXTMETRICW metrics{};
+    const ScopedGetDC dc(handle());
+    const ScopedSelectObject selected(dc, font);
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight + 1;
+}
+
+void RowList::setColours(COLORREF background, COLORREF text)
+{
+    if (background != m_background || !m_brush) {
+        m_background = background;
+        m_brush.reset(CreateSolidBrush(background));
+    }
+    m_text = text;
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void RowList::paintRow(HDC dc, const RECT &row, int index, bool selected, bool focusFrame) const
+{
+    FillRect(dc, &row, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : static_cast<HBRUSH>(m_brush.get()));
+    if (index >= 0 && m_events.drawRow) {
+        const ScopedSelectObject font(dc, m_font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_text);
+        m_events.drawRow(dc, row, index, selected);
+    }
+    if (focusFrame)
+        DrawFocusRect(dc, &row);
+}
+
+LRESULT RowList::tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = defaultProcedure(message, wParam, lParam);
+    const int row = currentRow();
+    if (row != m_knownRow) {
+        const int previous = std::exchange(m_knownRow, row);
+        if (m_events.currentRowChanged)
+            m_events.currentRowChanged(row, previous);
+    }
+    return result;
+}
+
+void RowList::released(int row)
+{
+    if (std::exchange(m_pressed, false) && m_events.released)
+        m_events.released(row);
+}
+
+LRESULT RowList::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Enter reaches the control itself instead of the window's default action.
+        if (m_events.keyDown && isEnterPending(lParam))
+            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
+        break;
+    case WM_KEYDOWN:
+        if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
+            return 0;
+        return tellingRowChange(message, wParam, lParam);
+    case WM_CHAR:
+        if (wParam == L'\r')
+            return 0; // no beep
+        return tellingRowChange(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+        m_pressed = true;
+        if (m_events.pressed)
+            m_events.pressed(rowAt(lParam));
+        return tellingRowChange(message, wParam, lParam);
+    case WM_MOUSEMOVE:
+        if (wParam & MK_LBUTTON) {
+            if (m_pressed && m_events.moved)
+                m_events.moved(rowAt(lParam));
+            return tellingRowChange(message, wParam, lParam);
+        }
+        break;
+    case WM_LBUTTONUP: {
+        const LRESULT result = tellingRowChange(message, wParam, lParam);
+        released(rowAt(lParam));
+        return result;
+    }
+    case WM_LBUTTONDBLCLK: {
+        const LRESULT result = tellingRowChange(message, wParam, lParam);
+        m_pressed = false;
+        if (m_events.doubleClicked)
+            m_events.doubleClicked(rowAt(lParam));
+        return result;
+    }
+    default:
+        break;
+    }
+    return defaultProcedure(message, wParam, lParam);
+}
+
 // --- ListBox ---
 
 void ListBox::create(Window &owner, HWND parent, const ControlSpec &spec, Events events)
 {
-    m_events = std::move(events);
-    m_brush.reset(CreateSolidBrush(m_background));
+    takeEvents(std::move(events));
     ControlSpec list = spec;
     list.className = L"LISTBOX";
     list.style |= LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
@@ -337,54 +442,24 @@ void ListBox::scrollRowToTop(int row)
 
 void ListBox::setFont(HFONT font)
 {
-    m_font = font;
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    TEXTMETRICW metrics{};
-    {
-        const ScopedGetDC dc(handle());
-        const ScopedSelectObject selected(dc, font);
-        GetTextMetricsW(dc, &metrics);
-    }
-    SendMessageW(handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(metrics.tmHeight + 1, 0));
-    InvalidateRect(handle(), nullptr, TRUE);
-}
-
-void ListBox::setColours(COLORREF background, COLORREF text)
-{
-    if (background != m_background || !m_brush) {
-        m_background = background;
-        m_brush.reset(CreateSolidBrush(background));
-    }
-    m_text = text;
+    SendMessageW(handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(useFont(font), 0));
     InvalidateRect(handle(), nullptr, TRUE);
 }
 
 std::optional<LRESULT> ListBox::reflected(UINT message, WPARAM, LPARAM lParam)
 {
     switch (message) {
-    case WM_DRAWITEM:
-        draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+    case WM_DRAWITEM: {
+        const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+        paintRow(item.hDC, item.rcItem, item.itemID == static_cast<UINT>(-1) ? -1 : static_cast<int>(item.itemID),
+                 (item.itemState & ODS_SELECTED) != 0, (item.itemState & ODS_FOCUS) != 0);
         return TRUE;
+    }
     case WM_CTLCOLORLISTBOX:
         return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(m_brush.get()));
     default:
         return std::nullopt;
     }
-}
-
-void ListBox::draw(const DRAWITEMSTRUCT &item)
-{
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    const RECT &row = item.rcItem;
-    FillRect(item.hDC, &row, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : static_cast<HBRUSH>(m_brush.get()));
-    if (item.itemID != static_cast<UINT>(-1) && m_events.drawRow) {
-        const ScopedSelectObject font(item.hDC, m_font);
-        SetBkMode(item.hDC, TRANSPARENT);
-        SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_text);
-        m_events.drawRow(item.hDC, row, static_cast<int>(item.itemID), selected);
-    }
-    if (item.itemState & ODS_FOCUS)
-        DrawFocusRect(item.hDC, &row);
 }
 
 int ListBox::rowAt(LPARAM point) const
@@ -393,71 +468,11 @@ int ListBox::rowAt(LPARAM point) const
     return HIWORD(hit) ? -1 : static_cast<int>(LOWORD(hit));
 }
 
-LRESULT ListBox::tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT result = defaultProcedure(message, wParam, lParam);
-    const int row = currentRow();
-    if (row != m_knownRow) {
-        const int previous = std::exchange(m_knownRow, row);
-        if (m_events.currentRowChanged)
-            m_events.currentRowChanged(row, previous);
-    }
-    return result;
-}
-
-LRESULT ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_GETDLGCODE:
-        // Enter reaches the control itself instead of the window's default action.
-        if (m_events.keyDown && isEnterPending(lParam))
-            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
-        break;
-    case WM_KEYDOWN:
-        if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
-            return 0;
-        return tellingRowChange(message, wParam, lParam);
-    case WM_CHAR:
-        if (wParam == L'\r')
-            return 0; // no beep
-        return tellingRowChange(message, wParam, lParam);
-    case WM_LBUTTONDOWN:
-        m_pressed = true;
-        if (m_events.pressed)
-            m_events.pressed(rowAt(lParam));
-        return tellingRowChange(message, wParam, lParam);
-    case WM_MOUSEMOVE:
-        if (wParam & MK_LBUTTON) {
-            if (m_pressed && m_events.moved)
-                m_events.moved(rowAt(lParam));
-            return tellingRowChange(message, wParam, lParam);
-        }
-        break;
-    case WM_LBUTTONUP: {
-        const LRESULT result = tellingRowChange(message, wParam, lParam);
-        if (std::exchange(m_pressed, false) && m_events.released)
-            m_events.released(rowAt(lParam));
-        return result;
-    }
-    case WM_LBUTTONDBLCLK: {
-        const LRESULT result = tellingRowChange(message, wParam, lParam);
-        m_pressed = false;
-        if (m_events.doubleClicked)
-            m_events.doubleClicked(rowAt(lParam));
-        return result;
-    }
-    default:
-        break;
-    }
-    return defaultProcedure(message, wParam, lParam);
-}
-
 // --- ListView ---
 
 void ListView::create(Window &owner, HWND parent, const ControlSpec &spec, Events events)
 {
-    m_events = std::move(events);
-    m_brush.reset(CreateSolidBrush(m_background));
+    takeEvents(std::move(events));
     ControlSpec list = spec;
     list.className = WC_LISTVIEWW;
     list.style |= LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS;
@@ -529,15 +544,7 @@ void ListView::scrollRowToTop(int row)
 
 void ListView::setFont(HFONT font)
 {
-    m_font = font;
-    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    TEXTMETRICW metrics{};
-    {
-        const ScopedGetDC dc(handle());
-        const ScopedSelectObject selected(dc, font);
-        GetTextMetricsW(dc, &metrics);
-    }
-    m_rowHeight = metrics.tmHeight + 1;
+    m_rowHeight = useFont(font);
     // An owner-drawn list-view asks its rows' height (WM_MEASUREITEM) when it is moved.
     SetWindowPos(handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -546,21 +553,26 @@ void ListView::setFont(HFONT font)
 
 void ListView::setColours(COLORREF background, COLORREF text)
 {
-    if (background != m_background || !m_brush) {
-        m_background = background;
-        m_brush.reset(CreateSolidBrush(background));
-    }
-    m_text = text;
     ListView_SetBkColor(handle(), background);
-    InvalidateRect(handle(), nullptr, TRUE);
+    RowList::setColours(background, text);
 }
 
 std::optional<LRESULT> ListView::reflected(UINT message, WPARAM, LPARAM lParam)
 {
     switch (message) {
-    case WM_DRAWITEM:
-        draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+    case WM_DRAWITEM: {
+        const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+        const int row = static_cast<int>(item.itemID);
+        // The row spans the list's width, as a list box's does.
+        RECT whole = item.rcItem;
+        RECT client{};
+        GetClientRect(handle(), &client);
+        whole.left = client.left;
+        whole.right = client.right;
+        paintRow(item.hDC, whole, row, row >= 0 && ListView_GetItemState(handle(), row, LVIS_SELECTED) != 0,
+                 (item.itemState & ODS_FOCUS) && GetFocus() == handle());
         return TRUE;
+    }
     case WM_MEASUREITEM:
         if (m_rowHeight > 0)
             reinterpret_cast<MEASUREITEMSTRUCT *>(lParam)->itemHeight = static_cast<UINT>(m_rowHeight);
@@ -586,27 +598,6 @@ std::optional<LRESULT> ListView::reflected(UINT message, WPARAM, LPARAM lParam)
     }
 }
 
-void ListView::draw(const DRAWITEMSTRUCT &item)
-{
-    const int row = static_cast<int>(item.itemID);
-    const bool selected = row >= 0 && ListView_GetItemState(handle(), row, LVIS_SELECTED) != 0;
-    RECT whole = item.rcItem;
-    // The row spans the list's width, as a list box's does.
-    RECT client{};
-    GetClientRect(handle(), &client);
-    whole.left = client.left;
-    whole.right = client.right;
-    FillRect(item.hDC, &whole, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : static_cast<HBRUSH>(m_brush.get()));
-    if (row >= 0 && m_events.drawRow) {
-        const ScopedSelectObject font(item.hDC, m_font);
-        SetBkMode(item.hDC, TRANSPARENT);
-        SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_text);
-        m_events.drawRow(item.hDC, whole, row, selected);
-    }
-    if ((item.itemState & ODS_FOCUS) && GetFocus() == handle())
-        DrawFocusRect(item.hDC, &whole);
-}
-
 void ListView::fitColumn()
 {
     RECT client{};
@@ -622,50 +613,16 @@ int ListView::rowAt(LPARAM point) const
     return (hit.flags & LVHT_ONITEM) ? row : -1;
 }
 
-LRESULT ListView::tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT result = defaultProcedure(message, wParam, lParam);
-    const int row = currentRow();
-    if (row != m_knownRow) {
-        const int previous = std::exchange(m_knownRow, row);
-        if (m_events.currentRowChanged)
-            m_events.currentRowChanged(row, previous);
-    }
-    return result;
-}
-
-void ListView::released(int row)
-{
-    if (std::exchange(m_pressed, false) && m_events.released)
-        m_events.released(row);
-}
-
 LRESULT ListView::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_GETDLGCODE:
-        // Enter reaches the control itself instead of the window's default action.
-        if (m_events.keyDown && isEnterPending(lParam))
-            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
-        break;
-    case WM_KEYDOWN:
-        if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
-            return 0;
-        return tellingRowChange(message, wParam, lParam);
-    case WM_CHAR:
-        if (wParam == L'\r')
-            return 0; // no beep
-        return tellingRowChange(message, wParam, lParam);
     case WM_SIZE: {
         const LRESULT result = defaultProcedure(message, wParam, lParam);
         fitColumn();
         return result;
     }
     case WM_LBUTTONDOWN: {
-        m_pressed = true;
-        if (m_events.pressed)
-            m_events.pressed(rowAt(lParam));
-        const LRESULT result = tellingRowChange(message, wParam, lParam);
+        const LRESULT result = RowList::onMessage(message, wParam, lParam);
         // The list-view follows the button itself until it comes up or drags: a click
         // ends inside, and its release never reaches this procedure.
         if (m_pressed && !(GetKeyState(VK_LBUTTON) & 0x8000)) {
@@ -676,29 +633,9 @@ LRESULT ListView::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return result;
     }
-    case WM_MOUSEMOVE:
-        if (wParam & MK_LBUTTON) {
-            if (m_pressed && m_events.moved)
-                m_events.moved(rowAt(lParam));
-            return tellingRowChange(message, wParam, lParam);
-        }
-        break;
-    case WM_LBUTTONUP: {
-        const LRESULT result = tellingRowChange(message, wParam, lParam);
-        released(rowAt(lParam));
-        return result;
-    }
-    case WM_LBUTTONDBLCLK: {
-        const LRESULT result = tellingRowChange(message, wParam, lParam);
-        m_pressed = false;
-        if (m_events.doubleClicked)
-            m_events.doubleClicked(rowAt(lParam));
-        return result;
-    }
     default:
-        break;
+        return RowList::onMessage(message, wParam, lParam);
     }
-    return defaultProcedure(message, wParam, lParam);
 }
 
 // --- ProgressBar ---

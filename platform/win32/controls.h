@@ -124,13 +124,12 @@ private:
     Events m_events;
 };
 
-// A list of rows that keeps no data of its own (LBS_NODATA), or only its rows' texts
-// for screen readers (LBS_HASSTRINGS): the rows are drawn by a callback over the
-// owner's row table. It tells the changes of its current row (the
-// one with the keyboard focus) that the reader's keys and mouse make, the left button's
-// presses, moves, releases and double clicks with the row under the pointer, and the
-// keys it is given.
-class ListBox final : public Control {
+// What the two lists of rows share: the owner's callbacks, the font and colours a row is
+// drawn in, and the keys and mouse buttons they answer alike. A list tells the changes of
+// its current row (the one with the keyboard focus) that the reader's keys and mouse
+// make, the left button's presses, moves, releases and double clicks with the row under
+// the pointer, and the keys it is given.
+class RowList : public Control {
 public:
     struct Events {
         // The row's text, in the list's font and colours; the list draws the background
@@ -151,36 +150,23 @@ public:
         // What a screen reader reads for a row (a list-view's rows only).
         std::function<std::wstring(int row)> rowText;
     };
-    ListBox() = default;
-    // spec.style adds the selection kind (LBS_EXTENDEDSEL) and scroll bars.
-    void create(Window &owner, HWND parent, const ControlSpec &spec, Events events);
 
-    // The rows are replaced: nothing selected, no row current.
-    void setRowCount(int rows);
-    // The same for a list that keeps its rows' texts (created with LBS_HASSTRINGS): a
-    // screen reader reads each row by its text. For a handful of rows.
-    void setRowTexts(const std::vector<std::wstring> &texts);
-    int rowCount() const;
-    int currentRow() const;
-    // Row becomes current without being selected.
-    void makeRowCurrent(int row);
-    // The single selection of a list without multiple selection, made current too.
-    void selectRow(int row);
-    std::vector<int> selectedRows() const;
-    void selectNone();
-    void scrollRowToTop(int row);
-    // The rows take the font's height.
-    void setFont(HFONT font);
-    void setColours(COLORREF background, COLORREF text);
+    virtual int currentRow() const = 0;
+    virtual void setColours(COLORREF background, COLORREF text);
     COLORREF background() const { return m_background; }
 
-    std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+protected:
+    RowList() = default;
+    void takeEvents(Events events);
+    // The font rows are drawn in, given to the control too; the rows' height it makes.
+    int useFont(HFONT font);
+    // One row's background, text (index -1: no row) and focus frame.
+    void paintRow(HDC dc, const RECT &row, int index, bool selected, bool focusFrame) const;
+    // The message handed on to the control, then the current row told if it changed.
     LRESULT tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam);
-    int rowAt(LPARAM point) const;
-    void draw(const DRAWITEMSTRUCT &item);
+    void released(int row);
+    virtual int rowAt(LPARAM point) const = 0;
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     Events m_events;
     HFONT m_font = nullptr;
@@ -191,13 +177,44 @@ private:
     bool m_pressed = false;
 };
 
+// A list box that keeps no data of its own (LBS_NODATA), or only its rows' texts for
+// screen readers (LBS_HASSTRINGS): the rows are drawn by a callback over the owner's row
+// table.
+class ListBox final : public RowList {
+public:
+    ListBox() = default;
+    // spec.style adds the selection kind (LBS_EXTENDEDSEL) and scroll bars.
+    void create(Window &owner, HWND parent, const ControlSpec &spec, Events events);
+
+    // The rows are replaced: nothing selected, no row current.
+    void setRowCount(int rows);
+    // The same for a list that keeps its rows' texts (created with LBS_HASSTRINGS): a
+    // screen reader reads each row by its text. For a handful of rows.
+    void setRowTexts(const std::vector<std::wstring> &texts);
+    int rowCount() const;
+    int currentRow() const override;
+    // Row becomes current without being selected.
+    void makeRowCurrent(int row);
+    // The single selection of a list without multiple selection, made current too.
+    void selectRow(int row);
+    std::vector<int> selectedRows() const;
+    void selectNone();
+    void scrollRowToTop(int row);
+    // The rows take the font's height.
+    void setFont(HFONT font);
+
+    std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    int rowAt(LPARAM point) const override;
+};
+
 // A virtual list-view in report view (LVS_OWNERDATA): one column without a header, the
 // rows drawn by the same callback as a ListBox's and read out by screen readers through
 // rowText (LVM_GETITEMTEXT, which it answers through LVN_GETDISPINFO). Many rows may be
 // selected. It tells what a ListBox tells; 40000 rows are set with one call.
-class ListView final : public Control {
+class ListView final : public RowList {
 public:
-    using Events = ListBox::Events;
     ListView() = default;
     // spec.style adds the scroll bars; the list-view's own styles are its.
     void create(Window &owner, HWND parent, const ControlSpec &spec, Events events);
@@ -205,7 +222,7 @@ public:
     // The rows are replaced: nothing selected, no row current, the first row on top.
     void setRowCount(int rows);
     int rowCount() const;
-    int currentRow() const;
+    int currentRow() const override;
     // Row becomes current without being selected, and is scrolled into sight.
     void makeRowCurrent(int row);
     std::vector<int> selectedRows() const;
@@ -213,27 +230,16 @@ public:
     void scrollRowToTop(int row);
     // The rows take the font's height.
     void setFont(HFONT font);
-    void setColours(COLORREF background, COLORREF text);
-    COLORREF background() const { return m_background; }
+    void setColours(COLORREF background, COLORREF text) override;
 
     std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    LRESULT tellingRowChange(UINT message, WPARAM wParam, LPARAM lParam);
-    int rowAt(LPARAM point) const;
-    void draw(const DRAWITEMSTRUCT &item);
+    int rowAt(LPARAM point) const override;
     void fitColumn();
-    void released(int row);
 
-    Events m_events;
-    HFONT m_font = nullptr;
     int m_rowHeight = 0;
-    COLORREF m_background = GetSysColor(COLOR_WINDOW);
-    COLORREF m_text = GetSysColor(COLOR_WINDOWTEXT);
-    Brush m_brush;
-    int m_knownRow = -1; // the current row as last told
-    bool m_pressed = false;
 };
 
 // A progress bar (msctls_progress32, whose range and position screen readers read) with
