@@ -116,10 +116,16 @@ std::string readSmallFile(const std::wstring &path)
     return bytes;
 }
 
+// The program started as the host starts it: "create" (CreateProcessW) or "shell"
+// (ShellExecuteW "open"), no wait; a failure printed.
 bool startAs(const std::wstring &way, const std::wstring &program)
 {
-    if (way == L"shell")
-        return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+    if (way == L"shell") {
+        const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        if (result <= 32)
+            print("ShellExecuteW failed: " + std::to_string(result) + "\n");
+        return result > 32;
+    }
     bool started = false;
     if (const HANDLE process = start(program, L"", &started))
         CloseHandle(process);
@@ -229,18 +235,8 @@ int main()
     if (!arguments || count < 3)
         return 2;
     const std::wstring mode = arguments[1];
-    if (mode == L"create") {
-        bool started = false;
-        if (const HANDLE process = start(arguments[2], L"", &started))
-            CloseHandle(process);
-        return started ? 0 : 1;
-    }
-    if (mode == L"shell") {
-        const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", arguments[2], nullptr, nullptr, SW_SHOWNORMAL));
-        if (result <= 32)
-            print("ShellExecuteW failed: " + std::to_string(result) + "\n");
-        return result > 32 ? 0 : 1;
-    }
+    if (mode == L"create" || mode == L"shell")
+        return startAs(mode, arguments[2]) ? 0 : 1;
     if (mode == L"box" && count >= 4)
         return box(arguments[2], arguments[3], count >= 5 ? arguments[4] : L"");
     if (mode == L"each" && count >= 4)
