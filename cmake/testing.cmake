@@ -25,7 +25,7 @@ function(kelidor_wine_program target)
 endfunction()
 
 # On Windows every test program runs through CMAKE_CROSSCOMPILING_EMULATOR
-# (windows/wine-run) in the one Wine prefix that the fixture "wine_prefix" makes for the
+# (scripts/wine-run) in the one Wine prefix that the fixture "wine_prefix" makes for the
 # run (cmake/windows.cmake); they carry the label "wine", which a machine that cannot run
 # them leaves out (ctest -LE wine).
 function(kelidor_wine_test name)
@@ -39,6 +39,7 @@ function(kelidor_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  # No Qt object in a GoogleTest program: nothing for moc to do.
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name})
     kelidor_wine_test(${name})
@@ -57,7 +58,7 @@ function(kelidor_win32_window_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   add_test(NAME ${name}
-    COMMAND xvfb-run -a -s "-screen 0 1400x900x24" ${CMAKE_SOURCE_DIR}/windows/wine-run $<TARGET_FILE:${name}>)
+    COMMAND xvfb-run -a -s "-screen 0 1400x900x24" ${CMAKE_SOURCE_DIR}/scripts/wine-run $<TARGET_FILE:${name}>)
   kelidor_wine_test(${name})
   kelidor_wine_program(${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
@@ -69,6 +70,7 @@ function(kelidor_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-config")

@@ -1,7 +1,8 @@
 # The Windows edition's build, included by the top-level CMakeLists.txt when cross-building.
-# Every test program runs through CMAKE_CROSSCOMPILING_EMULATOR (windows/wine-run) in the
+# Every test program runs through CMAKE_CROSSCOMPILING_EMULATOR (scripts/wine-run) in the
 # one Wine prefix that the fixture "wine_prefix" makes for the run.
 set(KELIDOR_KIT_DIR ${CMAKE_BINARY_DIR}/kit)
+set(KELIDOR_APP_DIR ${CMAKE_BINARY_DIR}/kelidor-app)
 set(KELIDOR_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(KELIDOR_WINE_DRIVES ${CMAKE_BINARY_DIR}/wine-drives)
 
@@ -25,7 +26,7 @@ endif()
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 # Version information (product "Kelidor", the build's version, a Hebrew description) and
-# the one manifest (windows/resources/program.manifest: Windows 7 to 11, run as the
+# the one manifest (packaging/resources/program.manifest: Windows 7 to 11, run as the
 # reader, Common Controls 6, per-monitor DPI, long paths) in every .exe; a window program
 # also gets its icon.
 #   kelidor_windows_resources(<target> FILE <name.exe> DESCRIPTION <text> [ICON <file.ico>])
@@ -34,7 +35,7 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 # The manifest as it goes into the programs: without its comments and the blanks between
 # its elements, so that each of the many stubs stays small.
 set(KELIDOR_MANIFEST ${CMAKE_BINARY_DIR}/program.manifest)
-set(manifest_source ${CMAKE_SOURCE_DIR}/windows/resources/program.manifest)
+set(manifest_source ${CMAKE_SOURCE_DIR}/packaging/resources/program.manifest)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest_source})
 file(READ ${manifest_source} manifest)
 string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" manifest "${manifest}")
@@ -62,7 +63,7 @@ function(kelidor_windows_resources target)
     set(KELIDOR_RC_ICON "1 ICON \"${ARG_ICON}\"")
   endif()
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
-  configure_file(${CMAKE_SOURCE_DIR}/windows/resources/program.rc.in ${rc} @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/resources/program.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${KELIDOR_MANIFEST})
 endfunction()
@@ -81,7 +82,7 @@ find_package(Threads REQUIRED)
 
 # The run's Wine prefix, made once and shared by every test of the run.
 add_test(NAME wine_prefix
-  COMMAND ${CMAKE_SOURCE_DIR}/windows/make-wine-prefix ${KELIDOR_WINE_PREFIX} ${KELIDOR_WINE_DRIVES})
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/make-wine-prefix ${KELIDOR_WINE_PREFIX} ${KELIDOR_WINE_DRIVES})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 180 LABELS wine)
 
 # Every .exe of the edition needs only Windows' own DLLs.
@@ -92,9 +93,12 @@ endfunction()
 
 add_subdirectory(platform)
 add_subdirectory(tests/support)
+add_subdirectory(booklist)
 add_subdirectory(about)
 add_subdirectory(browser)
 add_subdirectory(opener)
 add_subdirectory(stub)
 add_subdirectory(integrator)
-add_subdirectory(windows)
+add_subdirectory(packaging/setup)
+add_subdirectory(tests/imports)
+add_subdirectory(tests/wine)

@@ -4,10 +4,10 @@
 // run over a list and a tail, with the drive-letter write-back.
 #include "check.h"
 
-#include "opener/core/booklist.h"
-#include "opener/core/bookname.h"
-#include "opener/core/findbook.h"
-#include "opener/core/stubname.h"
+#include "booklist/booklist.h"
+#include "booklist/bookname.h"
+#include "booklist/findbook.h"
+#include "booklist/stubname.h"
 #include "opener/core/opener.h"
 #include "platform/linefile.h"
 

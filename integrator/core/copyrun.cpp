@@ -1,8 +1,8 @@
 #include "integrator/core/copyrun.h"
 
-#include "opener/core/booklist.h"
-#include "opener/core/bookname.h"
-#include "opener/core/stubname.h"
+#include "booklist/booklist.h"
+#include "booklist/bookname.h"
+#include "booklist/stubname.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/winpath.h"

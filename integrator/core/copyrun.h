@@ -12,7 +12,7 @@
 //      "kdapp\WebApp\WebApp\App_Data\PDFS\";
 //   5. one full copy of "tessum.exe" per book: target + ("K ") + stem + ".exe", the
 //      stem being the book name or, where no file name can carry that, a marked form of
-//      it that the opener resolves (opener/core/stubname.h). A book whose stub has no place
+//      it that the opener resolves (booklist/stubname.h). A book whose stub has no place
 //      (its path would be too long in this folder, or its name is taken) is skipped and
 //      named in one message at the end; the other books get theirs.
 //
@@ -22,8 +22,8 @@
 // operations sit behind CopyRunFiles, what the user sees behind CopyRunObserver. A
 // failure that ends the run is thrown (platform::FileError or CopyRunError, texts in
 // UTF-8) for the window's general error report; nothing written before it is undone.
-#include "opener/core/findbook.h"
-#include "opener/core/stubname.h"
+#include "booklist/findbook.h"
+#include "booklist/stubname.h"
 #include "platform/linefile.h"
 
 #include <cstddef>
@@ -60,7 +60,7 @@ std::string targetFolderOf(std::string_view chosenFolder, bool intoSubFolder);
 std::string booksFolderLine(std::string_view driveText);
 
 // The stub file names of one run, given in run order. Each book gets the name of the
-// rule in opener/core/stubname.h; a name another book of the run already has (Windows does
+// rule in booklist/stubname.h; a name another book of the run already has (Windows does
 // not tell letter cases apart) gets the marked form instead. The same book name twice
 // gets the same file. Every name is checked the way the opener reads it
 // (opener::resolveBook): a name that would open another book gets the marked form, and

@@ -1,9 +1,9 @@
 #include "fakefiles.h"
 
 #include "integrator/core/copyrun.h"
-#include "opener/core/booklist.h"
-#include "opener/core/bookname.h"
-#include "opener/core/findbook.h"
+#include "booklist/booklist.h"
+#include "booklist/bookname.h"
+#include "booklist/findbook.h"
 
 #include <gtest/gtest.h>
 

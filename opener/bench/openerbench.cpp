@@ -3,7 +3,7 @@
 // starts the same stand-in:  sh -c 'cat LIST >/dev/null; exec STANDIN PATH'.
 //
 //   opener_bench [runs]        (default 200 runs of each, interleaved)
-#include "opener/core/booklist.h"
+#include "booklist/booklist.h"
 
 #include "platform/codec.h"
 #include "tools/collection.h"

@@ -1,6 +1,6 @@
 #include "opener/core/desktopsystem.h"
 
-#include "opener/core/booklist.h"
+#include "booklist/booklist.h"
 #include "opener/core/messagebox.h"
 
 #include "platform/codec.h"

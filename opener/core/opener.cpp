@@ -1,8 +1,8 @@
 #include "opener/core/opener.h"
 
-#include "opener/core/booklist.h"
-#include "opener/core/bookname.h"
-#include "opener/core/findbook.h"
+#include "booklist/booklist.h"
+#include "booklist/bookname.h"
+#include "booklist/findbook.h"
 
 #include "platform/codec.h"
 #include "platform/files.h"

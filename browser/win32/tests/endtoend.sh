@@ -9,16 +9,9 @@
 #
 #   endtoend.sh <kelidor.exe> <host.exe> <viewer.exe>
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-: "${WINEPREFIX:?}"
-export LC_ALL=C.UTF-8
-# A screen of its own, larger than the window, where no other test's window takes the keys.
-if [ -z "${KELIDOR_OWN_SCREEN:-}" ]; then
-  KELIDOR_OWN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
-fi
-
-windows=$here/../../../windows
-. "$windows/tests/winetest.sh"
+source_tree=$(cd "$(dirname "$0")/../../.." && pwd)
+own_screen=1
+. "$source_tree/tests/wine/winetest.sh"
 fail() { printf "FAILED: %s\n" "$*" >&2; import -window root "${KELIDOR_FAILURE_SHOT:-/dev/null}" 2>/dev/null || true; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; exit 1; }
 
 root=$WINEPREFIX/drive_c/kelidor-browser
@@ -63,7 +56,7 @@ red_pixels() {
 
 # --- a search, Enter, the first result opened ---
 # Started directly, so that $! is the program itself.
-"$windows/wine-run" 'C:\kelidor-browser\app\kelidor.exe' &
+wine 'C:\kelidor-browser\app\kelidor.exe' &
 app=$!
 window=$(wait_for_window "פתיחת ספרים" 30) || fail "the window did not appear"
 # The first key after the window is activated can be lost under Wine.

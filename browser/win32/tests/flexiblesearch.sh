@@ -7,16 +7,9 @@
 #
 #   flexiblesearch.sh <kelidor.exe> <viewer.exe>
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-: "${WINEPREFIX:?}"
-export LC_ALL=C.UTF-8
-# A screen of its own, larger than the window, where no other test's window takes the keys.
-if [ -z "${KELIDOR_OWN_SCREEN:-}" ]; then
-  KELIDOR_OWN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
-fi
-
-windows=$here/../../../windows
-. "$windows/tests/winetest.sh"
+source_tree=$(cd "$(dirname "$0")/../../.." && pwd)
+own_screen=1
+. "$source_tree/tests/wine/winetest.sh"
 app=
 settings=
 cleanup() {
@@ -58,7 +51,7 @@ wait_gone() { # name, seconds
   done
 }
 start() {
-  "$windows/wine-run" 'C:\kelidor-flexible\app\kelidor.exe' &
+  wine 'C:\kelidor-flexible\app\kelidor.exe' &
   app=$!
   window=$(wait_for_window "פתיחת ספרים" 30) || fail "the window did not appear"
   # The first key after the window is activated can be lost under Wine.

@@ -9,14 +9,10 @@
 #
 #   parvolin.sh <kit folder> <host.exe> <viewer.exe>
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-: "${WINEPREFIX:?}" "${KELIDOR_WINE_DRIVES:?}"
-export LC_ALL=C.UTF-8
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
+. "$source_tree/tests/wine/winetest.sh"
+: "${KELIDOR_WINE_DRIVES:?}"
 command -v xdotool >/dev/null || { echo "no xdotool"; exit 77; }
-
-windows=$here/..
-. "$windows/tests/winetest.sh"
 kit=$1 host=$2 viewer=$3
 drive_c=$WINEPREFIX/drive_c
 tools=$drive_c/kelidor-parvolin-test
@@ -49,7 +45,7 @@ printf '%%PDF-1.4\n' > "$books/sub/deep/22.pdf"
 start() {
   # Not through the function: $! must be the program itself, so that stop ends it (a
   # Windows program left running keeps the prefix's wineserver, and the test, alive).
-  "$windows/wine-run" "C:\\kelidor-parvolin-test\\$1\\parvolin.exe" &
+  wine "C:\\kelidor-parvolin-test\\$1\\parvolin.exe" &
   pid=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^העתקת קבצים$' | head -1)
   [ -n "$window" ] || fail "no window captioned העתקת קבצים"

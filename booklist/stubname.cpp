@@ -1,4 +1,4 @@
-#include "opener/core/stubname.h"
+#include "booklist/stubname.h"
 
 #include "booklist.h"
 

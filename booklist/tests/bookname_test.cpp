@@ -1,4 +1,4 @@
-#include "opener/core/bookname.h"
+#include "booklist/bookname.h"
 
 #include "platform/codec.h"
 

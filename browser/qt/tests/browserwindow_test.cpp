@@ -25,7 +25,7 @@ QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class BrowserWindowTest : public QObject {
     Q_OBJECT
 
 private:
@@ -260,5 +260,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
-#include "mainwindow_test.moc"
+QTEST_MAIN(BrowserWindowTest)
+#include "browserwindow_test.moc"

@@ -1,4 +1,4 @@
-#include "opener/core/findbook.h"
+#include "booklist/findbook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "opener/core/booklist.h"
+#include "booklist/booklist.h"
 
 #include <algorithm>
 

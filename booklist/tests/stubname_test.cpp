@@ -1,7 +1,7 @@
-#include "opener/core/bookname.h"
-#include "opener/core/booklist.h"
-#include "opener/core/findbook.h"
-#include "opener/core/stubname.h"
+#include "booklist/bookname.h"
+#include "booklist/booklist.h"
+#include "booklist/findbook.h"
+#include "booklist/stubname.h"
 
 #include "platform/codec.h"
 #include "platform/winpath.h"

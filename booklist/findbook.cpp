@@ -1,7 +1,7 @@
-#include "opener/core/findbook.h"
+#include "booklist/findbook.h"
 
-#include "opener/core/booklist.h"
-#include "opener/core/stubname.h"
+#include "booklist/booklist.h"
+#include "booklist/stubname.h"
 
 #include "platform/namehash.h"
 

@@ -52,7 +52,7 @@ struct SaveDialogSeen {
 
 } // namespace
 
-class MainWindowSaveTest : public QObject {
+class BrowserWindowSaveTest : public QObject {
     Q_OBJECT
 
 private:
@@ -495,5 +495,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MainWindowSaveTest)
-#include "mainwindow_save_test.moc"
+QTEST_MAIN(BrowserWindowSaveTest)
+#include "browserwindow_save_test.moc"

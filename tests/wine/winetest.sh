@@ -1,12 +1,28 @@
-# Sourced by the scripts of the Windows tests, after they set "windows" to the windows/
-# folder of the source tree.
+# Sourced first by the scripts of the Windows tests, after "set -eu" and after they set
+# "source_tree" to the source tree (and "own_screen=1" for a test that needs a screen of its own,
+# larger than the browser's window, where no other test's window takes the keys). It
+# checks that the run's Wine prefix is given, sets a UTF-8 locale, starts the script
+# again on a virtual screen when it has none (or none of its own), and gives:
+#   fail <text>                     prints the failure and ends the test
 #   wine <program> [arguments]      a program of the build in the run's Wine prefix
 #   register_viewer <C:\...\viewer.exe>
 #                                   the stand-in PDF viewer as the program that opens .pdf
 #   wait_for <file> <seconds>       until the file is there and not empty; fails after that long
 #   wait_for_window <name> <seconds>
 #                                   prints the first visible window of that name once it is up
-wine() { "$windows/wine-run" "$@"; }
+: "${WINEPREFIX:?}"
+export LC_ALL=C.UTF-8
+if [ -n "${own_screen:-}" ]; then
+  if [ -z "${KELIDOR_OWN_SCREEN:-}" ]; then
+    KELIDOR_OWN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
+  fi
+elif [ -z "${DISPLAY:-}" ]; then
+  # Message boxes need a screen.
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+wine() { "$source_tree/scripts/wine-run" "$@"; }
 register_viewer() {
   wine reg add 'HKCR\.pdf' /ve /d KelidorTestPdf /f >/dev/null 2>&1
   wine reg add 'HKCR\KelidorTestPdf\shell\open\command' /ve /d "\"$1\" \"%1\"" /f >/dev/null 2>&1

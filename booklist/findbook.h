@@ -37,7 +37,7 @@ private:
     std::vector<std::pair<std::uint32_t, int>> m_books; // by hash, then book index
 };
 
-// The book index of the book that a marked stub stem (opener/core/stubname.h) stands for, -1
+// The book index of the book that a marked stub stem (booklist/stubname.h) stands for, -1
 // when none: the first line, in list order, whose name and id the marker stands for,
 // since a marked stem is no key of the order. Without an index every line is looked at.
 int findMarkedBook(const std::vector<std::string_view> &listLines, std::string_view stem,

@@ -29,7 +29,7 @@ private Q_SLOTS:
     {
         auto &application = static_cast<platform::Application &>(*QCoreApplication::instance());
         application.setTitle(QStringLiteral("Ondarel"));
-        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("platform_application_test"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("platform_qt_application_test"));
 
         for (const char *caption : {"פתיחת ספרים", "אודות", "Ondarel"}) {
             QWidget window;

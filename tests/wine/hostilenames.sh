@@ -8,14 +8,9 @@
 #
 #   hostilenames.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-: "${WINEPREFIX:?}" "${KELIDOR_WINE_DRIVES:?}"
-export LC_ALL=C.UTF-8
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
-
-windows=$here/..
-. "$windows/tests/winetest.sh"
-fail() { echo "FAILED: $*" >&2; exit 1; }
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
+. "$source_tree/tests/wine/winetest.sh"
+: "${KELIDOR_WINE_DRIVES:?}"
 kit=$1 driver=$2 host=$3 viewer=$4
 drive_c=$WINEPREFIX/drive_c
 tools=$drive_c/kelidor-hostile-test

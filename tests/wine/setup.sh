@@ -15,18 +15,11 @@
 #
 #   setup.sh <kelidor-<version>-setup.exe> <kelidor-app folder> <kit folder> <staged sample> <viewer.exe> <zip>
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-: "${WINEPREFIX:?}"
-export LC_ALL=C.UTF-8
 # No desktop menu entries on the machine running the test.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-# A screen of its own, larger than the browser's window, where no other test takes the keys.
-if [ -z "${KELIDOR_OWN_SCREEN:-}" ]; then
-  KELIDOR_OWN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
-fi
-
-windows=$here/..
-. "$windows/tests/winetest.sh"
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
+own_screen=1
+. "$source_tree/tests/wine/winetest.sh"
 browser=""
 fail() {
   echo "FAILED: $*" >&2
@@ -96,7 +89,7 @@ if [ -f "$app/kelidor.exe" ]; then
   # The installed browser: the second book made current (its thumbnail shown) and opened
   # with Enter through the viewer registered for .pdf. Started directly, so that $! is
   # the program itself.
-  "$windows/wine-run" "$installed/kelidor.exe" &
+  wine "$installed/kelidor.exe" &
   browser=$!
   window=$(wait_for_window 'פתיחת ספרים' 30) || fail "the installed browser shows no window"
   # The first key after the window is activated can be lost under Wine.

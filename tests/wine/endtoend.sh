@@ -9,15 +9,9 @@
 # WINEPREFIX is the run's prefix; in it F: leads to $KELIDOR_WINE_DRIVES/f and E:, G:,
 # H: are unset (make-wine-prefix).
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-: "${WINEPREFIX:?}" "${KELIDOR_WINE_DRIVES:?}"
-export LC_ALL=C.UTF-8
-# Message boxes need a screen.
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
-
-windows=$here/..
-. "$windows/tests/winetest.sh"
-fail() { echo "FAILED: $*" >&2; exit 1; }
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
+. "$source_tree/tests/wine/winetest.sh"
+: "${KELIDOR_WINE_DRIVES:?}"
 
 mode=$1
 shift
