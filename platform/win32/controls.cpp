@@ -155,6 +155,31 @@ LRESULT Control::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam)
     return DefSubclassProc(m_handle, message, wParam, lParam);
 }
 
+std::optional<LRESULT> Control::keysToOwner(const std::function<bool(UINT key)> &keyDown, UINT message, WPARAM wParam,
+                                            LPARAM lParam)
+{
+    if (!keyDown)
+        return std::nullopt;
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Enter reaches the control itself instead of the window's default action.
+        if (isEnterPending(lParam))
+            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
+        break;
+    case WM_KEYDOWN:
+        if (keyDown(static_cast<UINT>(wParam)))
+            return 0;
+        break;
+    case WM_CHAR:
+        if (wParam == L'\r')
+            return 0; // no beep
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
 LRESULT CALLBACK Control::subclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR data)
 {
@@ -225,20 +250,9 @@ std::optional<LRESULT> EditBox::reflected(UINT message, WPARAM wParam, LPARAM)
 
 LRESULT EditBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const auto used = keysToOwner(m_events.keyDown, message, wParam, lParam))
+        return *used;
     switch (message) {
-    case WM_GETDLGCODE:
-        // Enter reaches the control itself instead of the window's default action.
-        if (m_events.keyDown && isEnterPending(lParam))
-            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
-        break;
-    case WM_KEYDOWN:
-        if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
-            return 0;
-        break;
-    case WM_CHAR:
-        if (wParam == L'\r' && m_events.keyDown)
-            return 0; // no beep
-        break;
     case WM_KEYUP: {
         const LRESULT result = defaultProcedure(message, wParam, lParam);
         if (m_events.keyUp)
@@ -313,19 +327,11 @@ void RowList::released(int row)
 
 LRESULT RowList::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const auto used = keysToOwner(m_events.keyDown, message, wParam, lParam))
+        return *used;
     switch (message) {
-    case WM_GETDLGCODE:
-        // Enter reaches the control itself instead of the window's default action.
-        if (m_events.keyDown && isEnterPending(lParam))
-            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
-        break;
     case WM_KEYDOWN:
-        if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
-            return 0;
-        return tellingRowChange(message, wParam, lParam);
     case WM_CHAR:
-        if (wParam == L'\r')
-            return 0; // no beep
         return tellingRowChange(message, wParam, lParam);
     case WM_LBUTTONDOWN:
         m_pressed = true;
