@@ -764,8 +764,7 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        const HDC dc = BeginPaint(handle(), &paint);
+        const ScopedPaint dc(handle());
         // Drawn unmirrored also inside a mirrored window: the format says where the text goes.
         SetLayout(dc, 0);
         RECT box{};
@@ -776,7 +775,6 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         SetTextColor(dc, m_colour);
         const std::wstring text = textOf(handle());
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, m_format | DT_NOPREFIX);
-        EndPaint(handle(), &paint);
         return 0;
     }
     case WM_ERASEBKGND:
@@ -829,12 +827,10 @@ LRESULT Panel::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        const HDC dc = BeginPaint(handle(), &paint);
+        const ScopedPaint dc(handle());
         RECT edge{};
         GetClientRect(handle(), &edge);
         DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
-        EndPaint(handle(), &paint);
         return 0;
     }
     case WM_CTLCOLOREDIT:
