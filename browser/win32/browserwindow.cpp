@@ -273,10 +273,7 @@ void BrowserWindow::layOut()
 
 void BrowserWindow::showCentred()
 {
-    centre(handle());
-    ShowWindow(handle(), SW_SHOW);
-    UpdateWindow(handle());
-    SetFocus(m_list.handle());
+    showCentredFocusing(m_list.handle());
 }
 
 int BrowserWindow::runMessageLoop(HWND window)

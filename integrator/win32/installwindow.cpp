@@ -154,10 +154,7 @@ void InstallWindow::layOut()
 
 void InstallWindow::showCentred(int showCommand)
 {
-    centre(handle());
-    ShowWindow(handle(), showCommand);
-    UpdateWindow(handle());
-    SetFocus(m_copyButton.handle());
+    showCentredFocusing(m_copyButton.handle(), showCommand);
 }
 
 void InstallWindow::reportError(const std::string &text)

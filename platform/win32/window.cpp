@@ -343,6 +343,14 @@ void Window::runModal(HWND owner)
         PostQuitMessage(static_cast<int>(message.wParam)); // the program is ending: its own loop sees it too
 }
 
+void Window::showCentredFocusing(HWND focus, int showCommand)
+{
+    centre(m_handle);
+    ShowWindow(m_handle, showCommand);
+    UpdateWindow(m_handle);
+    SetFocus(focus);
+}
+
 void Window::reportError(const std::string &text)
 {
     // A child window of ours reports through the top-level window it stands in.

@@ -69,6 +69,9 @@ public:
 
     // Shows the window over owner (disabled meanwhile) and returns when it is closed.
     void runModal(HWND owner);
+    // Shows a top-level window in the middle of its monitor's work area, drawn at once,
+    // focus taking the keys.
+    void showCentredFocusing(HWND focus, int showCommand = SW_SHOW);
 
     // An error that escaped a handler: by default the error box over this window,
     // captioned with the error caption.
