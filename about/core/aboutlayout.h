@@ -1,10 +1,10 @@
 #pragma once
 // Where the about box's controls stand, in pixels of its client area.
+#include "platform/designrect.h"
+
 namespace about::layout {
 
-struct Box {
-    int left, top, width, height;
-};
+using Box = platform::DesignRect;
 
 inline constexpr int kClientWidth = 233;
 inline constexpr int kClientHeight = 236;

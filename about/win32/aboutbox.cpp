@@ -3,7 +3,6 @@
 #include "about/core/aboutlayout.h"
 
 #include "platform/win32/locale.h"
-#include "platform/windows/dpi.h"
 #include "platform/windows/wide.h"
 
 #include <algorithm>
@@ -54,21 +53,15 @@ void AboutBox::layOut()
 {
     setFontOfTree(handle(), m_font.get());
     SendMessageW(m_link.handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_linkFont.get()), TRUE);
-    RECT frame{0, 0, scaled(layout::kClientWidth), scaled(layout::kClientHeight)};
-    platform::adjustWindowRectForDpi(&frame, kStyle, FALSE, kExStyle, dpi());
-    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const auto placeAt = [this](HWND control, layout::Box box) {
-        place(control, box.left, box.top, box.width, box.height);
-    };
-    placeAt(m_memo.handle(), layout::kMemo);
+    setDesignClientSize(layout::kClientWidth, layout::kClientHeight);
+    place(m_memo.handle(), layout::kMemo);
     // The link as wide as its address, centred in its place.
     layout::Box link = layout::kLink;
     const int linkWidth = std::min(link.width, unscaled(textWidth(m_link.handle(), m_linkFont.get(),
                                                                   platform::widen(kWebAddress))) + 4);
     link.left += (link.width - linkWidth) / 2;
     link.width = linkWidth;
-    placeAt(m_link.handle(), link);
+    place(m_link.handle(), link);
     // The e-mail address: widened to its text, centred where the layout puts it.
     layout::Box mail = layout::kMail;
     const int needed = unscaled(m_mail.textWidth()) + 4;
@@ -76,7 +69,7 @@ void AboutBox::layOut()
         mail.left -= (needed - mail.width) / 2;
         mail.width = needed;
     }
-    placeAt(m_mail.handle(), mail);
+    place(m_mail.handle(), mail);
 }
 
 void AboutBox::setMemoLines(const std::vector<std::string> &lines)

@@ -9,15 +9,12 @@
 // stands at W - 409 and the list is W - 569 wide. Halves and quarters are truncated.
 // A window too small for the list gives it no width or height (never a negative one);
 // the panel may then stand partly outside the client area.
+#include "platform/designrect.h"
+
 namespace browser {
 
 // A control's place in its parent: left, top, width, height.
-struct ControlPlace {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
+using ControlPlace = platform::DesignRect;
 
 // Where every control of the main window stands at the design size; both window kits
 // place their controls from here. The list, the headings, the panel, the save button

@@ -5,7 +5,6 @@
 #include "browser/core/layout.h"
 #include "browser/core/spoken.h"
 #include "platform/codec.h"
-#include "platform/windows/dpi.h"
 #include "platform/windows/messageloop.h"
 #include "platform/windows/wide.h"
 #include "about/win32/aboutbox.h"
@@ -78,6 +77,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
     constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     constexpr DWORD exStyle = WS_EX_LAYOUTRTL | WS_EX_CONTROLPARENT;
     create(kWindowClass, exStyle, platform::widen(kWindowCaption), style, nullptr, {CW_USEDEFAULT, CW_USEDEFAULT, 1254, 620});
+    setEndsProgram();
 
     makeFonts();
     m_listFont.font.lfHeight = -scaled(kFontPixels);
@@ -90,11 +90,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
     buildControls();
     applyListFont();
 
-    // The design's client area, at this monitor's scale.
-    RECT frame{0, 0, scaled(places::clientArea.width), scaled(places::clientArea.height)};
-    platform::adjustWindowRectForDpi(&frame, style, TRUE, exStyle, dpi());
-    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    setDesignClientSize(places::clientArea.width, places::clientArea.height);
     layOut();
     m_preview.reset(scaled(places::previewArea.width), scaled(places::previewArea.height));
 
@@ -230,45 +226,46 @@ void BrowserWindow::layOut()
     RECT client;
     GetClientRect(handle(), &client);
     const WindowLayout layout = layoutForClientSize(unscaled(client.right), unscaled(client.bottom));
-    auto placeAt = [this](HWND child, const ControlPlace &where) {
-        place(child, where.left, where.top, where.width, where.height);
-    };
     // Labels widen to their caption; at least their design width.
     auto shownWidth = [this](const Label &label, int designWidth) {
         return std::max(designWidth, unscaled(label.textWidth()) + 2);
     };
 
     SendMessageW(handle(), WM_SETREDRAW, FALSE, 0);
-    placeAt(m_searchBox.handle(), places::searchBox);
-    placeAt(m_searchButton.handle(), places::searchButton);
-    placeAt(m_searchTitles.handle(), places::searchTitlesRadio);
-    placeAt(m_searchAuthors.handle(), places::searchAuthorsRadio);
-    placeAt(m_flexibleSearch.handle(), places::flexibleSearchBox);
-    placeAt(m_allBooksButton.handle(), places::allBooksButton);
-    placeAt(m_openButton.handle(), places::openButton);
-    placeAt(m_aboutButton.handle(), places::aboutButton);
-    place(m_list.handle(), places::bookList.left, places::bookList.top, layout.listWidth, layout.listHeight);
+    place(m_searchBox.handle(), places::searchBox);
+    place(m_searchButton.handle(), places::searchButton);
+    place(m_searchTitles.handle(), places::searchTitlesRadio);
+    place(m_searchAuthors.handle(), places::searchAuthorsRadio);
+    place(m_flexibleSearch.handle(), places::flexibleSearchBox);
+    place(m_allBooksButton.handle(), places::allBooksButton);
+    place(m_openButton.handle(), places::openButton);
+    place(m_aboutButton.handle(), places::aboutButton);
+    place(m_list.handle(), {places::bookList.left, places::bookList.top, layout.listWidth, layout.listHeight});
     // The headings keep their left edge over the quarters of the list.
-    place(m_titleHeading.handle(), layout.titleHeadingLeft, places::titleHeading.top,
-          shownWidth(m_titleHeading, places::titleHeading.width), places::titleHeading.height);
-    place(m_authorHeading.handle(), layout.authorHeadingLeft, places::authorHeading.top,
-          shownWidth(m_authorHeading, places::authorHeading.width), places::authorHeading.height);
-    place(m_saveButton.handle(), places::saveButton.left, layout.saveButtonTop, places::saveButton.width,
-          places::saveButton.height);
-    place(m_cancelSaveButton.handle(), places::cancelSaveButton.left, layout.cancelSaveButtonTop,
-          places::cancelSaveButton.width, places::cancelSaveButton.height);
-    place(m_saveProgress, places::saveProgress.left, layout.saveProgressTop, places::saveProgress.width,
-          places::saveProgress.height);
-    place(m_panel.handle(), layout.panelLeft, layout.panelTop, places::previewPanel.width, places::previewPanel.height);
+    place(m_titleHeading.handle(),
+          {layout.titleHeadingLeft, places::titleHeading.top, shownWidth(m_titleHeading, places::titleHeading.width),
+           places::titleHeading.height});
+    place(m_authorHeading.handle(),
+          {layout.authorHeadingLeft, places::authorHeading.top,
+           shownWidth(m_authorHeading, places::authorHeading.width), places::authorHeading.height});
+    place(m_saveButton.handle(),
+          {places::saveButton.left, layout.saveButtonTop, places::saveButton.width, places::saveButton.height});
+    place(m_cancelSaveButton.handle(),
+          {places::cancelSaveButton.left, layout.cancelSaveButtonTop, places::cancelSaveButton.width,
+           places::cancelSaveButton.height});
+    place(m_saveProgress,
+          {places::saveProgress.left, layout.saveProgressTop, places::saveProgress.width, places::saveProgress.height});
+    place(m_panel.handle(),
+          {layout.panelLeft, layout.panelTop, places::previewPanel.width, places::previewPanel.height});
     // Inside the panel, at their design places.
-    placeAt(m_preview.handle(), places::previewArea);
+    place(m_preview.handle(), places::previewArea);
     {
         // The folder label widens to the left: it keeps its right edge.
         const ControlPlace &where = places::booksFolderLabel;
         const int width = shownWidth(m_booksFolderLabel, where.width);
-        place(m_booksFolderLabel.handle(), where.left + where.width - width, where.top, width, where.height);
+        place(m_booksFolderLabel.handle(), {where.right() - width, where.top, width, where.height});
     }
-    placeAt(m_booksFolderEdit, places::booksFolderEdit);
+    place(m_booksFolderEdit, places::booksFolderEdit);
     m_tabUnits = layout.tabUnits;
     SendMessageW(handle(), WM_SETREDRAW, TRUE, 0);
     RedrawWindow(handle(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
@@ -276,10 +273,7 @@ void BrowserWindow::layOut()
 
 void BrowserWindow::showCentred()
 {
-    centre(handle());
-    ShowWindow(handle(), SW_SHOW);
-    UpdateWindow(handle());
-    SetFocus(m_list.handle());
+    showCentredFocusing(m_list.handle());
 }
 
 int BrowserWindow::runMessageLoop(HWND window)
@@ -305,17 +299,15 @@ LRESULT BrowserWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         break;
-    case WM_CLOSE:
-        m_presenter->closing();
-        destroy();
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     default:
         break;
     }
     return defaultProcedure(message, wParam, lParam);
+}
+
+void BrowserWindow::onClose()
+{
+    m_presenter->closing();
 }
 
 void BrowserWindow::onCommand(int id, int)

@@ -91,6 +91,7 @@ public:
 private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void onCommand(int id, int notification) override;
+    void onClose() override;
     void onDpiChanged() override;
 
     void buildMenu();

@@ -4,12 +4,11 @@
 // distance to the top and left edges on a resize, except the book label and the run's
 // progress, which keep theirs to the right edge. Labels marked sized to their text keep
 // the right edge of their box.
+#include "platform/designrect.h"
+
 namespace integrator::layout {
 
-struct Box {
-    int left, top, width, height;
-    int right() const { return left + width; } // one past the last column
-};
+using Box = platform::DesignRect;
 
 // The client area inside the designed outer size of 358 x 409.
 inline constexpr int kClientWidth = 350;

@@ -5,7 +5,6 @@
 #include "platform/codec.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/locale.h"
-#include "platform/windows/dpi.h"
 #include "platform/windows/wide.h"
 #include "about/win32/aboutbox.h"
 
@@ -43,13 +42,10 @@ InstallWindow::InstallWindow(InstallServices services, WindowServices windowServ
     setErrorCaption(m_caption);
     static const WindowClass kWindowClass{L"KelidorInstallWindow", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 1};
     create(kWindowClass, 0, platform::widen(kWindowCaption), kStyle, nullptr);
+    setEndsProgram();
     makeFonts();
     buildControls();
-    // The design's client area, at this monitor's scale.
-    RECT frame{0, 0, scaled(layout::kClientWidth), scaled(layout::kClientHeight)};
-    platform::adjustWindowRectForDpi(&frame, kStyle, FALSE, 0, dpi());
-    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    setDesignClientSize(layout::kClientWidth, layout::kClientHeight);
     layOut();
     m_presenter = std::make_unique<InstallPresenter>(static_cast<InstallView &>(*this), std::move(services));
     m_presenter->start();
@@ -133,36 +129,32 @@ void InstallWindow::layOut()
 {
     RECT client{};
     GetClientRect(handle(), &client);
-    const auto placeAt = [this](HWND child, layout::Box box) { place(child, box.left, box.top, box.width, box.height); };
     // Labels sized to their text keep the right edge of their box.
     const auto placeSized = [&](const Label &label, layout::Box box) {
         const int width = unscaled(label.textWidth()) + 2;
-        placeAt(label.handle(), {box.right() - width, box.top, width, box.height});
+        place(label.handle(), {box.right() - width, box.top, width, box.height});
     };
-    placeAt(m_copyButton.handle(), layout::kCopyButton);
-    placeAt(m_prefixBox.handle(), layout::kPrefixBox);
-    placeAt(m_folderList.handle(), layout::kFolderList);
+    place(m_copyButton.handle(), layout::kCopyButton);
+    place(m_prefixBox.handle(), layout::kPrefixBox);
+    place(m_folderList.handle(), layout::kFolderList);
     SendMessageW(m_folderList.handle(), LB_SETITEMHEIGHT, 0, scaled(layout::kFolderItemHeight));
-    placeAt(m_subFolderBox.handle(), layout::kSubFolderBox);
-    placeAt(m_aboutButton.handle(), layout::kAboutButton);
-    placeAt(m_driveEdit.handle(), layout::kDriveEdit);
-    placeAt(m_cancelButton.handle(), layout::kCancelButton);
+    place(m_subFolderBox.handle(), layout::kSubFolderBox);
+    place(m_aboutButton.handle(), layout::kAboutButton);
+    place(m_driveEdit.handle(), layout::kDriveEdit);
+    place(m_cancelButton.handle(), layout::kCancelButton);
     placeSized(m_folderHeading, layout::kFolderHeading);
-    placeAt(m_subFolderSecondLine.handle(), layout::kSubFolderSecondLine);
+    place(m_subFolderSecondLine.handle(), layout::kSubFolderSecondLine);
     placeSized(m_driveHeading, layout::kDriveHeading);
     placeSized(m_nowCopying, layout::kNowCopying);
     // The run's label and progress keep their distance to the right edge.
     const int width = client.right > 0 ? unscaled(client.right) : layout::kClientWidth;
-    placeAt(m_bookLabel.handle(), layout::keptRight(layout::kBookLabel, width));
-    placeAt(m_progress.handle(), layout::keptRight(layout::kProgress, width));
+    place(m_bookLabel.handle(), layout::keptRight(layout::kBookLabel, width));
+    place(m_progress.handle(), layout::keptRight(layout::kProgress, width));
 }
 
 void InstallWindow::showCentred(int showCommand)
 {
-    centre(handle());
-    ShowWindow(handle(), showCommand);
-    UpdateWindow(handle());
-    SetFocus(m_copyButton.handle());
+    showCentredFocusing(m_copyButton.handle(), showCommand);
 }
 
 void InstallWindow::reportError(const std::string &text)
@@ -178,18 +170,16 @@ LRESULT InstallWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_progress.handle()) // built
             layOut();
         return 0;
-    case WM_CLOSE:
-        // Closing during a run stops it between two files; the window goes when it has.
-        m_presenter.reset();
-        destroy();
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     default:
         break;
     }
     return defaultProcedure(message, wParam, lParam);
+}
+
+void InstallWindow::onClose()
+{
+    // Closing during a run stops it between two files; the window goes when it has.
+    m_presenter.reset();
 }
 
 void InstallWindow::onCommand(int id, int)

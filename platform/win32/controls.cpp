@@ -155,6 +155,31 @@ LRESULT Control::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam)
     return DefSubclassProc(m_handle, message, wParam, lParam);
 }
 
+std::optional<LRESULT> Control::keysToOwner(const std::function<bool(UINT key)> &keyDown, UINT message, WPARAM wParam,
+                                            LPARAM lParam)
+{
+    if (!keyDown)
+        return std::nullopt;
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Enter reaches the control itself instead of the window's default action.
+        if (isEnterPending(lParam))
+            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
+        break;
+    case WM_KEYDOWN:
+        if (keyDown(static_cast<UINT>(wParam)))
+            return 0;
+        break;
+    case WM_CHAR:
+        if (wParam == L'\r')
+            return 0; // no beep
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
 LRESULT CALLBACK Control::subclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR data)
 {
@@ -225,20 +250,9 @@ std::optional<LRESULT> EditBox::reflected(UINT message, WPARAM wParam, LPARAM)
 
 LRESULT EditBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const auto used = keysToOwner(m_events.keyDown, message, wParam, lParam))
+        return *used;
     switch (message) {
-    case WM_GETDLGCODE:
-        // Enter reaches the control itself instead of the window's default action.
-        if (m_events.keyDown && isEnterPending(lParam))
-            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
-        break;
-    case WM_KEYDOWN:
-        if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
-            return 0;
-        break;
-    case WM_CHAR:
-        if (wParam == L'\r' && m_events.keyDown)
-            return 0; // no beep
-        break;
     case WM_KEYUP: {
         const LRESULT result = defaultProcedure(message, wParam, lParam);
         if (m_events.keyUp)
@@ -313,19 +327,11 @@ void RowList::released(int row)
 
 LRESULT RowList::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const auto used = keysToOwner(m_events.keyDown, message, wParam, lParam))
+        return *used;
     switch (message) {
-    case WM_GETDLGCODE:
-        // Enter reaches the control itself instead of the window's default action.
-        if (m_events.keyDown && isEnterPending(lParam))
-            return defaultProcedure(message, wParam, lParam) | DLGC_WANTMESSAGE;
-        break;
     case WM_KEYDOWN:
-        if (m_events.keyDown && m_events.keyDown(static_cast<UINT>(wParam)))
-            return 0;
-        return tellingRowChange(message, wParam, lParam);
     case WM_CHAR:
-        if (wParam == L'\r')
-            return 0; // no beep
         return tellingRowChange(message, wParam, lParam);
     case WM_LBUTTONDOWN:
         m_pressed = true;
@@ -758,8 +764,7 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        const HDC dc = BeginPaint(handle(), &paint);
+        const ScopedPaint dc(handle());
         // Drawn unmirrored also inside a mirrored window: the format says where the text goes.
         SetLayout(dc, 0);
         RECT box{};
@@ -770,7 +775,6 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         SetTextColor(dc, m_colour);
         const std::wstring text = textOf(handle());
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, m_format | DT_NOPREFIX);
-        EndPaint(handle(), &paint);
         return 0;
     }
     case WM_ERASEBKGND:
@@ -823,12 +827,10 @@ LRESULT Panel::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        const HDC dc = BeginPaint(handle(), &paint);
+        const ScopedPaint dc(handle());
         RECT edge{};
         GetClientRect(handle(), &edge);
         DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
-        EndPaint(handle(), &paint);
         return 0;
     }
     case WM_CTLCOLOREDIT:

@@ -80,6 +80,12 @@ protected:
     // The control's own messages; the default is the control's.
     virtual LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam);
+    // The keys of a control whose owner hears them (keyDown set): each key down told to
+    // keyDown first (true: used there, the control never gets it), Enter asked for instead
+    // of left to the window's default action, and Enter's character kept from beeping.
+    // Nothing: the control goes on with the message as usual.
+    std::optional<LRESULT> keysToOwner(const std::function<bool(UINT key)> &keyDown, UINT message, WPARAM wParam,
+                                       LPARAM lParam);
 
 private:
     static LRESULT CALLBACK subclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,

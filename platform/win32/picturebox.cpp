@@ -94,11 +94,9 @@ LRESULT PictureBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        const HDC dc = BeginPaint(handle(), &paint);
+        const ScopedPaint dc(handle());
         if (m_dc)
             BitBlt(dc, 0, 0, m_width, m_height, m_dc.get(), 0, 0, SRCCOPY);
-        EndPaint(handle(), &paint);
         return 0;
     }
     case WM_ERASEBKGND:

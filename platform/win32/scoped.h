@@ -35,6 +35,21 @@ private:
     HDC m_dc;
 };
 
+// A window's painting (WM_PAINT): begun with the scope, ended with it.
+class ScopedPaint {
+public:
+    explicit ScopedPaint(HWND window) : m_window(window), m_dc(BeginPaint(window, &m_paint)) {}
+    ~ScopedPaint() { EndPaint(m_window, &m_paint); }
+    ScopedPaint(const ScopedPaint &) = delete;
+    ScopedPaint &operator=(const ScopedPaint &) = delete;
+    operator HDC() const { return m_dc; }
+
+private:
+    HWND m_window;
+    PAINTSTRUCT m_paint{};
+    HDC m_dc;
+};
+
 // A memory device context of our own.
 struct MemoryDcDeleter {
     void operator()(HDC dc) const { DeleteDC(dc); }

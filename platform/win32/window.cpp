@@ -5,8 +5,6 @@
 #include "platform/windows/dpi.h"
 
 #include <exception>
-#include <future>
-#include <memory>
 #include <utility>
 
 namespace platform::win32 {
@@ -91,6 +89,8 @@ void Window::create(const WindowClass &windowClass, DWORD exStyle, std::wstring_
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     registerOnce(windowClass, instance, &Window::procedure);
+    m_style = style;
+    m_exStyle = exStyle;
     const std::wstring text(caption);
     const HWND made = CreateWindowExW(exStyle, windowClass.name, text.c_str(), style, bounds.x, bounds.y,
                                       bounds.width, bounds.height, parent, menuOrId, instance, this);
@@ -102,6 +102,15 @@ void Window::destroy()
 {
     if (m_handle)
         DestroyWindow(m_handle);
+}
+
+void Window::setDesignClientSize(int width, int height)
+{
+    RECT frame{0, 0, scaled(width), scaled(height)};
+    const BOOL hasMenu = !(m_style & WS_CHILD) && GetMenu(m_handle) ? TRUE : FALSE;
+    platform::adjustWindowRectForDpi(&frame, m_style, hasMenu, m_exStyle, m_dpi);
+    SetWindowPos(m_handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -183,6 +192,12 @@ LRESULT Window::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
             // The owner comes back before the box goes, so that it is the one activated.
             EnableWindow(std::exchange(m_modalOwner, nullptr), TRUE);
         }
+        onClose();
+        destroy();
+        return 0;
+    case WM_DESTROY:
+        if (m_endsProgram)
+            PostQuitMessage(0);
         break;
     case kRunTasks:
         runTasks();
@@ -244,18 +259,18 @@ void Window::pressFocusedButton()
                      reinterpret_cast<LPARAM>(focus));
 }
 
-void Window::place(HWND child, int left, int top, int width, int height) const
+void Window::place(HWND child, const DesignRect &where) const
 {
     const HWND parent = GetParent(child);
-    int x = scaled(left);
-    const int shownWidth = scaled(width);
+    int x = scaled(where.left);
+    const int shownWidth = scaled(where.width);
     if (parent && (GetWindowLongW(parent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)) {
         // A mirrored parent counts from its right edge.
         RECT client{};
         GetClientRect(parent, &client);
         x = client.right - x - shownWidth;
     }
-    SetWindowPos(child, nullptr, x, scaled(top), shownWidth, scaled(height), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(child, nullptr, x, scaled(where.top), shownWidth, scaled(where.height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Window::post(std::function<void()> task)
@@ -266,25 +281,6 @@ void Window::post(std::function<void()> task)
     m_tasks.push_back(std::move(task));
     if (m_tasks.size() == 1)
         PostMessageW(m_tasksTarget, kRunTasks, 0, 0);
-}
-
-void Window::callAndWait(std::function<void()> call)
-{
-    if (m_handle && GetWindowThreadProcessId(m_handle, nullptr) == GetCurrentThreadId()) {
-        call();
-        return;
-    }
-    // The task owns the promise: a task dropped unrun (the window gone) ends the wait too.
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    post([call = std::move(call), done = std::move(done)] {
-        struct Signal {
-            std::promise<void> &promise;
-            ~Signal() { promise.set_value(); }
-        } signal{*done};
-        call();
-    });
-    finished.wait();
 }
 
 void Window::runTasks()
@@ -345,6 +341,14 @@ void Window::runModal(HWND owner)
     destroy();
     if (quit)
         PostQuitMessage(static_cast<int>(message.wParam)); // the program is ending: its own loop sees it too
+}
+
+void Window::showCentredFocusing(HWND focus, int showCommand)
+{
+    centre(m_handle);
+    ShowWindow(m_handle, showCommand);
+    UpdateWindow(m_handle);
+    SetFocus(focus);
 }
 
 void Window::reportError(const std::string &text)

@@ -11,8 +11,13 @@
 //   the system would give it to the window itself and keys would go nowhere;
 // - the window follows its monitor's DPI (WM_DPICHANGED): it takes the suggested place,
 //   lets the class make its fonts and places afresh, and is redrawn;
+// - controls are placed at their design places, scaled and mirrored, and a top-level
+//   window takes the design's client size at its DPI;
+// - closing the window destroys it, and a window that ends the program tells the
+//   message loop to quit when it is destroyed;
 // - work handed back from other threads runs on the window's thread, in order;
 // - a window can be shown modally over an owner.
+#include "platform/designrect.h"
 #include "platform/win32/scoped.h"
 
 #include <windows.h>
@@ -56,17 +61,17 @@ public:
 
     // Places a child at a design place (left edge counted from the parent's left edge,
     // whether or not the parent is mirrored), scaled to this window's DPI.
-    void place(HWND child, int left, int top, int width, int height) const;
+    void place(HWND child, const DesignRect &where) const;
 
     // From any thread: runs task on the window's thread soon, in the order posted.
     // Nothing runs once the window is gone.
     void post(std::function<void()> task);
-    // From another thread: runs call on the window's thread and returns once it has
-    // run, or at once when the window is gone. On the window's thread: runs it now.
-    void callAndWait(std::function<void()> call);
 
     // Shows the window over owner (disabled meanwhile) and returns when it is closed.
     void runModal(HWND owner);
+    // Shows a top-level window in the middle of its monitor's work area, drawn at once,
+    // focus taking the keys.
+    void showCentredFocusing(HWND focus, int showCommand = SW_SHOW);
 
     // An error that escaped a handler: by default the error box over this window,
     // captioned with the error caption.
@@ -82,11 +87,18 @@ protected:
                 WindowBounds bounds = {}, HMENU menuOrId = nullptr);
     // Destroys the window now, while the derived object still stands.
     void destroy();
+    // The window's frame sized so that its client area is the design's width x height,
+    // scaled to its DPI; the window keeps its place.
+    void setDesignClientSize(int width, int height);
+    // The program ends with this window: once it is destroyed, the message loop quits.
+    void setEndsProgram() { m_endsProgram = true; }
 
     // Every message the base leaves to the class; the default is the system's.
     virtual LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // A menu item, or a control that has no wrapper of its own, was used.
     virtual void onCommand(int id, int notification);
+    // The window is closed (the close button, Alt+F4, WM_CLOSE) and is destroyed next.
+    virtual void onClose() {}
     // The window changed monitors and scale and stands at its new place: fonts made
     // afresh, controls placed again. The window is redrawn afterwards.
     virtual void onDpiChanged() {}
@@ -104,6 +116,9 @@ private:
     void detached();
 
     HWND m_handle = nullptr;
+    DWORD m_style = 0;
+    DWORD m_exStyle = 0;
+    bool m_endsProgram = false;
     UINT m_dpi = 96;
     HWND m_focus = nullptr;      // the control that had the keyboard focus when the window was left
     HWND m_modalOwner = nullptr; // re-enabled before the modal window goes

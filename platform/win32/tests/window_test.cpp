@@ -33,10 +33,12 @@ constexpr UINT kThrowingMessage = WM_APP + 7;
 // A field, a button and a few counters: what a window class of ours is made of.
 class TestWindow final : public Window {
 public:
-    TestWindow()
+    explicit TestWindow(bool endsProgram = false, DWORD exStyle = 0)
     {
         static const WindowClass kClass{L"KelidorLayerTest", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
-        create(kClass, 0, L"layer test", WS_OVERLAPPEDWINDOW, nullptr, {40, 40, 420, 300});
+        create(kClass, exStyle, L"layer test", WS_OVERLAPPEDWINDOW, nullptr, {40, 40, 420, 300});
+        if (endsProgram)
+            setEndsProgram();
         EditBox::Events keys;
         keys.keyDown = [this](UINT key) {
             if (key == 'X')
@@ -49,12 +51,14 @@ public:
             if (failPress)
                 throw std::runtime_error("a click handler failed");
         });
-        place(field.handle(), 10, 10, 200, 23);
-        place(button.handle(), 10, 50, 80, 25);
+        place(field.handle(), {10, 10, 200, 23});
+        place(button.handle(), {10, 50, 80, 25});
     }
     ~TestWindow() override { destroy(); }
 
     void reportError(const std::string &text) override { reported.push_back(text); }
+    void setClientSize(int width, int height) { setDesignClientSize(width, height); }
+    void placeButton(const platform::DesignRect &where) { place(button.handle(), where); }
     void press() { SendMessageW(handle(), WM_COMMAND, MAKEWPARAM(12, BN_CLICKED), reinterpret_cast<LPARAM>(button.handle())); }
     void show()
     {
@@ -69,6 +73,8 @@ public:
     int presses = 0;
     bool failPress = false;
     int dpiChanges = 0;
+    int closes = 0;
+    bool standingWhenClosed = false;
 
 private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -78,6 +84,11 @@ private:
         return Window::onMessage(message, wParam, lParam);
     }
     void onDpiChanged() override { ++dpiChanges; }
+    void onClose() override
+    {
+        ++closes;
+        standingWhenClosed = IsWindow(handle()) != FALSE;
+    }
 };
 
 // A modal window of ours with nothing in it.
@@ -222,26 +233,81 @@ TEST_F(LayerTest, WorkHandedBackRunsOnTheWindowsThreadInOrder)
         EXPECT_EQ(order[size_t(i)], i);
     EXPECT_FALSE(otherThread);
 
-    // A call waited for runs before the wait ends; once the window is gone nothing runs
-    // and nobody waits.
-    bool ran = false;
-    std::thread waiter([&] { window.callAndWait([&] { ran = true; }); });
-    pumpUntil([&] { return ran; }, 3000);
-    waiter.join();
-    EXPECT_TRUE(ran);
+    // Work posted while the window is there and not yet run is dropped with it; once the
+    // window is gone nothing posted from another thread or its own runs, and posting
+    // returns at once.
+    std::atomic<bool> ran{false};
+    std::thread early([&] { window.post([&] { ran = true; }); });
+    early.join();
+    DestroyWindow(window.handle());
     std::atomic<bool> returned{false};
-    ran = false;
     std::thread late([&] {
-        Sleep(100);
-        window.callAndWait([&] { ran = true; });
+        window.post([&] { ran = true; });
         returned = true;
     });
-    DestroyWindow(window.handle());
     late.join();
     window.post([&] { ran = true; });
     pumpUntil([] { return false; }, 100);
     EXPECT_TRUE(returned);
     EXPECT_FALSE(ran);
+}
+
+// Closing a window tells its class while it still stands, then destroys it; only the
+// window that ends the program makes the message loop quit.
+TEST(LayerClose, ClosingDestroysTheWindowAndOnlyTheProgramsWindowEndsTheLoop)
+{
+    for (const bool endsProgram : {false, true}) {
+        SCOPED_TRACE(endsProgram ? "ends the program" : "a window among others");
+        TestWindow window(endsProgram);
+        const HWND handle = window.handle();
+        SendMessageW(handle, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(handle));
+        EXPECT_EQ(window.handle(), nullptr);
+        EXPECT_EQ(window.closes, 1);
+        EXPECT_TRUE(window.standingWhenClosed);
+        MSG quit{};
+        const bool quitPosted = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+        EXPECT_EQ(quitPosted, endsProgram);
+        if (quitPosted) {
+            EXPECT_EQ(quit.wParam, 0u);
+        }
+    }
+}
+
+// Design places and the design client size at the window's DPI; in a mirrored window a
+// child's design left edge still counts from the client area's left edge. The frame is
+// measured at the window's DPI, which matches the frame the system draws only at the
+// monitor's own DPI: the client size is checked there.
+TEST(LayerPlaces, ControlsAndTheClientAreaTakeTheirDesignSizeAtTheWindowsDpi)
+{
+    for (const bool mirrored : {false, true}) {
+        const UINT monitorDpi = TestWindow().dpi();
+        for (const UINT dpi : {monitorDpi, monitorDpi * 3 / 2}) {
+            SCOPED_TRACE(std::string(mirrored ? "mirrored" : "left to right") + " at " + std::to_string(dpi));
+            TestWindow window(false, mirrored ? WS_EX_LAYOUTRTL : 0);
+            RECT suggested{40, 40, 40 + 420, 40 + 300};
+            SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+            ASSERT_EQ(window.dpi(), dpi);
+            window.setClientSize(300, 200);
+            RECT client{};
+            GetClientRect(window.handle(), &client);
+            if (dpi == monitorDpi) {
+                EXPECT_EQ(client.right, window.scaled(300));
+                EXPECT_EQ(client.bottom, window.scaled(200));
+            }
+
+            window.placeButton({30, 40, 80, 25});
+            RECT button{};
+            GetWindowRect(window.button.handle(), &button);
+            POINT origin{0, 0};
+            ClientToScreen(window.handle(), &origin); // a mirrored client's origin is its right edge
+            const long clientLeft = mirrored ? origin.x - client.right : origin.x;
+            EXPECT_EQ(button.left - clientLeft, window.scaled(30));
+            EXPECT_EQ(button.right - button.left, window.scaled(80));
+            EXPECT_EQ(button.top - origin.y, window.scaled(40));
+            EXPECT_EQ(button.bottom - button.top, window.scaled(25));
+        }
+    }
 }
 
 TEST_F(LayerTest, TheFontDialogGivesBackWhatWasThereOnOkAndTheEffectsChosen)
