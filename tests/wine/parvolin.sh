@@ -45,7 +45,7 @@ printf '%%PDF-1.4\n' > "$books/sub/deep/22.pdf"
 start() {
   # Not through the function: $! must be the program itself, so that stop ends it (a
   # Windows program left running keeps the prefix's wineserver, and the test, alive).
-  wine "C:\\kelidor-parvolin-test\\$1\\parvolin.exe" &
+  "$source_tree/scripts/wine-run" "C:\\kelidor-parvolin-test\\$1\\parvolin.exe" &
   pid=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^העתקת קבצים$' | head -1)
   [ -n "$window" ] || fail "no window captioned העתקת קבצים"

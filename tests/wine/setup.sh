@@ -89,7 +89,7 @@ if [ -f "$app/kelidor.exe" ]; then
   # The installed browser: the second book made current (its thumbnail shown) and opened
   # with Enter through the viewer registered for .pdf. Started directly, so that $! is
   # the program itself.
-  wine "$installed/kelidor.exe" &
+  "$source_tree/scripts/wine-run" "$installed/kelidor.exe" &
   browser=$!
   window=$(wait_for_window 'פתיחת ספרים' 30) || fail "the installed browser shows no window"
   # The first key after the window is activated can be lost under Wine.

@@ -56,7 +56,7 @@ red_pixels() {
 
 # --- a search, Enter, the first result opened ---
 # Started directly, so that $! is the program itself.
-wine 'C:\kelidor-browser\app\kelidor.exe' &
+"$source_tree/scripts/wine-run" 'C:\kelidor-browser\app\kelidor.exe' &
 app=$!
 window=$(wait_for_window "פתיחת ספרים" 30) || fail "the window did not appear"
 # The first key after the window is activated can be lost under Wine.

@@ -51,7 +51,7 @@ wait_gone() { # name, seconds
   done
 }
 start() {
-  wine 'C:\kelidor-flexible\app\kelidor.exe' &
+  "$source_tree/scripts/wine-run" 'C:\kelidor-flexible\app\kelidor.exe' &
   app=$!
   window=$(wait_for_window "פתיחת ספרים" 30) || fail "the window did not appear"
   # The first key after the window is activated can be lost under Wine.
