@@ -36,6 +36,9 @@ void refuseAnotherFilesName(const std::string &nativePath, std::string_view what
 // Linux the folder's NAME_MAX and PATH_MAX), before anything is read or written.
 void refuseTooLongName(const std::string &nativePath, std::string_view what);
 
+// Removes the file's name. Gives the system's error, 0 when it went or nothing was there.
+int removeFile(const std::string &nativePath);
+
 bool folderExists(const std::string &nativePath);
 bool fileExists(const std::string &nativePath); // a regular file, links followed
 

@@ -31,14 +31,15 @@ bool isForbiddenInWindowsName(char c)
     return byte < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
 }
 
-namespace {
-
 char asciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-} // namespace
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string asciiLowerCase(std::string_view text)
 {
@@ -46,6 +47,14 @@ std::string asciiLowerCase(std::string_view text)
     for (char &c : lower)
         c = asciiLower(c);
     return lower;
+}
+
+std::string asciiUpperCase(std::string_view text)
+{
+    std::string upper(text);
+    for (char &c : upper)
+        c = asciiUpper(c);
+    return upper;
 }
 
 bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)

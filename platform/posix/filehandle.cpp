@@ -60,6 +60,18 @@ std::size_t readSome(const FileHandle &file, char *buffer, std::size_t size, con
     }
 }
 
+std::size_t readSomeAt(const FileHandle &file, char *buffer, std::size_t size, std::uint64_t offset,
+                       const std::string &pathForErrors)
+{
+    for (;;) {
+        const ssize_t n = ::pread(file.get(), buffer, size, static_cast<off_t>(offset));
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            throwFileError("לא ניתן לקרוא את הקובץ", pathForErrors, errno);
+    }
+}
+
 int fileTooLargeError()
 {
     return EFBIG;

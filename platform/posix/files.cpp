@@ -2,6 +2,7 @@
 
 #include "platform/failurereason.h"
 #include "platform/filehandle.h"
+#include "platform/nativepath.h"
 #include "platform/temporaryname.h"
 
 #include <cerrno>
@@ -84,8 +85,7 @@ void removeLeftovers(const std::string &folder, const std::string &prefix)
 
 std::string fileNameOf(const std::string &path)
 {
-    const auto cut = path.find_last_of('/');
-    return cut == std::string::npos ? path : path.substr(cut + 1);
+    return std::string(nativeFileName(path));
 }
 
 // A temporary file beside target, removed again unless it is committed by a rename.
@@ -131,7 +131,7 @@ public:
     {
         if (!m_committed) {
             m_fd.reset();
-            ::unlink(m_path.c_str());
+            removeFile(m_path);
         }
     }
     const FileHandle &file() const { return m_fd; }
@@ -158,35 +158,21 @@ private:
     bool m_committed = false;
 };
 
-void copyBytes(int from, const FileHandle &to, const std::string &source, const std::string &target)
+void copyBytes(const FileHandle &from, const FileHandle &to, const std::string &source, const std::string &target)
 {
-    bool kernelCopy = true;
     for (;;) {
-        if (kernelCopy) {
-            const ssize_t n = ::copy_file_range(from, nullptr, to.get(), nullptr, size_t{1} << 30, 0);
-            if (n > 0)
-                continue;
-            if (n == 0)
-                return;
-            if (errno == EINTR)
-                continue;
-            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-                throwFileError("לא ניתן להעתיק אל הקובץ", target, errno);
-            kernelCopy = false; // these file systems need the plain loop
-        }
-        std::vector<char> buffer(1 << 20);
-        for (;;) {
-            const ssize_t n = ::read(from, buffer.data(), buffer.size());
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                throwFileError("לא ניתן לקרוא את הקובץ", source, errno);
-            }
-            if (n == 0)
-                return;
-            writeAll(to, std::string_view(buffer.data(), static_cast<size_t>(n)), target);
-        }
+        const ssize_t n = ::copy_file_range(from.get(), nullptr, to.get(), nullptr, size_t{1} << 30, 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            throwFileError("לא ניתן להעתיק אל הקובץ", target, errno);
+        break; // these file systems need the plain loop
     }
+    copyRest(from, to, source, target);
 }
 
 } // namespace
@@ -194,6 +180,21 @@ void copyBytes(int from, const FileHandle &to, const std::string &source, const 
 std::string systemFailureText(int errorNumber)
 {
     return failureReasonText(failureReasonOfErrno(errorNumber), std::strerror(errorNumber));
+}
+
+int accessDeniedError()
+{
+    return EACCES;
+}
+
+int noSuchDriveError()
+{
+    return ENODEV;
+}
+
+int removeFile(const std::string &nativePath)
+{
+    return ::unlink(nativePath.c_str()) != 0 && errno != ENOENT ? errno : 0;
 }
 
 std::optional<std::string> storedFileName(const std::string &nativePath)
@@ -262,7 +263,7 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
     if (mode == CopyMode::Atomically) {
         TemporaryFile temporary(targetNative);
         temporary.setMode(copyMode);
-        copyBytes(source.get(), temporary.file(), sourceNative, targetNative);
+        copyBytes(source, temporary.file(), sourceNative, targetNative);
         temporary.commit();
         return;
     }
@@ -270,7 +271,7 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
     if (!target)
         throwFileError("לא ניתן ליצור את הקובץ", targetNative, errno);
     ::fchmod(target.get(), copyMode);
-    copyBytes(source.get(), target, sourceNative, targetNative);
+    copyBytes(source, target, sourceNative, targetNative);
     if (const int closeError = target.closeChecked())
         throwFileError("לא ניתן לכתוב את הקובץ", targetNative, closeError);
 }

@@ -56,6 +56,22 @@ std::size_t readSome(const FileHandle &file, char *buffer, std::size_t size, con
     return n;
 }
 
+std::size_t readSomeAt(const FileHandle &file, char *buffer, std::size_t size, std::uint64_t offset,
+                       const std::string &pathForErrors)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!ReadFile(file.get(), buffer, want, &n, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        throwFileError("לא ניתן לקרוא את הקובץ", pathForErrors, static_cast<int>(GetLastError()));
+    }
+    return n;
+}
+
 int fileTooLargeError()
 {
     return ERROR_FILE_TOO_LARGE;

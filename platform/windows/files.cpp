@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include "errortext.h"
+#include "handle.h"
 #include "platform/filehandle.h"
+#include "platform/nativepath.h"
 #include "platform/temporaryname.h"
 #include "wide.h"
 
@@ -15,7 +17,6 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kCannotCreate = "לא ניתן ליצור את הקובץ";
-constexpr std::string_view kCannotRead = "לא ניתן לקרוא את הקובץ";
 constexpr std::string_view kCannotWrite = "לא ניתן לכתוב את הקובץ";
 constexpr std::string_view kReachesAnotherFile = "השם מוביל לקובץ אחר שכבר נמצא בתיקיה: ";
 // A name's UTF-16 units in every file system Windows writes; a whole "\\?\" path's.
@@ -37,12 +38,10 @@ std::string folderOf(const std::string &path)
 
 bool processRuns(unsigned long id)
 {
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id)));
     if (!process)
         return GetLastError() != ERROR_INVALID_PARAMETER; // denied: it runs, as someone else
-    const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return runs;
+    return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
 // Removes the temporary files that earlier, killed writes of the same file left in the
@@ -53,8 +52,8 @@ bool processRuns(unsigned long id)
 void removeLeftovers(const std::string &folder, const std::string &prefix)
 {
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(widePath(folder + prefix + "*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const FindHandle search(FindFirstFileW(widePath(folder + prefix + "*.tmp").c_str(), &found));
+    if (!search)
         return;
     const unsigned long self = GetCurrentProcessId();
     do {
@@ -63,18 +62,15 @@ void removeLeftovers(const std::string &folder, const std::string &prefix)
         if (!writer || *writer == self || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             || processRuns(*writer))
             continue;
-        const HANDLE leftover = CreateFileW(widePath(folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                            FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (leftover != INVALID_HANDLE_VALUE)
-            CloseHandle(leftover);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+        // Deleted as this handle closes, at the end of the turn.
+        const KernelHandle leftover(CreateFileW(widePath(folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                                FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    } while (FindNextFileW(search.get(), &found));
 }
 
 std::string fileNameOf(const std::string &path)
 {
-    const auto cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
+    return std::string(nativeFileName(path));
 }
 
 // A temporary file beside target, removed again unless it is committed by a rename.
@@ -104,7 +100,7 @@ public:
     {
         if (!m_committed) {
             m_file.reset();
-            DeleteFileW(widePath(m_path).c_str());
+            removeFile(m_path);
         }
     }
     const FileHandle &file() const { return m_file; }
@@ -154,20 +150,12 @@ void refuseReadOnly(const std::string &target)
         throwFileError(kCannotWrite, target, ERROR_ACCESS_DENIED);
 }
 
-void copyBytes(const FileHandle &from, const FileHandle &to, const std::string &source, const std::string &target)
-{
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        DWORD n = 0;
-        if (!ReadFile(from.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr))
-            throwFileError(kCannotRead, source, lastError());
-        if (n == 0)
-            return;
-        writeAll(to, std::string_view(buffer.data(), n), target);
-    }
-}
-
 } // namespace
+
+int removeFile(const std::string &nativePath)
+{
+    return DeleteFileW(widePath(nativePath).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : lastError();
+}
 
 bool folderExists(const std::string &nativePath)
 {
@@ -201,10 +189,8 @@ std::optional<std::string> storedFileName(const std::string &nativePath)
     }
     // The folder's entry itself, where the long form cannot be had.
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (!FindHandle(FindFirstFileW(path.c_str(), &found)))
         return fileNameOf(nativePath);
-    FindClose(search);
     return narrow(found.cFileName);
 }
 
@@ -248,7 +234,7 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
     if (mode == CopyMode::Atomically) {
         refuseReadOnly(targetNative);
         TemporaryFile temporary(targetNative);
-        copyBytes(source, temporary.file(), sourceNative, targetNative);
+        copyRest(source, temporary.file(), sourceNative, targetNative);
         temporary.commit();
         return;
     }
@@ -256,7 +242,7 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!target)
         throwFileError(kCannotCreate, targetNative, lastError());
-    copyBytes(source, target, sourceNative, targetNative);
+    copyRest(source, target, sourceNative, targetNative);
     if (const int closeError = target.closeChecked())
         throwFileError(kCannotWrite, targetNative, closeError);
 }
