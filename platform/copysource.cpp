@@ -18,7 +18,7 @@ void CopySource::copyTo(const std::string &targetNative)
     }
     if (const int error = target.closeChecked()) {
         removeFile(targetNative);
-        throwFileError("לא ניתן לכתוב את הקובץ", targetNative, error);
+        throwFileError(kCannotWriteFile, targetNative, error);
     }
 }
 

@@ -14,6 +14,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The first words of the common file errors, throwFileError's what.
+inline constexpr std::string_view kCannotOpenFile = "לא ניתן לפתוח את הקובץ";
+inline constexpr std::string_view kCannotReadFile = "לא ניתן לקרוא את הקובץ";
+inline constexpr std::string_view kCannotWriteFile = "לא ניתן לכתוב את הקובץ";
+inline constexpr std::string_view kCannotCreateFile = "לא ניתן ליצור את הקובץ";
+inline constexpr std::string_view kCannotCreateFolder = "לא ניתן ליצור את התיקיה";
+
 // A path set apart so that it reads left to right inside a right-to-left message.
 std::string pathForMessage(std::string_view nativePath);
 

@@ -8,7 +8,7 @@ namespace platform {
 void refuseReadOnlyFile(const std::string &nativePath)
 {
     if (!writePermitted(nativePath))
-        throwFileError("לא ניתן לכתוב את הקובץ", nativePath, accessDeniedError());
+        throwFileError(kCannotWriteFile, nativePath, accessDeniedError());
 }
 
 } // namespace platform

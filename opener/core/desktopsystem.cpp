@@ -50,7 +50,7 @@ void DesktopSystem::openDocument(std::string_view windowsPath)
 {
     const auto nativePath = platform::toNativePath(windowsPath, m_drives);
     if (!nativePath) // the drive went away since its folder was found
-        platform::throwFileError("לא ניתן לפתוח את הקובץ", platform::win1255ToUtf8(windowsPath),
+        platform::throwFileError(platform::kCannotOpenFile, platform::win1255ToUtf8(windowsPath),
                                  platform::noSuchDriveError());
     // The same words as the browser's, naming the book's file as the list does. On
     // Windows the shell has told the reader itself when it could not open the file.

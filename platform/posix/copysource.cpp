@@ -12,10 +12,6 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kCannotRead = "לא ניתן לקרוא את הקובץ";
-constexpr std::string_view kCannotCreate = "לא ניתן ליצור את הקובץ";
-constexpr std::string_view kCannotWrite = "לא ניתן לכתוב את הקובץ";
-
 // The kernel copy is refused by these file system pairings; the buffer then serves.
 bool kernelCopyUnsupported(int error)
 {
@@ -29,7 +25,7 @@ CopySource::CopySource(const std::string &nativePath) : m_path(nativePath)
     m_file = openRegularFile(nativePath, &m_size);
     struct stat info{};
     if (::fstat(m_file.get(), &info) != 0)
-        throwFileError(kCannotRead, nativePath, errno);
+        throwFileError(kCannotReadFile, nativePath, errno);
     // Like cp: the source's permission bits (a stub stays executable), writable by its
     // owner so that the next install can replace it; the umask applies on creation.
     m_mode = static_cast<std::uint32_t>((info.st_mode & 0777) | 0200);
@@ -46,7 +42,7 @@ FileHandle CopySource::createTarget(const std::string &targetNative) const
     while (fd < 0 && errno == EINTR);
     FileHandle target(fd);
     if (!target)
-        throwFileError(kCannotCreate, targetNative, removeError ? removeError : errno);
+        throwFileError(kCannotCreateFile, targetNative, removeError ? removeError : errno);
     return target;
 }
 
@@ -64,7 +60,7 @@ void CopySource::copyBytes(const FileHandle &target, const std::string &targetNa
             if (errno == EINTR)
                 continue;
             if (offset != 0 || !kernelCopyUnsupported(errno))
-                throwFileError(kCannotWrite, targetNative, errno);
+                throwFileError(kCannotWriteFile, targetNative, errno);
             m_kernelCopy = false;
             break;
         }

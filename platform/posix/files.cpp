@@ -105,7 +105,7 @@ public:
             buffer.push_back('\0');
             FileHandle file(::mkostemps(buffer.data(), 4, O_CLOEXEC));
             if (!file)
-                throwFileError("לא ניתן ליצור את הקובץ", target, errno);
+                throwFileError(kCannotCreateFile, target, errno);
             m_path.assign(buffer.data());
             // A write in another PID namespace may have taken the new file for a
             // leftover before the lock: then its name is gone, and another is made.
@@ -115,7 +115,7 @@ public:
             m_fd = std::move(file);
         }
         if (!m_fd)
-            throwFileError("לא ניתן ליצור את הקובץ", target, EEXIST);
+            throwFileError(kCannotCreateFile, target, EEXIST);
         // The lock lives as long as one descriptor of the file is open.
         m_lock = FileHandle(::fcntl(m_fd.get(), F_DUPFD_CLOEXEC, 0));
         // Keep the permissions of the file being replaced.
@@ -140,11 +140,11 @@ public:
     void commit()
     {
         if (::fsync(m_fd.get()) != 0)
-            throwFileError("לא ניתן לכתוב את הקובץ", m_target, errno);
+            throwFileError(kCannotWriteFile, m_target, errno);
         if (const int closeError = m_fd.closeChecked())
-            throwFileError("לא ניתן לכתוב את הקובץ", m_target, closeError);
+            throwFileError(kCannotWriteFile, m_target, closeError);
         if (::rename(m_path.c_str(), m_target.c_str()) != 0)
-            throwFileError("לא ניתן לכתוב את הקובץ", m_target, errno);
+            throwFileError(kCannotWriteFile, m_target, errno);
         m_committed = true;
         m_lock.reset();
         syncFolder(folderOf(m_target));
@@ -243,7 +243,7 @@ void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
         if (!error)
             target = resolved.string();
     }
-    refuseTooLongName(target, "לא ניתן לכתוב את הקובץ");
+    refuseTooLongName(target, kCannotWriteFile);
     TemporaryFile temporary(target);
     writeAll(temporary.file(), bytes, target);
     temporary.commit();
@@ -254,12 +254,12 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
     const FileHandle source = openRegularFile(sourceNative);
     struct stat info{};
     if (::fstat(source.get(), &info) != 0)
-        throwFileError("לא ניתן לקרוא את הקובץ", sourceNative, errno);
+        throwFileError(kCannotReadFile, sourceNative, errno);
 
     // Like cp: the source's permission bits (a stub stays executable), writable by
     // its owner so that the next run can replace it, less the umask.
     const mode_t copyMode = ((info.st_mode & 0777) | 0200) & ~currentUmask();
-    refuseTooLongName(targetNative, "לא ניתן ליצור את הקובץ");
+    refuseTooLongName(targetNative, kCannotCreateFile);
     if (mode == CopyMode::Atomically) {
         TemporaryFile temporary(targetNative);
         temporary.setMode(copyMode);
@@ -269,11 +269,11 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
     }
     FileHandle target = openFile(targetNative, O_WRONLY | O_CREAT | O_TRUNC, copyMode);
     if (!target)
-        throwFileError("לא ניתן ליצור את הקובץ", targetNative, errno);
+        throwFileError(kCannotCreateFile, targetNative, errno);
     ::fchmod(target.get(), copyMode);
     copyBytes(source, target, sourceNative, targetNative);
     if (const int closeError = target.closeChecked())
-        throwFileError("לא ניתן לכתוב את הקובץ", targetNative, closeError);
+        throwFileError(kCannotWriteFile, targetNative, closeError);
 }
 
 void forceDirectories(const std::string &nativePath)
@@ -281,7 +281,7 @@ void forceDirectories(const std::string &nativePath)
     std::error_code error;
     std::filesystem::create_directories(nativePath, error);
     if (error && !folderExists(nativePath))
-        throwFileError("לא ניתן ליצור את התיקיה", nativePath, error.value());
+        throwFileError(kCannotCreateFolder, nativePath, error.value());
 }
 
 std::string ownExecutablePath()

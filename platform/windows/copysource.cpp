@@ -17,8 +17,8 @@ FileHandle CopySource::createTarget(const std::string &targetNative) const
 {
     // A name that reaches a file of another name (by its 8.3 short name) would remove
     // that file: it is refused before anything is touched.
-    refuseTooLongName(targetNative, "לא ניתן ליצור את הקובץ");
-    refuseAnotherFilesName(targetNative, "לא ניתן לכתוב את הקובץ");
+    refuseTooLongName(targetNative, kCannotCreateFile);
+    refuseAnotherFilesName(targetNative, kCannotWriteFile);
     // Whatever stood at the name goes first, so the copy is a file of its own. A
     // read-only leftover of an earlier install is made writable to be removed.
     const std::wstring target = widePath(targetNative);
@@ -29,8 +29,7 @@ FileHandle CopySource::createTarget(const std::string &targetNative) const
     const int removeError = removeFile(targetNative);
     FileHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
-        throwFileError("לא ניתן ליצור את הקובץ", targetNative,
-                       removeError ? removeError : static_cast<int>(GetLastError()));
+        throwFileError(kCannotCreateFile, targetNative, removeError ? removeError : static_cast<int>(GetLastError()));
     return file;
 }
 

@@ -16,8 +16,6 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kCannotCreate = "לא ניתן ליצור את הקובץ";
-constexpr std::string_view kCannotWrite = "לא ניתן לכתוב את הקובץ";
 constexpr std::string_view kReachesAnotherFile = "השם מוביל לקובץ אחר שכבר נמצא בתיקיה: ";
 // A name's UTF-16 units in every file system Windows writes; a whole "\\?\" path's.
 constexpr std::size_t kMaxNameUnits = 255;
@@ -92,7 +90,7 @@ public:
                 break;
         }
         if (!m_file)
-            throwFileError(kCannotCreate, target, lastError());
+            throwFileError(kCannotCreateFile, target, lastError());
     }
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
@@ -109,9 +107,9 @@ public:
     void commit()
     {
         if (!FlushFileBuffers(m_file.get()))
-            throwFileError(kCannotWrite, m_target, lastError());
+            throwFileError(kCannotWriteFile, m_target, lastError());
         if (const int closeError = m_file.closeChecked())
-            throwFileError(kCannotWrite, m_target, closeError);
+            throwFileError(kCannotWriteFile, m_target, closeError);
         // A reader (another opener, a virus scanner, a backup) holding the old file
         // open without sharing its deletion refuses the rename for that moment: the
         // rename is tried again for about two seconds before it counts as failed.
@@ -123,7 +121,7 @@ public:
             const DWORD error = GetLastError();
             if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
                 || attempt == 200)
-                throwFileError(kCannotWrite, m_target, static_cast<int>(error));
+                throwFileError(kCannotWriteFile, m_target, static_cast<int>(error));
             Sleep(10);
         }
         m_committed = true;
@@ -147,7 +145,7 @@ void refuseReadOnly(const std::string &target)
 {
     const DWORD attributes = attributesOf(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        throwFileError(kCannotWrite, target, ERROR_ACCESS_DENIED);
+        throwFileError(kCannotWriteFile, target, ERROR_ACCESS_DENIED);
 }
 
 } // namespace
@@ -218,8 +216,8 @@ void refuseTooLongName(const std::string &nativePath, std::string_view what)
 
 void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
 {
-    refuseTooLongName(nativePath, kCannotWrite);
-    refuseAnotherFilesName(nativePath, kCannotWrite);
+    refuseTooLongName(nativePath, kCannotWriteFile);
+    refuseAnotherFilesName(nativePath, kCannotWriteFile);
     refuseReadOnly(nativePath);
     TemporaryFile temporary(nativePath);
     writeAll(temporary.file(), bytes, nativePath);
@@ -229,8 +227,8 @@ void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
 void copyFile(const std::string &sourceNative, const std::string &targetNative, CopyMode mode)
 {
     const FileHandle source = openRegularFile(sourceNative);
-    refuseTooLongName(targetNative, kCannotCreate);
-    refuseAnotherFilesName(targetNative, kCannotWrite);
+    refuseTooLongName(targetNative, kCannotCreateFile);
+    refuseAnotherFilesName(targetNative, kCannotWriteFile);
     if (mode == CopyMode::Atomically) {
         refuseReadOnly(targetNative);
         TemporaryFile temporary(targetNative);
@@ -241,10 +239,10 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
     FileHandle target(CreateFileW(widePath(targetNative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!target)
-        throwFileError(kCannotCreate, targetNative, lastError());
+        throwFileError(kCannotCreateFile, targetNative, lastError());
     copyRest(source, target, sourceNative, targetNative);
     if (const int closeError = target.closeChecked())
-        throwFileError(kCannotWrite, targetNative, closeError);
+        throwFileError(kCannotWriteFile, targetNative, closeError);
 }
 
 void forceDirectories(const std::string &nativePath)
@@ -264,9 +262,9 @@ void forceDirectories(const std::string &nativePath)
     }
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder)
         if (!CreateDirectoryW(widePath(*folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-            throwFileError("לא ניתן ליצור את התיקיה", nativePath, lastError());
+            throwFileError(kCannotCreateFolder, nativePath, lastError());
     if (!folderExists(nativePath))
-        throwFileError("לא ניתן ליצור את התיקיה", nativePath, ERROR_CANNOT_MAKE);
+        throwFileError(kCannotCreateFolder, nativePath, ERROR_CANNOT_MAKE);
 }
 
 std::string ownExecutablePath()
