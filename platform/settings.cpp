@@ -2,6 +2,7 @@
 #include "platform/settings.h"
 
 #include "platform/files.h"
+#include "platform/nativepath.h"
 #include "platform/winpath.h"
 
 #include <vector>
@@ -158,12 +159,11 @@ void SettingsFile::setFlag(std::string_view section, std::string_view key, bool 
     }
 #ifdef _WIN32
     constexpr std::string_view newline = "\r\n";
-    constexpr std::string_view separators = "/\\";
 #else
     constexpr std::string_view newline = "\n";
-    constexpr std::string_view separators = "/"; // a Linux name may hold a backslash
 #endif
-    const size_t cut = m_path.find_last_of(separators);
+    // A Linux name may hold a backslash.
+    const size_t cut = m_path.find_last_of(nativeSeparators());
     if (cut != std::string::npos && cut > 0)
         forceDirectories(m_path.substr(0, cut));
     writeFileAtomically(m_path, iniWithValue(text, section, key, value ? "true" : "false", newline));

@@ -2,6 +2,7 @@
 
 #include "codec.h"
 #include "files.h"
+#include "nativepath.h"
 
 #include <algorithm>
 
@@ -97,6 +98,15 @@ bool hasShortNameShape(std::string_view fileName)
 std::optional<std::string> toNativePath(std::string_view windowsPath)
 {
     return toNativePath(windowsPath, DriveTable::fromEnvironment());
+}
+
+std::string toNativeForm(std::string_view windowsPath)
+{
+    std::string native = win1255ToUtf8(windowsPath);
+    for (char &c : native)
+        if (c == '\\')
+            c = nativeSeparator();
+    return native;
 }
 
 std::string toWindowsPath(std::string_view nativePath)

@@ -75,6 +75,10 @@ bool drivesComeFromFolder();
 std::optional<std::string> toNativePath(std::string_view windowsPath, const DriveTable &drives);
 std::optional<std::string> toNativePath(std::string_view windowsPath);
 
+// The text of a Windows-form path in native form, its drive prefix (if any) left as it is:
+// UTF-8, with this system's separator for each "\".
+std::string toNativeForm(std::string_view windowsPath);
+
 // Native (UTF-8) -> Windows form: Windows-1255 bytes with "\" separators.
 std::string toWindowsPath(std::string_view nativePath);
 

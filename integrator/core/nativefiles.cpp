@@ -12,16 +12,6 @@
 namespace integrator {
 namespace {
 
-// "\" becomes the native separator; the bytes become UTF-8.
-std::string nativeTail(std::string_view windowsTail)
-{
-    std::string tail = platform::win1255ToUtf8(windowsTail);
-    for (char &c : tail)
-        if (c == '\\')
-            c = platform::nativeSeparator();
-    return tail;
-}
-
 class NativeStubWriter final : public StubWriter {
 public:
     NativeStubWriter(const std::string &sourceNative, std::optional<std::string> targetFolderNative,
@@ -36,7 +26,7 @@ public:
     {
         if (!m_targetFolder)
             throw platform::FileError("הכונן של התיקיה אינו קיים: " + m_targetFolderShown);
-        const std::string target = *m_targetFolder + nativeTail(relativePath);
+        const std::string target = *m_targetFolder + platform::toNativeForm(relativePath);
         if (relativePath.find_first_of("\\/") != std::string::npos)
             checkFolderOf(target);
         platform::refuseReadOnlyFile(target);
@@ -47,7 +37,7 @@ public:
     {
         if (!m_targetFolder)
             return std::nullopt;
-        const auto stored = platform::storedFileName(*m_targetFolder + nativeTail(relativePath));
+        const auto stored = platform::storedFileName(*m_targetFolder + platform::toNativeForm(relativePath));
         if (!stored)
             return std::nullopt;
         return platform::utf8ToWin1255(*stored);

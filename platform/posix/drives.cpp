@@ -58,11 +58,7 @@ std::optional<std::string> toNativePath(std::string_view windowsPath, const Driv
         if (windowsPath.empty() || windowsPath.front() != '\\')
             native += '/';
     }
-    std::string rest = win1255ToUtf8(windowsPath);
-    for (char &c : rest)
-        if (c == '\\')
-            c = '/';
-    native += rest;
+    native += toNativeForm(windowsPath);
     return native;
 }
 

@@ -1,6 +1,7 @@
 // Native paths on this system: the file name after the last separator, the real form of a
 // path, and which real path lies inside which folder.
 #include "platform/nativepath.h"
+#include "platform/winpath.h"
 
 #include "tests/support/tempfolder.h"
 
@@ -36,6 +37,14 @@ TEST(NativePath, TheFileNameFollowsTheLastSeparator)
     };
     for (const auto &c : cases)
         EXPECT_EQ(nativeFileName(c.path), c.name) << c.path;
+}
+
+// A Windows-form path's text: UTF-8, each "\" this system's separator, the drive left alone.
+TEST(NativePath, AWindowsFormPathBecomesNativeText)
+{
+    EXPECT_EQ(toNativeForm("pdf\\\xF1\xF4\xF8.pdf"), native("pdf/\u05E1\u05E4\u05E8.pdf"));
+    EXPECT_EQ(toNativeForm("C:\\a\\"), native("C:/a/"));
+    EXPECT_EQ(toNativeForm(""), "");
 }
 
 TEST(NativePath, APathIsInsideItsFolderAndBelowItOnly)

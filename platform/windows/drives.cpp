@@ -39,7 +39,7 @@ std::optional<std::string> toNativePath(std::string_view windowsPath, const Driv
 {
     if (hasDrivePrefix(windowsPath) && !drives.driveRoot(windowsPath[0]))
         return std::nullopt;
-    return win1255ToUtf8(windowsPath);
+    return toNativeForm(windowsPath); // "\" is already this system's separator
 }
 
 } // namespace platform
