@@ -33,6 +33,8 @@ public:
     std::uint64_t size() const { return m_size; }
 
 private:
+    // Clears the name and creates the target exclusively (FileError when it cannot).
+    FileHandle createTarget(const std::string &targetNative) const;
     void copyBytes(const FileHandle &target, const std::string &targetNative);
     void readBytes();
 

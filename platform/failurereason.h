@@ -25,4 +25,9 @@ std::string failureReasonText(FailureReason reason, std::string_view systemText)
 // Windows) as the second line of a file error shows it.
 std::string systemFailureText(int errorNumber);
 
+// This system's error numbers for failures the programs find themselves: access denied
+// (EACCES, ERROR_ACCESS_DENIED) and a drive that is not there (ENODEV, ERROR_INVALID_DRIVE).
+int accessDeniedError();
+int noSuchDriveError();
+
 } // namespace platform

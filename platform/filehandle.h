@@ -63,6 +63,16 @@ void writeAll(const FileHandle &file, std::string_view bytes, const std::string 
 // that names pathForErrors.
 std::size_t readSome(const FileHandle &file, char *buffer, std::size_t size, const std::string &pathForErrors);
 
+// Copies the rest of from, from its position on, to to's position, through a buffer. A
+// failure is a FileError that names sourceForErrors or targetForErrors.
+void copyRest(const FileHandle &from, const FileHandle &to, const std::string &sourceForErrors,
+              const std::string &targetForErrors);
+
+// Reads at most size bytes from offset on, whatever the file's position; 0 at its end. A
+// failure is a FileError that names pathForErrors.
+std::size_t readSomeAt(const FileHandle &file, char *buffer, std::size_t size, std::uint64_t offset,
+                       const std::string &pathForErrors);
+
 // This system's error number for a file larger than a reader takes (EFBIG,
 // ERROR_FILE_TOO_LARGE).
 int fileTooLargeError();

@@ -14,6 +14,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The first words of the common file errors, throwFileError's what.
+inline constexpr std::string_view kCannotOpenFile = "לא ניתן לפתוח את הקובץ";
+inline constexpr std::string_view kCannotReadFile = "לא ניתן לקרוא את הקובץ";
+inline constexpr std::string_view kCannotWriteFile = "לא ניתן לכתוב את הקובץ";
+inline constexpr std::string_view kCannotCreateFile = "לא ניתן ליצור את הקובץ";
+inline constexpr std::string_view kCannotCreateFolder = "לא ניתן ליצור את התיקיה";
+
 // A path set apart so that it reads left to right inside a right-to-left message.
 std::string pathForMessage(std::string_view nativePath);
 
@@ -35,6 +42,9 @@ void refuseAnotherFilesName(const std::string &nativePath, std::string_view what
 // longer than the system takes (on Windows 255 units for a name, 32767 for a path; on
 // Linux the folder's NAME_MAX and PATH_MAX), before anything is read or written.
 void refuseTooLongName(const std::string &nativePath, std::string_view what);
+
+// Removes the file's name. Gives the system's error, 0 when it went or nothing was there.
+int removeFile(const std::string &nativePath);
 
 bool folderExists(const std::string &nativePath);
 bool fileExists(const std::string &nativePath); // a regular file, links followed

@@ -2,6 +2,8 @@
 #include "platform/settings.h"
 
 #include "platform/files.h"
+#include "platform/nativepath.h"
+#include "platform/winpath.h"
 
 #include <vector>
 
@@ -17,17 +19,6 @@ std::string_view trimmed(std::string_view text)
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
 }
 
 // The text's lines without their line ends (CR LF or LF), a UTF-8 byte order mark left out.
@@ -87,8 +78,8 @@ std::optional<std::string> iniValue(std::string_view text, std::string_view sect
     for (const std::string_view line : linesOf(text)) {
         const IniLine read = readLine(line);
         if (read.kind == IniLine::Section)
-            inSection = sameName(read.name, section);
-        else if (inSection && read.kind == IniLine::Setting && sameName(read.name, key))
+            inSection = equalsIgnoringAsciiCase(read.name, section);
+        else if (inSection && read.kind == IniLine::Setting && equalsIgnoringAsciiCase(read.name, key))
             return std::string(read.value);
     }
     return std::nullopt;
@@ -111,13 +102,13 @@ std::string iniWithValue(std::string_view text, std::string_view section, std::s
         if (read.kind == IniLine::Section) {
             if (inSection)
                 break; // the section ended without the key
-            inSection = sameName(read.name, section);
+            inSection = equalsIgnoringAsciiCase(read.name, section);
             if (inSection) {
                 sectionFound = true;
                 insertAt = i + 1;
             }
         } else if (inSection && read.kind == IniLine::Setting) {
-            if (sameName(read.name, key)) {
+            if (equalsIgnoringAsciiCase(read.name, key)) {
                 lines[i] = setting;
                 done = true;
             } else {
@@ -151,9 +142,9 @@ std::optional<bool> SettingsFile::flag(std::string_view section, std::string_vie
     }
     if (!value)
         return std::nullopt;
-    if (sameName(*value, "true") || *value == "1")
+    if (equalsIgnoringAsciiCase(*value, "true") || *value == "1")
         return true;
-    if (sameName(*value, "false") || *value == "0")
+    if (equalsIgnoringAsciiCase(*value, "false") || *value == "0")
         return false;
     return std::nullopt;
 }
@@ -168,12 +159,11 @@ void SettingsFile::setFlag(std::string_view section, std::string_view key, bool 
     }
 #ifdef _WIN32
     constexpr std::string_view newline = "\r\n";
-    constexpr std::string_view separators = "/\\";
 #else
     constexpr std::string_view newline = "\n";
-    constexpr std::string_view separators = "/"; // a Linux name may hold a backslash
 #endif
-    const size_t cut = m_path.find_last_of(separators);
+    // A Linux name may hold a backslash.
+    const size_t cut = m_path.find_last_of(nativeSeparators());
     if (cut != std::string::npos && cut > 0)
         forceDirectories(m_path.substr(0, cut));
     writeFileAtomically(m_path, iniWithValue(text, section, key, value ? "true" : "false", newline));

@@ -16,7 +16,7 @@ std::string readWholeFileUpTo(const std::string &nativePath, size_t maxBytes)
     std::uint64_t size = 0;
     const FileHandle file = openRegularFile(nativePath, &size);
     if (size > maxBytes)
-        throwFileError("לא ניתן לקרוא את הקובץ", nativePath, fileTooLargeError());
+        throwFileError(kCannotReadFile, nativePath, fileTooLargeError());
     // One byte more than the reported size, so that the end of the file is seen
     // without growing the buffer.
     std::string bytes;
@@ -24,7 +24,7 @@ std::string readWholeFileUpTo(const std::string &nativePath, size_t maxBytes)
     size_t filled = 0;
     for (;;) {
         if (filled > maxBytes)
-            throwFileError("לא ניתן לקרוא את הקובץ", nativePath, fileTooLargeError());
+            throwFileError(kCannotReadFile, nativePath, fileTooLargeError());
         if (filled == bytes.size())
             bytes.resize(bytes.size() + 65536); // the file grew, or reports no size
         const size_t n = readSome(file, bytes.data() + filled, bytes.size() - filled, nativePath);

@@ -2,6 +2,7 @@
 
 #include "codec.h"
 #include "files.h"
+#include "nativepath.h"
 
 #include <algorithm>
 
@@ -31,14 +32,15 @@ bool isForbiddenInWindowsName(char c)
     return byte < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
 }
 
-namespace {
-
 char asciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-} // namespace
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string asciiLowerCase(std::string_view text)
 {
@@ -46,6 +48,14 @@ std::string asciiLowerCase(std::string_view text)
     for (char &c : lower)
         c = asciiLower(c);
     return lower;
+}
+
+std::string asciiUpperCase(std::string_view text)
+{
+    std::string upper(text);
+    for (char &c : upper)
+        c = asciiUpper(c);
+    return upper;
 }
 
 bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)
@@ -88,6 +98,15 @@ bool hasShortNameShape(std::string_view fileName)
 std::optional<std::string> toNativePath(std::string_view windowsPath)
 {
     return toNativePath(windowsPath, DriveTable::fromEnvironment());
+}
+
+std::string toNativeForm(std::string_view windowsPath)
+{
+    std::string native = win1255ToUtf8(windowsPath);
+    for (char &c : native)
+        if (c == '\\')
+            c = nativeSeparator();
+    return native;
 }
 
 std::string toWindowsPath(std::string_view nativePath)

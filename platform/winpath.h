@@ -26,7 +26,10 @@ std::string_view extractFileName(std::string_view path);
 bool hasDrivePrefix(std::string_view path);
 
 // Windows tells no ASCII letter from its other case in a name; other bytes stay as they are.
+char asciiLower(char c);
+char asciiUpper(char c);
 std::string asciiLowerCase(std::string_view text);
+std::string asciiUpperCase(std::string_view text);
 bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right);
 
 // Whether Windows refuses a byte (Windows-1255) in a file name: < > : " / \ | ? * and
@@ -63,9 +66,18 @@ private:
     std::filesystem::path m_dosdevices;
 };
 
+// True where drive letters are the entries of a drive table's folder (Linux: a Wine
+// prefix's dosdevices); false where they are the system's own drives (Windows) and the
+// folder is never read.
+bool drivesComeFromFolder();
+
 // Windows form -> native (UTF-8). Nothing when the path names a drive that does not exist.
 std::optional<std::string> toNativePath(std::string_view windowsPath, const DriveTable &drives);
 std::optional<std::string> toNativePath(std::string_view windowsPath);
+
+// The text of a Windows-form path in native form, its drive prefix (if any) left as it is:
+// UTF-8, with this system's separator for each "\".
+std::string toNativeForm(std::string_view windowsPath);
 
 // Native (UTF-8) -> Windows form: Windows-1255 bytes with "\" separators.
 std::string toWindowsPath(std::string_view nativePath);

@@ -11,4 +11,8 @@ namespace platform {
 // others' otherwise. A read-only file counts as read-only for the superuser too.
 bool writePermitted(const std::string &nativePath);
 
+// A FileError ("cannot write the file", access denied) when writePermitted is false: a
+// file the user made read-only is never replaced.
+void refuseReadOnlyFile(const std::string &nativePath);
+
 } // namespace platform

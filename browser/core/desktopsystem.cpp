@@ -4,18 +4,7 @@
 #include "platform/process.h"
 #include "platform/writepermission.h"
 
-#include <cerrno>
-
 namespace browser {
-namespace {
-
-#ifdef _WIN32
-constexpr int kAccessDenied = 5; // ERROR_ACCESS_DENIED
-#else
-constexpr int kAccessDenied = EACCES;
-#endif
-
-} // namespace
 
 platform::DriveTable DesktopSystem::drives() const
 {
@@ -51,8 +40,7 @@ void DesktopSystem::copyFile(const std::string &sourceNative, const std::string 
 {
     // A copy the reader made read-only is kept: the rename that replaces a file needs only
     // the folder's permission.
-    if (!platform::writePermitted(targetNative))
-        platform::throwFileError("לא ניתן לכתוב את הקובץ", targetNative, kAccessDenied);
+    platform::refuseReadOnlyFile(targetNative);
     platform::copyFile(sourceNative, targetNative, platform::CopyMode::Atomically);
 }
 

@@ -36,7 +36,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 unsigned char folded(char c)
 {
-    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return static_cast<unsigned char>(platform::asciiLower(c));
 }
 
 // <0, 0, >0 as left sorts before, with, after right.

@@ -6,6 +6,7 @@
 
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "platform/winpath.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -271,11 +272,12 @@ TEST_F(InstallPresenterTest, ClosingDuringARunStopsIt)
     EXPECT_TRUE(stubsWritten().empty());
 }
 
-#ifndef _WIN32
 // The drive table here is a Wine prefix's folder of links; on Windows the drives are the
 // system's own, and the Windows edition's folder list is tested through its window.
 TEST_F(InstallPresenterTest, FolderListShowsHiddenFoldersAndTheDrives)
 {
+    if (!platform::drivesComeFromFolder())
+        GTEST_SKIP() << "the drives are the system's own";
     fs::create_directories(m_temp / "drive_c/OTZAR/pdf");
     fs::create_directory_symlink(m_temp / "drive_c", m_temp / "wine/dosdevices/c:");
     for (const char *name : {".wine", "item10", "Beta", "item9"})
@@ -305,7 +307,6 @@ TEST_F(InstallPresenterTest, FolderListShowsHiddenFoldersAndTheDrives)
     atStart.start();
     EXPECT_EQ(atStart.currentFolder(), fs::canonical(m_temp / "drive_c/OTZAR/pdf").string());
 }
-#endif
 
 TEST_F(InstallPresenterTest, AFolderTheCodePageCannotNameIsRefused)
 {

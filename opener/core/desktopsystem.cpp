@@ -4,11 +4,11 @@
 #include "opener/core/messagebox.h"
 
 #include "platform/codec.h"
+#include "platform/failurereason.h"
 #include "platform/filehandle.h"
 #include "platform/files.h"
+#include "platform/nativepath.h"
 #include "platform/process.h"
-
-#include <cerrno>
 
 namespace opener {
 
@@ -18,18 +18,6 @@ DesktopSystem::DesktopSystem(platform::DriveTable drives, std::string title)
 }
 
 namespace {
-
-// Where a native path's folder ends, the shell's opener named in its failure, and the
-// system's error code for a drive that is not there.
-#ifdef _WIN32
-constexpr std::string_view kSeparators = "\\/";
-constexpr std::string_view kSeparator = "\\";
-constexpr int kNoSuchDrive = 15; // ERROR_INVALID_DRIVE
-#else
-constexpr std::string_view kSeparators = "/";
-constexpr std::string_view kSeparator = "/";
-constexpr int kNoSuchDrive = ENODEV;
-#endif
 
 // The list as mapped by the platform layer.
 class MappedBytes final : public FileBytes {
@@ -62,7 +50,8 @@ void DesktopSystem::openDocument(std::string_view windowsPath)
 {
     const auto nativePath = platform::toNativePath(windowsPath, m_drives);
     if (!nativePath) // the drive went away since its folder was found
-        platform::throwFileError("לא ניתן לפתוח את הקובץ", platform::win1255ToUtf8(windowsPath), kNoSuchDrive);
+        platform::throwFileError(platform::kCannotOpenFile, platform::win1255ToUtf8(windowsPath),
+                                 platform::noSuchDriveError());
     // The same words as the browser's, naming the book's file as the list does. On
     // Windows the shell has told the reader itself when it could not open the file.
     const std::string text
@@ -83,7 +72,7 @@ void DesktopSystem::reportError(std::string_view text)
 
 std::string applicationTitle(std::string_view ownNativePath)
 {
-    std::string_view name = ownNativePath.substr(ownNativePath.find_last_of(kSeparators) + 1);
+    std::string_view name = platform::nativeFileName(ownNativePath);
     if (const auto dot = name.find_last_of('.'); dot != std::string_view::npos && dot > 0)
         name = name.substr(0, dot);
     return std::string(name);
@@ -91,9 +80,9 @@ std::string applicationTitle(std::string_view ownNativePath)
 
 std::string bookListPathBeside(std::string_view ownNativePath)
 {
-    const auto slash = ownNativePath.find_last_of(kSeparators);
+    const auto slash = ownNativePath.find_last_of(platform::nativeSeparators());
     std::string folder(slash == std::string_view::npos ? std::string_view(".") : ownNativePath.substr(0, slash));
-    return folder + std::string(kSeparator) + platform::win1255ToUtf8(bookListFileName);
+    return folder + platform::nativeSeparator() + platform::win1255ToUtf8(bookListFileName);
 }
 
 } // namespace opener

@@ -12,10 +12,6 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kCannotRead = "לא ניתן לקרוא את הקובץ";
-constexpr std::string_view kCannotCreate = "לא ניתן ליצור את הקובץ";
-constexpr std::string_view kCannotWrite = "לא ניתן לכתוב את הקובץ";
-
 // The kernel copy is refused by these file system pairings; the buffer then serves.
 bool kernelCopyUnsupported(int error)
 {
@@ -29,38 +25,25 @@ CopySource::CopySource(const std::string &nativePath) : m_path(nativePath)
     m_file = openRegularFile(nativePath, &m_size);
     struct stat info{};
     if (::fstat(m_file.get(), &info) != 0)
-        throwFileError(kCannotRead, nativePath, errno);
+        throwFileError(kCannotReadFile, nativePath, errno);
     // Like cp: the source's permission bits (a stub stays executable), writable by its
     // owner so that the next install can replace it; the umask applies on creation.
     m_mode = static_cast<std::uint32_t>((info.st_mode & 0777) | 0200);
 }
 
-void CopySource::copyTo(const std::string &targetNative)
+FileHandle CopySource::createTarget(const std::string &targetNative) const
 {
     // A name that cannot be unlinked (a folder, a folder without write access) gives
     // the clearer reason of the two.
-    int unlinkError = 0;
-    if (::unlink(targetNative.c_str()) != 0 && errno != ENOENT)
-        unlinkError = errno;
+    const int removeError = removeFile(targetNative);
     int fd;
     do
         fd = ::open(targetNative.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(m_mode));
     while (fd < 0 && errno == EINTR);
     FileHandle target(fd);
     if (!target)
-        throwFileError(kCannotCreate, targetNative, unlinkError ? unlinkError : errno);
-
-    try {
-        copyBytes(target, targetNative);
-    } catch (...) {
-        target.reset();
-        ::unlink(targetNative.c_str());
-        throw;
-    }
-    if (const int error = target.closeChecked()) {
-        ::unlink(targetNative.c_str());
-        throwFileError(kCannotWrite, targetNative, error);
-    }
+        throwFileError(kCannotCreateFile, targetNative, removeError ? removeError : errno);
+    return target;
 }
 
 void CopySource::copyBytes(const FileHandle &target, const std::string &targetNative)
@@ -77,7 +60,7 @@ void CopySource::copyBytes(const FileHandle &target, const std::string &targetNa
             if (errno == EINTR)
                 continue;
             if (offset != 0 || !kernelCopyUnsupported(errno))
-                throwFileError(kCannotWrite, targetNative, errno);
+                throwFileError(kCannotWriteFile, targetNative, errno);
             m_kernelCopy = false;
             break;
         }
@@ -86,27 +69,6 @@ void CopySource::copyBytes(const FileHandle &target, const std::string &targetNa
     }
     readBytes();
     writeAll(target, m_bytes, targetNative);
-}
-
-void CopySource::readBytes()
-{
-    if (m_bytes.size() == m_size)
-        return;
-    m_bytes.resize(static_cast<size_t>(m_size));
-    size_t filled = 0;
-    while (filled < m_bytes.size()) {
-        const ssize_t n = ::pread(m_file.get(), m_bytes.data() + filled, m_bytes.size() - filled,
-                                  static_cast<off_t>(filled));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throwFileError(kCannotRead, m_path, errno);
-        if (n == 0)
-            break;
-        filled += static_cast<size_t>(n);
-    }
-    m_bytes.resize(filled);
-    m_size = filled;
 }
 
 } // namespace platform

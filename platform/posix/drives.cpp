@@ -12,6 +12,11 @@ namespace fs = std::filesystem;
 
 DriveTable::DriveTable(fs::path dosdevices) : m_dosdevices(std::move(dosdevices)) {}
 
+bool drivesComeFromFolder()
+{
+    return true;
+}
+
 DriveTable DriveTable::fromEnvironment()
 {
     if (const char *prefix = std::getenv("WINEPREFIX"); prefix && *prefix)
@@ -22,8 +27,7 @@ DriveTable DriveTable::fromEnvironment()
 
 std::optional<fs::path> DriveTable::driveRoot(char letter) const
 {
-    if (letter >= 'A' && letter <= 'Z')
-        letter = static_cast<char>(letter - 'A' + 'a');
+    letter = asciiLower(letter);
     if (letter < 'a' || letter > 'z')
         return std::nullopt;
     const fs::path entry = m_dosdevices / std::string{letter, ':'};
@@ -54,11 +58,7 @@ std::optional<std::string> toNativePath(std::string_view windowsPath, const Driv
         if (windowsPath.empty() || windowsPath.front() != '\\')
             native += '/';
     }
-    std::string rest = win1255ToUtf8(windowsPath);
-    for (char &c : rest)
-        if (c == '\\')
-            c = '/';
-    native += rest;
+    native += toNativeForm(windowsPath);
     return native;
 }
 

@@ -38,12 +38,12 @@ FileHandle openRegularFile(const std::string &nativePath, std::uint64_t *size)
     while (fd < 0 && errno == EINTR);
     FileHandle file(fd);
     if (!file)
-        throwFileError("לא ניתן לפתוח את הקובץ", nativePath, errno);
+        throwFileError(kCannotOpenFile, nativePath, errno);
     struct stat info{};
     if (::fstat(fd, &info) != 0)
-        throwFileError("לא ניתן לקרוא את הקובץ", nativePath, errno);
+        throwFileError(kCannotReadFile, nativePath, errno);
     if (!S_ISREG(info.st_mode))
-        throwFileError("לא ניתן לקרוא את הקובץ", nativePath, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        throwFileError(kCannotReadFile, nativePath, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     if (size)
         *size = static_cast<std::uint64_t>(info.st_size);
     return file;
@@ -56,7 +56,19 @@ std::size_t readSome(const FileHandle &file, char *buffer, std::size_t size, con
         if (n >= 0)
             return static_cast<std::size_t>(n);
         if (errno != EINTR)
-            throwFileError("לא ניתן לקרוא את הקובץ", pathForErrors, errno);
+            throwFileError(kCannotReadFile, pathForErrors, errno);
+    }
+}
+
+std::size_t readSomeAt(const FileHandle &file, char *buffer, std::size_t size, std::uint64_t offset,
+                       const std::string &pathForErrors)
+{
+    for (;;) {
+        const ssize_t n = ::pread(file.get(), buffer, size, static_cast<off_t>(offset));
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            throwFileError(kCannotReadFile, pathForErrors, errno);
     }
 }
 
@@ -72,7 +84,7 @@ void writeAll(const FileHandle &file, std::string_view bytes, const std::string 
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            throwFileError("לא ניתן לכתוב את הקובץ", pathForErrors, errno);
+            throwFileError(kCannotWriteFile, pathForErrors, errno);
         }
         bytes.remove_prefix(static_cast<size_t>(written));
     }

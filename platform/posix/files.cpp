@@ -2,6 +2,7 @@
 
 #include "platform/failurereason.h"
 #include "platform/filehandle.h"
+#include "platform/nativepath.h"
 #include "platform/temporaryname.h"
 
 #include <cerrno>
@@ -84,8 +85,7 @@ void removeLeftovers(const std::string &folder, const std::string &prefix)
 
 std::string fileNameOf(const std::string &path)
 {
-    const auto cut = path.find_last_of('/');
-    return cut == std::string::npos ? path : path.substr(cut + 1);
+    return std::string(nativeFileName(path));
 }
 
 // A temporary file beside target, removed again unless it is committed by a rename.
@@ -105,7 +105,7 @@ public:
             buffer.push_back('\0');
             FileHandle file(::mkostemps(buffer.data(), 4, O_CLOEXEC));
             if (!file)
-                throwFileError("לא ניתן ליצור את הקובץ", target, errno);
+                throwFileError(kCannotCreateFile, target, errno);
             m_path.assign(buffer.data());
             // A write in another PID namespace may have taken the new file for a
             // leftover before the lock: then its name is gone, and another is made.
@@ -115,7 +115,7 @@ public:
             m_fd = std::move(file);
         }
         if (!m_fd)
-            throwFileError("לא ניתן ליצור את הקובץ", target, EEXIST);
+            throwFileError(kCannotCreateFile, target, EEXIST);
         // The lock lives as long as one descriptor of the file is open.
         m_lock = FileHandle(::fcntl(m_fd.get(), F_DUPFD_CLOEXEC, 0));
         // Keep the permissions of the file being replaced.
@@ -131,7 +131,7 @@ public:
     {
         if (!m_committed) {
             m_fd.reset();
-            ::unlink(m_path.c_str());
+            removeFile(m_path);
         }
     }
     const FileHandle &file() const { return m_fd; }
@@ -140,11 +140,11 @@ public:
     void commit()
     {
         if (::fsync(m_fd.get()) != 0)
-            throwFileError("לא ניתן לכתוב את הקובץ", m_target, errno);
+            throwFileError(kCannotWriteFile, m_target, errno);
         if (const int closeError = m_fd.closeChecked())
-            throwFileError("לא ניתן לכתוב את הקובץ", m_target, closeError);
+            throwFileError(kCannotWriteFile, m_target, closeError);
         if (::rename(m_path.c_str(), m_target.c_str()) != 0)
-            throwFileError("לא ניתן לכתוב את הקובץ", m_target, errno);
+            throwFileError(kCannotWriteFile, m_target, errno);
         m_committed = true;
         m_lock.reset();
         syncFolder(folderOf(m_target));
@@ -158,35 +158,21 @@ private:
     bool m_committed = false;
 };
 
-void copyBytes(int from, const FileHandle &to, const std::string &source, const std::string &target)
+void copyBytes(const FileHandle &from, const FileHandle &to, const std::string &source, const std::string &target)
 {
-    bool kernelCopy = true;
     for (;;) {
-        if (kernelCopy) {
-            const ssize_t n = ::copy_file_range(from, nullptr, to.get(), nullptr, size_t{1} << 30, 0);
-            if (n > 0)
-                continue;
-            if (n == 0)
-                return;
-            if (errno == EINTR)
-                continue;
-            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-                throwFileError("לא ניתן להעתיק אל הקובץ", target, errno);
-            kernelCopy = false; // these file systems need the plain loop
-        }
-        std::vector<char> buffer(1 << 20);
-        for (;;) {
-            const ssize_t n = ::read(from, buffer.data(), buffer.size());
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                throwFileError("לא ניתן לקרוא את הקובץ", source, errno);
-            }
-            if (n == 0)
-                return;
-            writeAll(to, std::string_view(buffer.data(), static_cast<size_t>(n)), target);
-        }
+        const ssize_t n = ::copy_file_range(from.get(), nullptr, to.get(), nullptr, size_t{1} << 30, 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            throwFileError("לא ניתן להעתיק אל הקובץ", target, errno);
+        break; // these file systems need the plain loop
     }
+    copyRest(from, to, source, target);
 }
 
 } // namespace
@@ -194,6 +180,21 @@ void copyBytes(int from, const FileHandle &to, const std::string &source, const 
 std::string systemFailureText(int errorNumber)
 {
     return failureReasonText(failureReasonOfErrno(errorNumber), std::strerror(errorNumber));
+}
+
+int accessDeniedError()
+{
+    return EACCES;
+}
+
+int noSuchDriveError()
+{
+    return ENODEV;
+}
+
+int removeFile(const std::string &nativePath)
+{
+    return ::unlink(nativePath.c_str()) != 0 && errno != ENOENT ? errno : 0;
 }
 
 std::optional<std::string> storedFileName(const std::string &nativePath)
@@ -242,7 +243,7 @@ void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
         if (!error)
             target = resolved.string();
     }
-    refuseTooLongName(target, "לא ניתן לכתוב את הקובץ");
+    refuseTooLongName(target, kCannotWriteFile);
     TemporaryFile temporary(target);
     writeAll(temporary.file(), bytes, target);
     temporary.commit();
@@ -253,26 +254,26 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
     const FileHandle source = openRegularFile(sourceNative);
     struct stat info{};
     if (::fstat(source.get(), &info) != 0)
-        throwFileError("לא ניתן לקרוא את הקובץ", sourceNative, errno);
+        throwFileError(kCannotReadFile, sourceNative, errno);
 
     // Like cp: the source's permission bits (a stub stays executable), writable by
     // its owner so that the next run can replace it, less the umask.
     const mode_t copyMode = ((info.st_mode & 0777) | 0200) & ~currentUmask();
-    refuseTooLongName(targetNative, "לא ניתן ליצור את הקובץ");
+    refuseTooLongName(targetNative, kCannotCreateFile);
     if (mode == CopyMode::Atomically) {
         TemporaryFile temporary(targetNative);
         temporary.setMode(copyMode);
-        copyBytes(source.get(), temporary.file(), sourceNative, targetNative);
+        copyBytes(source, temporary.file(), sourceNative, targetNative);
         temporary.commit();
         return;
     }
     FileHandle target = openFile(targetNative, O_WRONLY | O_CREAT | O_TRUNC, copyMode);
     if (!target)
-        throwFileError("לא ניתן ליצור את הקובץ", targetNative, errno);
+        throwFileError(kCannotCreateFile, targetNative, errno);
     ::fchmod(target.get(), copyMode);
-    copyBytes(source.get(), target, sourceNative, targetNative);
+    copyBytes(source, target, sourceNative, targetNative);
     if (const int closeError = target.closeChecked())
-        throwFileError("לא ניתן לכתוב את הקובץ", targetNative, closeError);
+        throwFileError(kCannotWriteFile, targetNative, closeError);
 }
 
 void forceDirectories(const std::string &nativePath)
@@ -280,7 +281,7 @@ void forceDirectories(const std::string &nativePath)
     std::error_code error;
     std::filesystem::create_directories(nativePath, error);
     if (error && !folderExists(nativePath))
-        throwFileError("לא ניתן ליצור את התיקיה", nativePath, error.value());
+        throwFileError(kCannotCreateFolder, nativePath, error.value());
 }
 
 std::string ownExecutablePath()

@@ -29,7 +29,7 @@ std::vector<FolderRoot> folderRoots(const DriveTable &drives)
         const auto root = drives.driveRoot(letter);
         if (!root || !folderExists(root->string()))
             continue;
-        roots.push_back({std::string{static_cast<char>(letter - 'a' + 'A'), ':'}, canonicalFolder(root->string())});
+        roots.push_back({std::string{asciiUpper(letter), ':'}, canonicalFolder(root->string())});
     }
     return roots;
 }

@@ -7,6 +7,7 @@
 #include "platform/writepermission.h"
 #include "platform/winpath.h"
 #include "platform/windows/errortext.h"
+#include "platform/windows/handle.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,14 @@ std::vector<std::string> namesIn(const std::string &folder)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(wide(folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const FindHandle search(FindFirstFileW(wide(folder + "*").c_str(), &found));
+    if (!search)
         return names;
     do {
         const std::u16string name(found.cFileName, found.cFileName + wcslen(found.cFileName));
         if (name != u"." && name != u"..")
             names.push_back(utf16ToWin1255(name));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
     return names;
 }
 
@@ -140,13 +140,13 @@ TEST_F(WindowsFilesTest, TheNextWriteRemovesLeftoversOfItsOwnFileOnly)
     for (const auto &name : kept)
         writeFileAtomically(path(name), "left");
     writeFileAtomically(path(gone), "left");
-    const HANDLE holder = CreateFileW(wide(path(held)).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                                      nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    KernelHandle holder(CreateFileW(wide(path(held)).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
+    ASSERT_TRUE(holder);
 
     writeFileAtomically(path("data.txt"), "new");
-    CloseHandle(holder);
+    holder.reset();
     EXPECT_EQ(readWholeFile(path("data.txt")), "new");
     std::vector<std::string> expected = kept;
     expected.push_back("data.txt");
@@ -177,6 +177,7 @@ TEST_F(WindowsFilesTest, TheNextWriteRemovesWhatAKilledWriteLeft)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
     ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
+    const KernelHandle thread(child.hThread), process(child.hProcess);
     const auto temporaries = [&] {
         std::vector<std::string> found;
         for (const std::string &name : namesIn(m_folder))
@@ -186,15 +187,45 @@ TEST_F(WindowsFilesTest, TheNextWriteRemovesWhatAKilledWriteLeft)
     };
     for (int i = 0; i < 3000 && temporaries().empty(); ++i)
         Sleep(5);
-    TerminateProcess(child.hProcess, 9);
-    WaitForSingleObject(child.hProcess, 10000);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
+    TerminateProcess(process.get(), 9);
+    WaitForSingleObject(process.get(), 10000);
     ASSERT_EQ(temporaries().size(), 1u) << "the killed writer left no temporary file";
 
     writeFileAtomically(path("data.txt"), "new");
     EXPECT_EQ(readWholeFile(path("data.txt")), "new");
     EXPECT_EQ(namesIn(m_folder), std::vector<std::string>{"data.txt"});
+}
+
+// A handle owner closes what it holds when it goes or takes another, hands it on whole
+// when moved, and takes both "none" values (null, INVALID_HANDLE_VALUE) for empty. A
+// file held without sharing tells whether its handle is still open.
+TEST_F(WindowsFilesTest, HandleOwnersCloseWhatTheyHoldOnce)
+{
+    writeFileAtomically(path("held.txt"), "x");
+    const auto openAlone = [&] {
+        return KernelHandle(
+            CreateFileW(wide(path("held.txt")).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    };
+    {
+        KernelHandle first = openAlone();
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(openAlone()) << "held without sharing";
+        KernelHandle moved = std::move(first);
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(openAlone()) << "the move closed it";
+        moved = KernelHandle();
+        KernelHandle again = openAlone();
+        EXPECT_TRUE(again) << "the assignment did not close the old handle";
+    }
+    EXPECT_TRUE(openAlone()) << "the owner that went did not close its handle";
+
+    EXPECT_FALSE(KernelHandle(INVALID_HANDLE_VALUE));
+    EXPECT_FALSE(KernelHandle(nullptr));
+    WIN32_FIND_DATAW found;
+    EXPECT_FALSE(FindHandle(FindFirstFileW(wide(path("missing*")).c_str(), &found)));
+    const FindHandle search(FindFirstFileW(wide(path("held*")).c_str(), &found));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(std::wstring(found.cFileName), L"held.txt");
 }
 
 TEST_F(WindowsFilesTest, AReadOnlyTargetIsReportedAndNeverReplaced)

@@ -33,6 +33,7 @@ TEST(WinPath, ExtractFilePathAndName)
 TEST(WinPath, NamesIgnoreTheCaseOfAsciiLettersOnly)
 {
     EXPECT_EQ(asciiLowerCase("K AbC\xE0\xB9.EXE"), "k abc\xE0\xB9.exe");
+    EXPECT_EQ(asciiUpperCase("c:\\k aBc\xE0\xB9~1.exe"), "C:\\K ABC\xE0\xB9~1.EXE");
     EXPECT_TRUE(equalsIgnoringAsciiCase("K \xE4\xF4\xF2\xEC\xE4.EXE", "k \xE4\xF4\xF2\xEC\xE4.exe"));
     EXPECT_FALSE(equalsIgnoringAsciiCase("abc", "abcd"));
     EXPECT_FALSE(equalsIgnoringAsciiCase("\xC0", "\xE0")) << "no folding outside ASCII";

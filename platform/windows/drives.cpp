@@ -13,6 +13,11 @@ namespace fs = std::filesystem;
 
 DriveTable::DriveTable(fs::path dosdevices) : m_dosdevices(std::move(dosdevices)) {}
 
+bool drivesComeFromFolder()
+{
+    return false;
+}
+
 DriveTable DriveTable::fromEnvironment()
 {
     return DriveTable(fs::path());
@@ -20,8 +25,7 @@ DriveTable DriveTable::fromEnvironment()
 
 std::optional<fs::path> DriveTable::driveRoot(char letter) const
 {
-    if (letter >= 'a' && letter <= 'z')
-        letter = static_cast<char>(letter - 'a' + 'A');
+    letter = asciiUpper(letter);
     if (letter < 'A' || letter > 'Z')
         return std::nullopt;
     const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
@@ -35,7 +39,7 @@ std::optional<std::string> toNativePath(std::string_view windowsPath, const Driv
 {
     if (hasDrivePrefix(windowsPath) && !drives.driveRoot(windowsPath[0]))
         return std::nullopt;
-    return win1255ToUtf8(windowsPath);
+    return toNativeForm(windowsPath); // "\" is already this system's separator
 }
 
 } // namespace platform

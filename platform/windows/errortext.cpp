@@ -66,4 +66,14 @@ std::string systemFailureText(int errorNumber)
     return systemErrorText(static_cast<unsigned long>(errorNumber));
 }
 
+int accessDeniedError()
+{
+    return ERROR_ACCESS_DENIED;
+}
+
+int noSuchDriveError()
+{
+    return ERROR_INVALID_DRIVE;
+}
+
 } // namespace platform

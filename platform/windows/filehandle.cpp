@@ -35,13 +35,13 @@ FileHandle openRegularFile(const std::string &nativePath, std::uint64_t *size)
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
-        throwFileError("לא ניתן לפתוח את הקובץ", nativePath, static_cast<int>(GetLastError()));
+        throwFileError(kCannotOpenFile, nativePath, static_cast<int>(GetLastError()));
     // A console, a pipe or another device is no data file.
     if (GetFileType(file.get()) != FILE_TYPE_DISK)
-        throwFileError("לא ניתן לקרוא את הקובץ", nativePath, ERROR_BAD_FILE_TYPE);
+        throwFileError(kCannotReadFile, nativePath, ERROR_BAD_FILE_TYPE);
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(file.get(), &length))
-        throwFileError("לא ניתן לקרוא את הקובץ", nativePath, static_cast<int>(GetLastError()));
+        throwFileError(kCannotReadFile, nativePath, static_cast<int>(GetLastError()));
     if (size)
         *size = static_cast<std::uint64_t>(length.QuadPart);
     return file;
@@ -52,7 +52,23 @@ std::size_t readSome(const FileHandle &file, char *buffer, std::size_t size, con
     DWORD n = 0;
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
     if (!ReadFile(file.get(), buffer, want, &n, nullptr))
-        throwFileError("לא ניתן לקרוא את הקובץ", pathForErrors, static_cast<int>(GetLastError()));
+        throwFileError(kCannotReadFile, pathForErrors, static_cast<int>(GetLastError()));
+    return n;
+}
+
+std::size_t readSomeAt(const FileHandle &file, char *buffer, std::size_t size, std::uint64_t offset,
+                       const std::string &pathForErrors)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!ReadFile(file.get(), buffer, want, &n, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        throwFileError(kCannotReadFile, pathForErrors, static_cast<int>(GetLastError()));
+    }
     return n;
 }
 
@@ -67,7 +83,7 @@ void writeAll(const FileHandle &file, std::string_view bytes, const std::string 
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
         if (!WriteFile(file.get(), bytes.data(), chunk, &written, nullptr))
-            throwFileError("לא ניתן לכתוב את הקובץ", pathForErrors, static_cast<int>(GetLastError()));
+            throwFileError(kCannotWriteFile, pathForErrors, static_cast<int>(GetLastError()));
         bytes.remove_prefix(written);
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include "errortext.h"
+#include "handle.h"
 #include "platform/filehandle.h"
+#include "platform/nativepath.h"
 #include "platform/temporaryname.h"
 #include "wide.h"
 
@@ -14,9 +16,6 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kCannotCreate = "לא ניתן ליצור את הקובץ";
-constexpr std::string_view kCannotRead = "לא ניתן לקרוא את הקובץ";
-constexpr std::string_view kCannotWrite = "לא ניתן לכתוב את הקובץ";
 constexpr std::string_view kReachesAnotherFile = "השם מוביל לקובץ אחר שכבר נמצא בתיקיה: ";
 // A name's UTF-16 units in every file system Windows writes; a whole "\\?\" path's.
 constexpr std::size_t kMaxNameUnits = 255;
@@ -37,12 +36,10 @@ std::string folderOf(const std::string &path)
 
 bool processRuns(unsigned long id)
 {
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id)));
     if (!process)
         return GetLastError() != ERROR_INVALID_PARAMETER; // denied: it runs, as someone else
-    const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return runs;
+    return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
 // Removes the temporary files that earlier, killed writes of the same file left in the
@@ -53,8 +50,8 @@ bool processRuns(unsigned long id)
 void removeLeftovers(const std::string &folder, const std::string &prefix)
 {
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(widePath(folder + prefix + "*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const FindHandle search(FindFirstFileW(widePath(folder + prefix + "*.tmp").c_str(), &found));
+    if (!search)
         return;
     const unsigned long self = GetCurrentProcessId();
     do {
@@ -63,18 +60,15 @@ void removeLeftovers(const std::string &folder, const std::string &prefix)
         if (!writer || *writer == self || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             || processRuns(*writer))
             continue;
-        const HANDLE leftover = CreateFileW(widePath(folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                            FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (leftover != INVALID_HANDLE_VALUE)
-            CloseHandle(leftover);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+        // Deleted as this handle closes, at the end of the turn.
+        const KernelHandle leftover(CreateFileW(widePath(folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                                FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    } while (FindNextFileW(search.get(), &found));
 }
 
 std::string fileNameOf(const std::string &path)
 {
-    const auto cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
+    return std::string(nativeFileName(path));
 }
 
 // A temporary file beside target, removed again unless it is committed by a rename.
@@ -96,7 +90,7 @@ public:
                 break;
         }
         if (!m_file)
-            throwFileError(kCannotCreate, target, lastError());
+            throwFileError(kCannotCreateFile, target, lastError());
     }
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
@@ -104,7 +98,7 @@ public:
     {
         if (!m_committed) {
             m_file.reset();
-            DeleteFileW(widePath(m_path).c_str());
+            removeFile(m_path);
         }
     }
     const FileHandle &file() const { return m_file; }
@@ -113,9 +107,9 @@ public:
     void commit()
     {
         if (!FlushFileBuffers(m_file.get()))
-            throwFileError(kCannotWrite, m_target, lastError());
+            throwFileError(kCannotWriteFile, m_target, lastError());
         if (const int closeError = m_file.closeChecked())
-            throwFileError(kCannotWrite, m_target, closeError);
+            throwFileError(kCannotWriteFile, m_target, closeError);
         // A reader (another opener, a virus scanner, a backup) holding the old file
         // open without sharing its deletion refuses the rename for that moment: the
         // rename is tried again for about two seconds before it counts as failed.
@@ -127,7 +121,7 @@ public:
             const DWORD error = GetLastError();
             if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
                 || attempt == 200)
-                throwFileError(kCannotWrite, m_target, static_cast<int>(error));
+                throwFileError(kCannotWriteFile, m_target, static_cast<int>(error));
             Sleep(10);
         }
         m_committed = true;
@@ -151,23 +145,15 @@ void refuseReadOnly(const std::string &target)
 {
     const DWORD attributes = attributesOf(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        throwFileError(kCannotWrite, target, ERROR_ACCESS_DENIED);
-}
-
-void copyBytes(const FileHandle &from, const FileHandle &to, const std::string &source, const std::string &target)
-{
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        DWORD n = 0;
-        if (!ReadFile(from.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr))
-            throwFileError(kCannotRead, source, lastError());
-        if (n == 0)
-            return;
-        writeAll(to, std::string_view(buffer.data(), n), target);
-    }
+        throwFileError(kCannotWriteFile, target, ERROR_ACCESS_DENIED);
 }
 
 } // namespace
+
+int removeFile(const std::string &nativePath)
+{
+    return DeleteFileW(widePath(nativePath).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : lastError();
+}
 
 bool folderExists(const std::string &nativePath)
 {
@@ -201,10 +187,8 @@ std::optional<std::string> storedFileName(const std::string &nativePath)
     }
     // The folder's entry itself, where the long form cannot be had.
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (!FindHandle(FindFirstFileW(path.c_str(), &found)))
         return fileNameOf(nativePath);
-    FindClose(search);
     return narrow(found.cFileName);
 }
 
@@ -232,8 +216,8 @@ void refuseTooLongName(const std::string &nativePath, std::string_view what)
 
 void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
 {
-    refuseTooLongName(nativePath, kCannotWrite);
-    refuseAnotherFilesName(nativePath, kCannotWrite);
+    refuseTooLongName(nativePath, kCannotWriteFile);
+    refuseAnotherFilesName(nativePath, kCannotWriteFile);
     refuseReadOnly(nativePath);
     TemporaryFile temporary(nativePath);
     writeAll(temporary.file(), bytes, nativePath);
@@ -243,22 +227,22 @@ void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
 void copyFile(const std::string &sourceNative, const std::string &targetNative, CopyMode mode)
 {
     const FileHandle source = openRegularFile(sourceNative);
-    refuseTooLongName(targetNative, kCannotCreate);
-    refuseAnotherFilesName(targetNative, kCannotWrite);
+    refuseTooLongName(targetNative, kCannotCreateFile);
+    refuseAnotherFilesName(targetNative, kCannotWriteFile);
     if (mode == CopyMode::Atomically) {
         refuseReadOnly(targetNative);
         TemporaryFile temporary(targetNative);
-        copyBytes(source, temporary.file(), sourceNative, targetNative);
+        copyRest(source, temporary.file(), sourceNative, targetNative);
         temporary.commit();
         return;
     }
     FileHandle target(CreateFileW(widePath(targetNative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!target)
-        throwFileError(kCannotCreate, targetNative, lastError());
-    copyBytes(source, target, sourceNative, targetNative);
+        throwFileError(kCannotCreateFile, targetNative, lastError());
+    copyRest(source, target, sourceNative, targetNative);
     if (const int closeError = target.closeChecked())
-        throwFileError(kCannotWrite, targetNative, closeError);
+        throwFileError(kCannotWriteFile, targetNative, closeError);
 }
 
 void forceDirectories(const std::string &nativePath)
@@ -278,9 +262,9 @@ void forceDirectories(const std::string &nativePath)
     }
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder)
         if (!CreateDirectoryW(widePath(*folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-            throwFileError("לא ניתן ליצור את התיקיה", nativePath, lastError());
+            throwFileError(kCannotCreateFolder, nativePath, lastError());
     if (!folderExists(nativePath))
-        throwFileError("לא ניתן ליצור את התיקיה", nativePath, ERROR_CANNOT_MAKE);
+        throwFileError(kCannotCreateFolder, nativePath, ERROR_CANNOT_MAKE);
 }
 
 std::string ownExecutablePath()

@@ -1,23 +1,18 @@
 #include "platform/folderlist.h"
 
+#include "handle.h"
 #include "platform/files.h"
 #include "wide.h"
-
-#include <memory>
 
 #include <windows.h>
 
 namespace platform {
 namespace {
 
-struct FindCloser {
-    void operator()(HANDLE handle) const { FindClose(handle); }
-};
-
 std::string upperDrive(std::string path)
 {
-    if (path.size() >= 2 && path[1] == ':' && path[0] >= 'a' && path[0] <= 'z')
-        path[0] = static_cast<char>(path[0] - 'a' + 'A');
+    if (path.size() >= 2 && path[1] == ':')
+        path[0] = asciiUpper(path[0]);
     return path;
 }
 
@@ -31,17 +26,16 @@ std::vector<std::string> subfolderNames(const std::string &nativeFolder)
         pattern += '\\';
     pattern += '*';
     WIN32_FIND_DATAW found{};
-    const HANDLE first = FindFirstFileExW(widePath(pattern).c_str(), FindExInfoBasic, &found,
-                                          FindExSearchLimitToDirectories, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (first == INVALID_HANDLE_VALUE)
+    const FindHandle search(FindFirstFileExW(widePath(pattern).c_str(), FindExInfoBasic, &found,
+                                             FindExSearchLimitToDirectories, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search)
         return names;
-    const std::unique_ptr<void, FindCloser> search(first);
     do {
         // The search's directory limit is a hint only: the attribute decides.
         const std::wstring_view name(found.cFileName);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
             names.push_back(narrow(name));
-    } while (FindNextFileW(first, &found));
+    } while (FindNextFileW(search.get(), &found));
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include "com.h"
+#include "handle.h"
 #include "shellopen.h"
 #include "wide.h"
 
@@ -74,8 +75,7 @@ bool startDetached(const std::string &programNative, const std::vector<std::stri
                         &process))
         return false;
     // Not waited for: the handles go, the program runs on.
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const KernelHandle thread(process.hThread), started(process.hProcess);
     return true;
 }
 

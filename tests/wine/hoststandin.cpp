@@ -15,6 +15,8 @@
 //   host bench <rounds> <record> <stub> <viewer> <pdf> [stub tail]
 //                                         from CreateProcessW to the viewer's start: the
 //                                         stub's road against the viewer started directly
+#include "platform/windows/handle.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -39,9 +41,11 @@ void print(const std::string &text)
     std::fflush(stdout);
 }
 
+using platform::KernelHandle;
+
 // The started program's handle. Wine starts a Linux program too but hands back no
 // handle for it (a null one, and success): that counts as started.
-HANDLE start(const std::wstring &program, const std::wstring &tail, bool *started = nullptr)
+KernelHandle start(const std::wstring &program, const std::wstring &tail, bool *started = nullptr)
 {
     std::wstring line = L"\"" + program + L"\"";
     if (!tail.empty())
@@ -51,20 +55,20 @@ HANDLE start(const std::wstring &program, const std::wstring &tail, bool *starte
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         print("CreateProcessW failed: " + std::to_string(GetLastError()) + "\n");
-        return nullptr;
+        return KernelHandle();
     }
     if (started)
         *started = true;
-    if (process.hThread)
-        CloseHandle(process.hThread);
-    return process.hProcess;
+    const KernelHandle thread(process.hThread);
+    return KernelHandle(process.hProcess);
 }
 
 int box(const std::wstring &caption, const std::wstring &program, const std::wstring &tail)
 {
-    const HANDLE process = start(program, tail);
-    if (!process)
+    const KernelHandle owner = start(program, tail);
+    if (!owner)
         return 2;
+    const HANDLE process = owner.get();
     HWND window = nullptr;
     for (int i = 0; i < 600 && !window; ++i) {
         window = FindWindowW(L"#32770", caption.c_str());
@@ -88,7 +92,6 @@ int box(const std::wstring &caption, const std::wstring &program, const std::wst
     DWORD code = 0;
     GetExitCodeProcess(process, &code);
     print("exit " + std::to_string(code) + "\n");
-    CloseHandle(process);
     return 0;
 }
 
@@ -103,16 +106,16 @@ std::wstring wide(const std::string &text)
 // The whole of a small file, or nothing when it cannot be opened.
 std::string readSmallFile(const std::wstring &path)
 {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        0, nullptr));
+    if (!file)
         return {};
     std::string bytes;
     char chunk[4096];
     DWORD n = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &n, nullptr) && n > 0)
+    while (ReadFile(file.get(), chunk, sizeof chunk, &n, nullptr) && n > 0)
         bytes.append(chunk, n);
-    CloseHandle(file);
     return bytes;
 }
 
@@ -127,8 +130,7 @@ bool startAs(const std::wstring &way, const std::wstring &program)
         return result > 32;
     }
     bool started = false;
-    if (const HANDLE process = start(program, L"", &started))
-        CloseHandle(process);
+    start(program, L"", &started);
     return started;
 }
 
@@ -176,13 +178,13 @@ long long now100ns()
 long long waitForRecord(const std::wstring &record)
 {
     for (int i = 0; i < 200000; ++i) {
-        const HANDLE file = CreateFileW(record.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
+        const KernelHandle file(CreateFileW(record.c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+        if (file) {
             char bytes[64] = {};
             DWORD n = 0;
-            ReadFile(file, bytes, sizeof bytes - 1, &n, nullptr);
-            CloseHandle(file);
+            ReadFile(file.get(), bytes, sizeof bytes - 1, &n, nullptr);
             if (n > 0 && std::find(bytes, bytes + n, ' ') != bytes + n)
                 return std::atoll(bytes);
         }
@@ -205,12 +207,11 @@ int bench(int rounds, const std::wstring &record, const std::wstring &stub, cons
         for (int way = 0; way < 2; ++way) {
             DeleteFileW(record.c_str());
             const long long started = now100ns();
-            const HANDLE process = way == 0 ? start(stub, stubTail) : start(viewer, L"\"" + pdf + L"\"");
+            const KernelHandle process = way == 0 ? start(stub, stubTail) : start(viewer, L"\"" + pdf + L"\"");
             if (!process)
                 return 2;
             const long long seen = waitForRecord(record);
-            WaitForSingleObject(process, 10000);
-            CloseHandle(process);
+            WaitForSingleObject(process.get(), 10000);
             if (seen < 0) {
                 print("the viewer never started\n");
                 return 3;

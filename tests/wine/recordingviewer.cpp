@@ -1,6 +1,8 @@
 // The PDF viewer in the tests, registered for .pdf in the test prefix: it records when
 // it started and the one file it was asked to open, in "opened.txt" beside itself, and
 // ends. A line: "<start time in 100 ns> <file, UTF-8>".
+#include "platform/windows/handle.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -28,10 +30,12 @@ int main()
     // Written whole in one call, so a reader sees the line complete or not at all.
     const std::string temporary = line;
     const std::wstring part = record + L".part";
-    const HANDLE out = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(out, temporary.data(), static_cast<DWORD>(temporary.size()), &written, nullptr);
-    CloseHandle(out);
+    {
+        const platform::KernelHandle out(
+            CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        WriteFile(out.get(), temporary.data(), static_cast<DWORD>(temporary.size()), &written, nullptr);
+    }
     MoveFileExW(part.c_str(), record.c_str(), MOVEFILE_REPLACE_EXISTING);
     return 0;
 }

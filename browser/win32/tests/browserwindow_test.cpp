@@ -6,6 +6,7 @@
 #include "platform/codec.h"
 #include "platform/windows/wide.h"
 #include "platform/windows/dpi.h"
+#include "platform/windows/handle.h"
 #include "tests/support/win32/modal.h"
 
 #include <gtest/gtest.h>
@@ -578,6 +579,8 @@ std::vector<std::string> rowsReadFromOutside(HWND list, int first, int rows)
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16))
         return {"(no pipe)"};
+    const platform::KernelHandle reading(readEnd);
+    platform::KernelHandle writing(writeEnd);
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     std::wstring command = L"\"" + reader + L"\" " + std::to_wstring(reinterpret_cast<INT_PTR>(list)) + L" "
                          + std::to_wstring(first) + L" " + std::to_wstring(rows);
@@ -589,11 +592,10 @@ std::vector<std::string> rowsReadFromOutside(HWND list, int first, int rows)
     PROCESS_INFORMATION started{};
     const BOOL ok = CreateProcessW(reader.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                    &startup, &started);
-    CloseHandle(writeEnd);
-    if (!ok) {
-        CloseHandle(readEnd);
+    writing.reset(); // the reader's is then the only write end: its end ends the output
+    if (!ok)
         return {"(the reader did not start)"};
-    }
+    const platform::KernelHandle thread(started.hThread), process(started.hProcess);
     // The reader's messages are answered while it runs.
     const DWORD until = GetTickCount() + 60000;
     while (MsgWaitForMultipleObjects(1, &started.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0
@@ -609,9 +611,6 @@ std::vector<std::string> rowsReadFromOutside(HWND list, int first, int rows)
     DWORD got = 0;
     while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
         output.append(buffer, got);
-    CloseHandle(readEnd);
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(output.substr(start, end - start));

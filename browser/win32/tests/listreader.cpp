@@ -3,6 +3,8 @@
 // back. Prints each row's text as a line of UTF-8.
 //
 //   browser_list_reader <list window handle, decimal> <first row> <rows>
+#include "platform/windows/handle.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -18,9 +20,11 @@ int main(int argc, char *argv[])
     const int rows = std::atoi(argv[3]);
     DWORD processId = 0;
     GetWindowThreadProcessId(list, &processId);
-    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-    if (!process)
+    const platform::KernelHandle owner(
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    if (!owner)
         return 3;
+    const HANDLE process = owner.get();
     constexpr int kChars = 1024;
     auto *remote = static_cast<char *>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kChars * sizeof(wchar_t),
                                                        MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
@@ -46,6 +50,5 @@ int main(int argc, char *argv[])
         WriteFile(out, utf8, static_cast<DWORD>(bytes), &written, nullptr);
     }
     VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
     return 0;
 }
