@@ -450,7 +450,7 @@ void BrowserWindow::showAbout(const std::string &title, double version)
         m_services.showAbout(title, version);
 }
 
-// --- the save run, on the presenter's thread ---
+// --- the save run: told on the window's thread, its progress and end posted from its worker ---
 
 void BrowserWindow::saveStarted(int total)
 {

@@ -473,7 +473,7 @@ void BrowserWindow::chooseListColour()
         m_list.setColours(*chosen, m_listFont.colour);
 }
 
-// --- the save run, on the presenter's thread ---
+// --- the save run: told on the window's thread, its progress and end posted from its worker ---
 
 void BrowserWindow::saveStarted(int total)
 {
