@@ -10,6 +10,7 @@
 #include "booklist/stubname.h"
 #include "opener/core/opener.h"
 #include "platform/linefile.h"
+#include "tests/support/stringbytes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -94,7 +95,7 @@ public:
 
     std::unique_ptr<opener::FileBytes> readFile(const std::string &) override
     {
-        return std::make_unique<opener::StringBytes>(m_list);
+        return std::make_unique<testsupport::StringBytes>(m_list);
     }
     void replaceFile(const std::string &, std::string_view bytes) override
     {

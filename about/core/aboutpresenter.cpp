@@ -1,6 +1,5 @@
 #include "about/core/aboutpresenter.h"
 
-#include "platform/codec.h"
 #include "platform/process.h"
 
 namespace about {
@@ -26,9 +25,9 @@ AboutPresenter::AboutPresenter(AboutView &view, AddressOpener openAddress)
 {
 }
 
-void AboutPresenter::showRequested(std::string_view titleWin1255, double version)
+void AboutPresenter::showRequested(std::string_view titleUtf8, double version)
 {
-    m_lines[kTitleLine] = platform::win1255ToUtf8(titleWin1255);
+    m_lines[kTitleLine] = titleUtf8;
     m_lines[kVersionLine] = versionLine(version, m_view.numberSeparators());
     m_view.setMemoLines(m_lines);
     m_view.showModal();

@@ -39,8 +39,9 @@ public:
     // Without an opener, the address goes to the shell.
     AboutPresenter(AboutView &view, AddressOpener openAddress);
 
-    // The title line (Windows-1255 bytes) and the version, then the box until it closes.
-    void showRequested(std::string_view titleWin1255, double version);
+    // The title line (UTF-8, as every program keeps its titles) and the version, then
+    // the box until it closes.
+    void showRequested(std::string_view titleUtf8, double version);
     void linkClicked();
 
     const std::vector<std::string> &lines() const { return m_lines; }

@@ -25,11 +25,9 @@ public:
     // openAddress defaults to the desktop's (xdg-open).
     explicit AboutBox(QWidget *parent = nullptr, AddressOpener openAddress = {});
 
-    // Fills the title line (Windows-1255 bytes) and the version line, then shows the box
-    // modally until the user closes it.
-    void showAbout(std::string_view titleWin1255, double version) { m_presenter.showRequested(titleWin1255, version); }
-    // The same, by the name the browser still calls it.
-    void ShowAbout(std::string_view titleWin1255, double version) { showAbout(titleWin1255, version); }
+    // Fills the title line (UTF-8) and the version line, then shows the box modally
+    // until the user closes it.
+    void showAbout(std::string_view titleUtf8, double version) { m_presenter.showRequested(titleUtf8, version); }
 
     // The version line in the number style of the user's locale ("גירסא 1.00").
     static QString versionLine(double version);
@@ -44,8 +42,5 @@ private:
     QLabel *m_mail;
     AboutPresenter m_presenter;
 };
-
-// The browser's name for the box until its window moves to the new names.
-using TFodot = AboutBox;
 
 } // namespace about

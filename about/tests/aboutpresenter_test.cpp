@@ -27,7 +27,7 @@ TEST(AboutPresenter, TitleAndVersionLinesAreReplacedOnEveryShow)
     ASSERT_EQ(presenter.lines().size(), 8u);
     EXPECT_EQ(presenter.lines()[2], "גירסא 2.00") << "the layout's line until the first show";
 
-    presenter.showRequested("\xE4\xF2\xFA\xF7\xFA \xF7\xE1\xF6\xE9 Kelidor", 1.0); // Windows-1255
+    presenter.showRequested("העתקת קבצי Kelidor", 1.0);
     presenter.showRequested("Ondarel", 1.0);
     view.separators = {",", "."};
     presenter.showRequested("Ondarel", 1234.5);

@@ -108,10 +108,10 @@ void AboutBox::onDpiChanged()
     layOut();
 }
 
-void showAboutBox(HWND owner, std::string_view titleWin1255, double version)
+void showAboutBox(HWND owner, std::string_view titleUtf8, double version)
 {
     AboutBox box(owner);
-    box.showAbout(titleWin1255, version);
+    box.showAbout(titleUtf8, version);
 }
 
 } // namespace about

@@ -22,9 +22,9 @@ public:
     explicit AboutBox(HWND owner, AddressOpener openAddress = {});
     ~AboutBox() override;
 
-    // Fills the title line (Windows-1255 bytes) and the version line, then shows the box
-    // modally until the reader closes it; the box is gone afterwards.
-    void showAbout(std::string_view titleWin1255, double version) { m_presenter.showRequested(titleWin1255, version); }
+    // Fills the title line (UTF-8) and the version line, then shows the box modally until
+    // the reader closes it; the box is gone afterwards.
+    void showAbout(std::string_view titleUtf8, double version) { m_presenter.showRequested(titleUtf8, version); }
 
     HWND link() const { return m_link.handle(); }
     HWND memo() const { return m_memo.handle(); }
@@ -48,6 +48,6 @@ private:
 };
 
 // One box over owner, shown until the reader closes it.
-void showAboutBox(HWND owner, std::string_view titleWin1255, double version);
+void showAboutBox(HWND owner, std::string_view titleUtf8, double version);
 
 } // namespace about

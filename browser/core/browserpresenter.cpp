@@ -30,23 +30,19 @@ constexpr std::string_view kFlexibleKey = "flexible";
 
 BrowserPresenter::BrowserPresenter(DataFile &dataFile, BrowserView &view, BrowserSystem &system,
                                    platform::Settings *settings)
-    : m_dataFile(dataFile), m_view(view), m_system(system), m_settings(settings)
+    : m_dataFile(dataFile), m_view(view), m_system(system), m_settings(settings),
+      m_saveWorker([&view](platform::WorkerRun::Call call) { view.postToWindowThread(std::move(call)); })
 {
 }
 
 BrowserPresenter::BrowserPresenter(DataFile &dataFile, BrowserView &view)
     : m_dataFile(dataFile), m_view(view), m_ownSystem(std::make_unique<DesktopSystem>()), m_system(*m_ownSystem),
-      m_ownSettings(platform::userSettings()), m_settings(m_ownSettings.get())
+      m_ownSettings(platform::userSettings()), m_settings(m_ownSettings.get()),
+      m_saveWorker([&view](platform::WorkerRun::Call call) { view.postToWindowThread(std::move(call)); })
 {
 }
 
-BrowserPresenter::~BrowserPresenter()
-{
-    if (m_saveRun)
-        m_saveRun->cancel();
-    if (m_saveWorker.joinable())
-        m_saveWorker.join();
-}
+BrowserPresenter::~BrowserPresenter() = default;
 
 void BrowserPresenter::start()
 {
@@ -274,7 +270,7 @@ void BrowserPresenter::aboutPressed()
 
 void BrowserPresenter::savePressed()
 {
-    if (m_saveRun)
+    if (saveRunning())
         return; // one run at a time
     // A fresh dialog each time; only the folder is remembered. "all.pdf" merely opens it
     // there: whatever name is chosen, the copies are named after their titles, so there
@@ -289,19 +285,18 @@ void BrowserPresenter::savePressed()
 
 void BrowserPresenter::saveChosen(const std::string &nativeFile)
 {
+    if (saveRunning())
+        return; // its end would be taken for the new run's
     m_defaultFolder = std::string(platform::extractFilePath(m_system.windowsPath(nativeFile)));
     std::vector<SaveCopy> copies = saveCopies(m_defaultFolder);
     if (copies.empty())
         return;
 
     // The window stays alive while the copies are made.
-    if (m_saveWorker.joinable())
-        m_saveWorker.join(); // the last run has ended: its thread is all that is left
-    m_saveRun = std::make_unique<SaveRun>(std::move(copies), m_system);
-    m_view.saveStarted(m_saveRun->total());
-    m_saveWorker = std::thread([this, &run = *m_saveRun] {
-        SaveResult result = run.run(this);
-        m_view.postToWindowThread([this, result = std::move(result)] { saveFinished(result); });
+    m_view.saveStarted(static_cast<int>(copies.size()));
+    m_saveWorker.start([this, copies = std::move(copies)]() mutable -> platform::WorkerRun::Call {
+        SaveResult result = SaveRun(std::move(copies), m_system).run(this);
+        return [this, result = std::move(result)] { saveFinished(result); };
     });
 }
 
@@ -326,8 +321,8 @@ void BrowserPresenter::copied(int done, int total)
 
 void BrowserPresenter::cancelSavePressed()
 {
-    if (m_saveRun)
-        m_saveRun->cancel();
+    if (saveRunning())
+        m_saveWorker.requestCancel();
 }
 
 void BrowserPresenter::escapePressed()
@@ -337,9 +332,6 @@ void BrowserPresenter::escapePressed()
 
 void BrowserPresenter::saveFinished(const SaveResult &result)
 {
-    if (m_saveWorker.joinable())
-        m_saveWorker.join();
-    m_saveRun.reset();
     m_view.saveEnded();
     if (!result.error.empty())
         m_view.showMessage(kCaption, result.error, MessageIcon::Stop);

@@ -5,7 +5,7 @@
 // order, and the books folder at start and at close. The window forwards its events here
 // and draws what it is told through BrowserView; the list reads rows() for its rows.
 //
-// A save runs on a thread of the presenter's own: the window keeps repainting and
+// A save runs on a worker thread (platform/workerrun.h): the window keeps repainting and
 // reacting, the progress arrives through postToWindowThread, and the cancel button or
 // Esc stops the run between two books. A failure ends the run; it is shown once the
 // window is usable again.
@@ -21,13 +21,13 @@
 #include "browser/core/searchfold.h"
 
 #include "platform/settings.h"
+#include "platform/workerrun.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace browser {
@@ -65,7 +65,7 @@ public:
     // What a screen reader says for a row (UTF-8): "title, author"; empty outside the list.
     std::string spokenRow(int row) const;
     bool allBooksShown() const { return m_allBooksShown; }
-    bool saveRunning() const { return m_saveRun != nullptr; }
+    bool saveRunning() const { return m_saveWorker.running(); }
     bool flexibleSearch() const { return m_flexibleSearch; }
 
     // --- events, in the window's terms (texts in Windows-1255) ---
@@ -104,7 +104,7 @@ public:
     // The preview of the current row, read afresh.
     void showPreview();
 
-    // The save itself, once the dialog gave a file (native path).
+    // The save itself, once the dialog gave a file (native path); nothing while a save runs.
     void saveChosen(const std::string &nativeFile);
     // The copies a save into folder (Windows form, with its trailing "\") makes, in
     // order: the selected rows from the current one (see saveOrder).
@@ -122,6 +122,7 @@ private:
 
     // SaveObserver, called on the save's thread.
     void copied(int done, int total) override;
+    bool cancelRequested() const override { return m_saveWorker.cancelRequested(); }
 
     DataFile &m_dataFile;
     BrowserView &m_view;
@@ -147,8 +148,8 @@ private:
     // The folder the last save went into, in Windows form with its trailing "\" (or ":");
     // kept for the run only.
     std::string m_defaultFolder = "C:\\";
-    std::unique_ptr<SaveRun> m_saveRun;
-    std::thread m_saveWorker;
+    // Last: a save still running is stopped and waited for before anything it uses goes.
+    platform::WorkerRun m_saveWorker;
 };
 
 } // namespace browser

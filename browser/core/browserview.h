@@ -58,7 +58,7 @@ public:
                                                    const std::string &fileName) = 0;
     virtual void showAbout(const std::string &title, double version) = 0;
 
-    // --- the save run (on a thread of the presenter's own) ---
+    // --- the save run (on a worker thread; these calls come on the window's thread) ---
     virtual void saveStarted(int total) = 0;
     virtual void showSaveProgress(int done, int total) = 0;
     virtual void saveEnded() = 0;

@@ -21,4 +21,10 @@ WindowLayout layoutForClientSize(int width, int height, const FixedLayout &fixed
     return layout;
 }
 
+int authorColumnStart(int titleWidth, int tabUnits, int averageCharWidth)
+{
+    const int tab = std::max(1, tabUnits * averageCharWidth / 4);
+    return (std::max(0, titleWidth) / tab + 1) * tab;
+}
+
 } // namespace browser

@@ -72,4 +72,17 @@ struct WindowLayout {
 
 WindowLayout layoutForClientSize(int width, int height, const FixedLayout &fixed = {});
 
+// The list's tab stops as the window is built, until its first layout (in quarters of the
+// list font's average character width, as tabUnits).
+inline constexpr int kDesignTabUnits = 220;
+
+// Where a row of the book list puts its author, in pixels from the row's start (its
+// right edge in the right-to-left list); the title stands at the start. The row is the
+// title, a tab and the author, so the author stands at the first tab stop past the
+// title's end. Tab stops stand every tabUnits quarters of the list font's average
+// character width, never less than a pixel apart. With 167 units (the design's) and an
+// average width of 6 the stops are 250 pixels apart:
+//   title 0 wide -> 250;  249 wide -> 250;  250 wide -> 500;  600 wide -> 750.
+int authorColumnStart(int titleWidth, int tabUnits, int averageCharWidth);
+
 } // namespace browser

@@ -1,7 +1,5 @@
 #include "browser/core/saverun.h"
 
-#include "browser/core/desktopsystem.h"
-
 #include "platform/codec.h"
 #include "platform/files.h"
 
@@ -36,7 +34,7 @@ SaveResult SaveRun::run(SaveObserver *observer)
     SaveResult result;
     try {
         for (const SaveCopy &copy : m_copies) {
-            if (m_cancelled) {
+            if (observer && observer->cancelRequested()) {
                 result.cancelled = true;
                 break;
             }
@@ -54,12 +52,6 @@ SaveResult SaveRun::run(SaveObserver *observer)
             result.error += "\n\n" + stoppedText(total() - result.saved, total());
     }
     return result;
-}
-
-SaveResult runSave(const std::vector<SaveCopy> &copies, const platform::DriveTable &drives)
-{
-    DesktopSystem system(drives);
-    return SaveRun(copies, system).run();
 }
 
 } // namespace browser

@@ -11,9 +11,6 @@
 // for the same reason: every file is whole or was never made.
 #include "browser/core/browsersystem.h"
 
-#include "platform/winpath.h"
-
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -36,12 +33,14 @@ struct SaveResult {
 // "השמירה נעצרה: 3 ספרים מתוך 5 לא נשמרו." ("ספר אחד מתוך 5 לא נשמר." for one).
 std::string stoppedText(int left, int total);
 
-// What a run tells while it runs; called on the run's own thread.
+// What a run tells and asks while it runs; called on the run's own thread.
 class SaveObserver {
 public:
     virtual ~SaveObserver() = default;
     // After each whole copy. A failure is told by the run's result.
     virtual void copied(int done, int total) = 0;
+    // Asked before each copy: true stops the run there.
+    virtual bool cancelRequested() const = 0;
 };
 
 class SaveRun {
@@ -49,19 +48,14 @@ public:
     // The copies go through system, which must outlive the run.
     SaveRun(std::vector<SaveCopy> copies, BrowserSystem &system);
 
-    // Makes the copies; may run on any thread.
+    // Makes the copies; may run on any thread. Without an observer the run tells nothing
+    // and goes to its end.
     SaveResult run(SaveObserver *observer = nullptr);
-    // From any thread: the run stops before its next copy.
-    void cancel() { m_cancelled = true; }
     int total() const { return static_cast<int>(m_copies.size()); }
 
 private:
     std::vector<SaveCopy> m_copies;
     BrowserSystem &m_system;
-    std::atomic<bool> m_cancelled{false};
 };
-
-// A whole run on this machine, drive letters through drives.
-SaveResult runSave(const std::vector<SaveCopy> &copies, const platform::DriveTable &drives);
 
 } // namespace browser

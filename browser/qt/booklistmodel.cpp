@@ -112,12 +112,6 @@ void BookListView::fitRowsToFont()
     verticalHeader()->setDefaultSectionSize(height);
 }
 
-int BookRowDelegate::tabPixels(int units, const QFont &font)
-{
-    const int pixels = units * QFontMetrics(font).averageCharWidth() / 4;
-    return pixels > 0 ? pixels : 1;
-}
-
 void BookRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem background = option;
@@ -131,9 +125,8 @@ void BookRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QString author = index.data(BookListModel::AuthorRole).toString();
     const QFontMetrics metrics(option.font);
     const int margin = 2;
-    const int tab = tabPixels(m_tabUnits, option.font);
     const int titleWidth = metrics.horizontalAdvance(title);
-    const int authorStart = (titleWidth / tab + 1) * tab; // the next tab stop past the title
+    const int authorStart = authorColumnStart(titleWidth, m_tabUnits, metrics.averageCharWidth());
 
     painter->save();
     painter->setFont(option.font);

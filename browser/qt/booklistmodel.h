@@ -4,6 +4,7 @@
 // reader hears "title, author"; refilling the list is one model reset, however many
 // rows. A field shows at most its first 4096 characters: no row is wide enough for more.
 #include "browser/core/catalogue.h"
+#include "browser/core/layout.h"
 
 #include "platform/qt/accessibility.h"
 
@@ -67,13 +68,12 @@ public:
     // Tab stops every `units` quarters of the list font's average character width.
     void setTabUnits(int units) { m_tabUnits = units; }
     int tabUnits() const { return m_tabUnits; }
-    static int tabPixels(int units, const QFont &font);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    int m_tabUnits = 220;
+    int m_tabUnits = kDesignTabUnits;
 };
 
 } // namespace browser

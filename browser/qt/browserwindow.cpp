@@ -417,13 +417,8 @@ void BrowserWindow::selectNone()
 
 bool BrowserWindow::showThumbnail(const std::string &nativePath)
 {
-    const QSize area = m_previewBox->size();
-    if (area.isEmpty())
+    if (!drawThumbnail(m_previewImage, nativePath, m_previewBox->size()))
         return false;
-    const JpegPicture picture = readJpegFile(nativePath, area);
-    if (picture.image.isNull())
-        return false;
-    drawStretched(m_previewImage, picture.image, area);
     m_previewBox->repaint();
     return true;
 }
@@ -450,7 +445,7 @@ void BrowserWindow::showAbout(const std::string &title, double version)
         m_services.showAbout(title, version);
 }
 
-// --- the save run, on the presenter's thread ---
+// --- the save run: told on the window's thread, its progress and end posted from its worker ---
 
 void BrowserWindow::saveStarted(int total)
 {

@@ -21,8 +21,9 @@ int main(int argc, char *argv[])
         browser::BrowserServices services{messenger, {}};
         browser::BrowserWindow window(dataFile, services);
         // The about box, created after the main window and hidden until asked for.
-        about::TFodot Fodot(&window);
-        window.setAboutBox([&Fodot](const std::string &title, double version) { Fodot.ShowAbout(title, version); });
+        about::AboutBox aboutBox(&window);
+        window.setAboutBox(
+            [&aboutBox](const std::string &title, double version) { aboutBox.showAbout(title, version); });
         window.show();
         application.exec();
     } catch (const std::exception &error) {

@@ -58,17 +58,15 @@ void drawNotice(QImage &preview, QSize area, const QFont &font)
     painter.drawText(QPoint(x, y + metrics.ascent()), notice);
 }
 
-bool loadPreview(QImage &preview, const std::optional<std::string> &nativePath, QSize area, const QFont &font)
+bool drawThumbnail(QImage &preview, const std::string &nativePath, QSize area)
 {
-    if (nativePath && !area.isEmpty()) {
-        const JpegPicture picture = readJpegFile(*nativePath, area);
-        if (!picture.image.isNull()) {
-            drawStretched(preview, picture.image, area);
-            return true;
-        }
-    }
-    drawNotice(preview, area, font);
-    return false;
+    if (area.isEmpty())
+        return false;
+    const JpegPicture picture = readJpegFile(nativePath, area);
+    if (picture.image.isNull())
+        return false;
+    drawStretched(preview, picture.image, area);
+    return true;
 }
 
 } // namespace browser

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QSize>
 
-#include <optional>
 #include <string>
 
 namespace browser {
@@ -20,9 +19,9 @@ void drawStretched(QImage &preview, const QImage &picture, QSize area);
 // preview becomes white at area with the notice centred on it.
 void drawNotice(QImage &preview, QSize area, const QFont &font);
 
-// Decodes the thumbnail at nativePath (nothing: there is no file to read) into preview,
-// or draws the notice when it cannot be shown for any reason. Returns whether the
-// picture was drawn.
-bool loadPreview(QImage &preview, const std::optional<std::string> &nativePath, QSize area, const QFont &font);
+// Decodes the thumbnail at nativePath and draws it stretched over area into preview;
+// false, leaving preview as it was, when it cannot be shown for any reason (the window
+// then draws the notice, as its presenter says).
+bool drawThumbnail(QImage &preview, const std::string &nativePath, QSize area);
 
 } // namespace browser

@@ -431,6 +431,8 @@ TEST_F(PresenterTest, SaveRunsOnItsOwnThreadAndStopsBetweenTwoBooks)
          [](BrowserPresenter &p) { p.cancelSavePressed(); }, nullptr, {"started 5", "1/5", "2/5", "3/5", "ended"}, firstThree},
         {"a second save waits for the first",
          [](BrowserPresenter &p) { p.savePressed(); }, nullptr, {"started 5", "1/5", "2/5", "3/5", "4/5", "5/5", "ended"}, all},
+        {"a file chosen for another save meanwhile starts nothing",
+         [](BrowserPresenter &p) { p.saveChosen("D:\\other\\x.pdf"); }, nullptr, {"started 5", "1/5", "2/5", "3/5", "4/5", "5/5", "ended"}, all},
         {"a failure stops it and is told once the window is usable",
          nullptr, "F:\\s\\12.pdf", {"started 5", "1/5", "2/5", "ended", "message"}, {"apple pie.pdf", "apple tart.pdf"}},
     };

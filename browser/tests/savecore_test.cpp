@@ -174,4 +174,27 @@ TEST(WindowLayout, FixedValuesComeFromTheCaller)
     EXPECT_EQ(l.saveButtonTop, 370);
 }
 
+TEST(WindowLayout, TheAuthorStandsAtTheFirstTabStopPastTheTitle)
+{
+    struct Case {
+        const char *what;
+        int titleWidth, tabUnits, averageCharWidth, authorStart;
+    } const cases[] = {
+        // The design's 167 units and an average width of 6: stops every 250 pixels.
+        {"no title", 0, 167, 6, 250},
+        {"a title short of the first stop", 249, 167, 6, 250},
+        {"a title ending on a stop goes on to the next", 250, 167, 6, 500},
+        {"a long title", 600, 167, 6, 750},
+        // Quarters of the average width truncate: 220 x 7 / 4 = 385.
+        {"before the first layout", 100, kDesignTabUnits, 7, 385},
+        {"odd quarters", 385, 220, 7, 770},
+        // A list with no width left keeps its stops a pixel apart.
+        {"no tab width", 0, 0, 6, 1},
+        {"no tab width, a title", 37, 0, 6, 38},
+        {"a font of no width", 10, 167, 0, 11},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(authorColumnStart(c.titleWidth, c.tabUnits, c.averageCharWidth), c.authorStart) << c.what;
+}
+
 } // namespace

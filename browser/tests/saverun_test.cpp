@@ -1,4 +1,5 @@
 // The save run on real files, against a temporary drive table.
+#include "browser/core/desktopsystem.h"
 #include "browser/core/saverun.h"
 #include "platform/failurereason.h"
 #include "platform/files.h"
@@ -47,7 +48,8 @@ protected:
     }
     SaveResult run(const std::vector<SaveCopy> &copies) const
     {
-        return runSave(copies, platform::DriveTable(m_root / "dosdevices"));
+        DesktopSystem system(platform::DriveTable(m_root / "dosdevices"));
+        return SaveRun(copies, system).run();
     }
 
     fs::path m_root;

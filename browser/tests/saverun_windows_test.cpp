@@ -1,5 +1,6 @@
 // The save run on Windows' own files (under Wine in the tests): a title that is the 8.3
 // short name of another file in the chosen folder, and a title too long for a name.
+#include "browser/core/desktopsystem.h"
 #include "browser/core/savename.h"
 #include "browser/core/saverun.h"
 #include "platform/codec.h"
@@ -41,7 +42,8 @@ protected:
     SaveResult save(const std::string &title) const
     {
         const std::string folder = platform::utf8ToWin1255(m_folder);
-        return runSave({{folder + "book.pdf", savePath(folder, title)}}, platform::DriveTable::fromEnvironment());
+        DesktopSystem system(platform::DriveTable::fromEnvironment());
+        return SaveRun({{folder + "book.pdf", savePath(folder, title)}}, system).run();
     }
 
     std::string m_folder;

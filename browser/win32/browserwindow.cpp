@@ -58,7 +58,7 @@ WindowServices systemServices()
         return platform::win32::askSaveFile(owner, nativeFolder, fileName, L"*.pdf");
     };
     services.showAbout = [](HWND owner, const std::string &title, double version) {
-        about::showAboutBox(owner, platform::utf8ToWin1255(title), version);
+        about::showAboutBox(owner, title, version);
     };
     services.chooseFont = [](HWND owner, UINT dpi, const FontChoice &current) {
         return platform::win32::chooseFont(owner, dpi, current);
@@ -355,13 +355,11 @@ void BrowserWindow::drawRow(HDC dc, const RECT &row, int index)
     const std::wstring author = fromWin1255(catalogue.author(entry));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    // Tab stops every m_tabUnits quarters of the font's average character width; the
-    // author at the first stop past the title. The list is mirrored: its left is the
-    // row's start on the right.
-    const int tab = std::max(1, static_cast<int>(m_tabUnits * metrics.tmAveCharWidth / 4));
+    // The list is mirrored: its left is the row's start on the right.
     SIZE titleSize{};
     GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &titleSize);
-    const int authorStart = static_cast<int>(titleSize.cx / tab + 1) * tab;
+    const int authorStart =
+        authorColumnStart(static_cast<int>(titleSize.cx), m_tabUnits, static_cast<int>(metrics.tmAveCharWidth));
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RTLREADING | DT_LEFT;
     // The Qt list's small margin at each end of the row, at this DPI. The title is not
     // clipped to its measured width: a mirrored row cut its first letter's edge.
@@ -465,7 +463,7 @@ void BrowserWindow::chooseListColour()
         m_list.setColours(*chosen, m_listFont.colour);
 }
 
-// --- the save run, on the presenter's thread ---
+// --- the save run: told on the window's thread, its progress and end posted from its worker ---
 
 void BrowserWindow::saveStarted(int total)
 {

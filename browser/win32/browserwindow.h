@@ -5,6 +5,7 @@
 #include "browser/core/browserpresenter.h"
 #include "browser/core/browserview.h"
 #include "browser/core/datafile.h"
+#include "browser/core/layout.h"
 
 #include "platform/win32/controls.h"
 #include "platform/win32/dialogs.h"
@@ -150,7 +151,7 @@ private:
 
     bool m_cursorBusy = false;
     bool m_previewShown = false; // a picture or the notice, not the first white
-    int m_tabUnits = 220;
+    int m_tabUnits = kDesignTabUnits;
 
     // Last: it goes first (a save it runs stops), while the controls still stand.
     std::unique_ptr<BrowserPresenter> m_presenter;

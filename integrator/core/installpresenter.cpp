@@ -65,6 +65,7 @@ InstallPresenter::InstallPresenter(InstallView &view, InstallServices services)
     , m_services(std::move(services))
     , m_files(m_services.files ? m_services.files : std::make_shared<NativeCopyRunFiles>(m_services.drives))
     , m_run(*m_files, *this)
+    , m_worker([&view](platform::WorkerRun::Call call) { view.postToWindowThread(std::move(call)); })
 {
 }
 
@@ -74,10 +75,9 @@ InstallPresenter::~InstallPresenter()
         const std::lock_guard lock(m_mutex);
         m_closing = true;
     }
-    m_cancel = true;
+    m_worker.requestCancel();
     m_answered.notify_all(); // a question left open is answered by the window going
-    if (m_worker.joinable())
-        m_worker.join();
+    // m_worker, destroyed first, waits for the run.
 }
 
 void InstallPresenter::start()
@@ -115,7 +115,7 @@ void InstallPresenter::listFolder()
 
 void InstallPresenter::copyPressed()
 {
-    if (m_running)
+    if (running())
         return;
     CopyRunSettings settings;
     try {
@@ -131,27 +131,23 @@ void InstallPresenter::copyPressed()
     settings.intoSubFolder = m_intoSubFolder;
     settings.collectionDrive = platform::utf8ToWin1255(m_drive);
 
-    if (m_worker.joinable())
-        m_worker.join(); // the last run has ended: its thread is all that is left
-    m_cancel = false;
     {
         const std::lock_guard lock(m_mutex);
         m_progress.written = 0;
         m_progress.started = false;
     }
-    m_running = true;
+    m_worker.start([this, settings = std::move(settings)] { return runOnWorker(settings); });
     m_view.setRunning(true);
-    m_worker = std::thread([this, settings = std::move(settings)] { runOnWorker(settings); });
 }
 
 void InstallPresenter::cancelPressed()
 {
-    m_cancel = true;
+    m_worker.requestCancel();
 }
 
 void InstallPresenter::escapePressed()
 {
-    if (m_running)
+    if (running())
         cancelPressed();
 }
 
@@ -160,7 +156,7 @@ void InstallPresenter::aboutPressed()
     m_view.showAbout(std::string(kAboutTitle), KELIDOR_VERSION);
 }
 
-void InstallPresenter::runOnWorker(CopyRunSettings settings)
+platform::WorkerRun::Call InstallPresenter::runOnWorker(const CopyRunSettings &settings)
 {
     Outcome outcome;
     try {
@@ -170,14 +166,11 @@ void InstallPresenter::runOnWorker(CopyRunSettings settings)
     } catch (...) {
         outcome.error = "שגיאה לא ידועה";
     }
-    m_view.post([this, outcome] { finishRun(outcome); });
+    return [this, outcome] { finishRun(outcome); };
 }
 
 void InstallPresenter::finishRun(const Outcome &outcome)
 {
-    if (m_worker.joinable())
-        m_worker.join();
-    m_running = false;
     // The progress shows the book the run ended at, also before an error's box.
     drawProgress();
     m_view.setRunning(false);
@@ -207,7 +200,7 @@ void InstallPresenter::showMessage(const std::string &text)
     if (m_closing)
         return;
     m_waitingForAnswer = true;
-    m_view.post([this, text] {
+    m_view.postToWindowThread([this, text] {
         drawProgress(); // the book the message is about shows first
         m_view.showMessage(m_services.caption, text);
         const std::lock_guard answered(m_mutex);
@@ -225,7 +218,7 @@ void InstallPresenter::stubsStarting(std::size_t count)
         m_progress.written = 0;
         m_progress.count = count;
     }
-    m_view.post([this] {
+    m_view.postToWindowThread([this] {
         m_view.showProgressControls();
         drawProgress();
     });
@@ -258,7 +251,7 @@ void InstallPresenter::stubWritten(std::string_view shownName, std::size_t writt
         }
     }
     if (post)
-        m_view.post([this] { drawProgress(); });
+        m_view.postToWindowThread([this] { drawProgress(); });
 }
 
 } // namespace integrator

@@ -4,16 +4,16 @@
 // run reports, which message shows. The window forwards its events here and draws what
 // it is told through InstallView.
 //
-// A copy run goes on a worker thread: the window keeps repainting and reacting, the
-// progress arrives through the run's observer, and the cancel button stops the run
-// between two files. A message the run must show while it runs is shown on the
+// A copy run goes on a worker thread (platform/workerrun.h): the window keeps repainting
+// and reacting, the progress arrives through the run's observer, and the cancel button
+// stops the run between two files. A message the run must show while it runs is shown on the
 // window's thread while the run waits for the user to close it.
 #include "integrator/core/copyrun.h"
 #include "integrator/core/foldertree.h"
 
 #include "platform/winpath.h"
+#include "platform/workerrun.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -23,7 +23,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace integrator {
@@ -76,9 +75,9 @@ public:
     // A failure that ended the run, in the program's general error report.
     virtual void reportError(const std::string &text) = 0;
     virtual void showAbout(const std::string &title, double version) = 0;
-    // Runs task on the window's thread soon; may be called from any thread. Tasks run
-    // in the order posted, and not at all once the window is gone.
-    virtual void post(std::function<void()> task) = 0;
+    // From any thread: runs call on the window's thread soon, without waiting for it.
+    // Calls run in the order posted, and not at all once the window is gone.
+    virtual void postToWindowThread(std::function<void()> call) = 0;
 };
 
 struct InstallServices {
@@ -118,7 +117,7 @@ public:
     bool openFolder(const std::string &nativeFolder);
     const std::string &currentFolder() const { return m_currentFolder; }
     const std::vector<FolderRow> &folderRows() const { return m_rows; }
-    bool running() const { return m_running; }
+    bool running() const { return m_worker.running(); }
 
 private:
     struct Progress {
@@ -134,7 +133,8 @@ private:
     };
 
     void listFolder();
-    void runOnWorker(CopyRunSettings settings);
+    // On the worker thread; the run's end, for the window's thread.
+    platform::WorkerRun::Call runOnWorker(const CopyRunSettings &settings);
     void finishRun(const Outcome &outcome);
     void drawProgress();
 
@@ -143,7 +143,7 @@ private:
     void stubsStarting(std::size_t count) override;
     void handlingStub(std::string_view shownName) override;
     void stubWritten(std::string_view shownName, std::size_t written, std::size_t count) override;
-    bool cancelRequested() override { return m_cancel.load(std::memory_order_relaxed); }
+    bool cancelRequested() override { return m_worker.cancelRequested(); }
 
     InstallView &m_view;
     InstallServices m_services;
@@ -156,10 +156,6 @@ private:
     bool m_intoSubFolder = true;
     std::string m_drive{kDefaultCollectionDrive};
 
-    bool m_running = false;
-    std::thread m_worker;
-    std::atomic<bool> m_cancel{false};
-
     // Shared between the worker and the window's thread.
     std::mutex m_mutex;
     Progress m_progress;
@@ -168,6 +164,9 @@ private:
     std::condition_variable m_answered;
     bool m_waitingForAnswer = false;
     bool m_closing = false;
+
+    // Last: a run still going is stopped and waited for before anything it uses goes.
+    platform::WorkerRun m_worker;
 };
 
 } // namespace integrator

@@ -261,9 +261,9 @@ void InstallWindow::showAbout(const std::string &title, double version)
         m_services.showAbout(title, version);
 }
 
-void InstallWindow::post(std::function<void()> task)
+void InstallWindow::postToWindowThread(std::function<void()> call)
 {
-    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
 } // namespace integrator

@@ -54,7 +54,7 @@ private:
     void showMessage(const std::string &caption, const std::string &text) override;
     void reportError(const std::string &text) override;
     void showAbout(const std::string &title, double version) override;
-    void post(std::function<void()> task) override;
+    void postToWindowThread(std::function<void()> call) override;
 
     InstallWindowServices m_services;
     std::unique_ptr<platform::Messenger> m_ownMessenger;

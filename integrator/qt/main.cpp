@@ -2,7 +2,6 @@
 #include "integrator/qt/installwindow.h"
 
 #include "platform/qt/application.h"
-#include "platform/codec.h"
 #include "platform/qt/messages.h"
 #include "about/qt/aboutbox.h"
 
@@ -20,7 +19,7 @@ int main(int argc, char *argv[])
         integrator::InstallWindowServices services;
         services.showAbout = [&aboutBox](const std::string &title, double version) {
             if (aboutBox)
-                aboutBox->showAbout(platform::utf8ToWin1255(title), version);
+                aboutBox->showAbout(title, version);
         };
         integrator::InstallWindow window(std::move(services));
         about::AboutBox box(&window);

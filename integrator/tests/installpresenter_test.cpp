@@ -55,7 +55,7 @@ public:
     {
         calls.push_back("about " + title + " " + std::to_string(version));
     }
-    void post(std::function<void()> task) override
+    void postToWindowThread(std::function<void()> task) override
     {
         const std::lock_guard lock(m_mutex);
         m_tasks.push_back(std::move(task));

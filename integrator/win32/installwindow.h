@@ -76,7 +76,7 @@ private:
     void setRunning(bool running) override;
     void showMessage(const std::string &caption, const std::string &text) override;
     void showAbout(const std::string &title, double version) override;
-    void post(std::function<void()> task) override { Window::post(std::move(task)); }
+    void postToWindowThread(std::function<void()> call) override { post(std::move(call)); }
 
     std::string m_caption;
     WindowServices m_services;

@@ -62,12 +62,12 @@ void DesktopSystem::openDocument(std::string_view windowsPath)
 
 void DesktopSystem::showMessage(std::string_view caption, std::string_view text)
 {
-    showMessageBox(platform::win1255ToUtf8(caption), platform::win1255ToUtf8(text), BoxIcon::None);
+    showMessageBox(platform::win1255ToUtf8(caption), platform::win1255ToUtf8(text), platform::MessageIcon::None);
 }
 
 void DesktopSystem::reportError(std::string_view text)
 {
-    showMessageBox(m_title, text, BoxIcon::Stop);
+    showMessageBox(m_title, text, platform::MessageIcon::Stop);
 }
 
 std::string applicationTitle(std::string_view ownNativePath)

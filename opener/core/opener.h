@@ -28,16 +28,6 @@ public:
     virtual std::string_view bytes() const = 0;
 };
 
-// File bytes held in a string.
-class StringBytes final : public FileBytes {
-public:
-    explicit StringBytes(std::string bytes) : m_bytes(std::move(bytes)) {}
-    std::string_view bytes() const override { return m_bytes; }
-
-private:
-    std::string m_bytes;
-};
-
 // What the opener needs of the system. Texts of the program are Windows-1255 bytes;
 // paths of the book list are Windows form.
 class OpenerSystem {

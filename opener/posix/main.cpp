@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     try {
         ownPath = platform::ownExecutablePath();
     } catch (const std::exception &error) {
-        opener::showMessageBox("book", error.what(), opener::BoxIcon::Stop);
+        opener::showMessageBox("book", error.what(), platform::MessageIcon::Stop);
         return 0;
     }
 

@@ -1,5 +1,7 @@
 #include "opener/core/messagebox.h"
 
+#include "opener/core/boxmodule.h"
+
 #include "platform/filehandle.h"
 #include "platform/files.h"
 
@@ -90,7 +92,7 @@ bool displayNamed()
     return environmentNames("DISPLAY") || environmentNames("WAYLAND_DISPLAY");
 }
 
-void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, BoxIcon icon)
+void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, platform::MessageIcon icon)
 {
     echoToStandardError(captionUtf8, textUtf8);
     if (!displayNamed())
@@ -112,7 +114,7 @@ void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, Box
         if (!module)
             ::_exit(2);
         const auto showBox = reinterpret_cast<ShowBoxEntry>(::dlsym(module, showBoxEntryName));
-        ::_exit(showBox && showBox(caption.c_str(), text.c_str(), static_cast<int>(icon)) ? 0 : 2);
+        ::_exit(showBox && showBox(caption.c_str(), text.c_str(), boxIconValue(icon)) ? 0 : 2);
     }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -12,9 +12,9 @@ void prepareBoxApplication(QApplication &application)
     QApplication::setLayoutDirection(Qt::RightToLeft);
 }
 
-std::unique_ptr<QMessageBox> makeBox(const QString &caption, const QString &text, BoxIcon icon)
+std::unique_ptr<QMessageBox> makeBox(const QString &caption, const QString &text, platform::MessageIcon icon)
 {
-    const auto qtIcon = icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon;
+    const auto qtIcon = icon == platform::MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon;
     auto box = std::make_unique<QMessageBox>(qtIcon, caption, text, QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
     return box;

@@ -15,8 +15,8 @@ extern "C" __attribute__((visibility("default"))) int kelidorShowBox(const char 
     if (platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal"))
         return 0;
     opener::prepareBoxApplication(application);
-    const auto box = opener::makeBox(QString::fromUtf8(captionUtf8), QString::fromUtf8(textUtf8),
-                                     static_cast<opener::BoxIcon>(icon));
+    const auto box =
+        opener::makeBox(QString::fromUtf8(captionUtf8), QString::fromUtf8(textUtf8), opener::boxIconOf(icon));
     box->exec();
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "tests/support/stringbytes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ public:
         const auto file = files.find(nativePath);
         if (file == files.end())
             platform::throwFileError("לא ניתן לפתוח את הקובץ", nativePath, ENOENT);
-        return std::make_unique<StringBytes>(file->second);
+        return std::make_unique<testsupport::StringBytes>(file->second);
     }
     void replaceFile(const std::string &nativePath, std::string_view bytes) override
     {

@@ -18,7 +18,7 @@ int main()
     try {
         ownPath = platform::ownExecutablePath();
     } catch (const std::exception &error) {
-        opener::showMessageBox("K הפעלה", error.what(), opener::BoxIcon::Stop);
+        opener::showMessageBox("K הפעלה", error.what(), platform::MessageIcon::Stop);
         return 0;
     }
     opener::DesktopSystem system(platform::DriveTable::fromEnvironment(), opener::applicationTitle(ownPath));

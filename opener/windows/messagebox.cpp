@@ -13,7 +13,7 @@ bool displayNamed()
     return true;
 }
 
-void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, BoxIcon icon)
+void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, platform::MessageIcon icon)
 {
     // Also to standard error, where a console or a log has one.
     std::string line;
@@ -21,7 +21,8 @@ void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, Box
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     platform::showMessageBox(captionUtf8, textUtf8,
-                             icon == BoxIcon::Stop ? platform::MessageIcon::Stop : platform::MessageIcon::None);
+                             icon == platform::MessageIcon::Stop ? platform::MessageIcon::Stop
+                                                                 : platform::MessageIcon::None);
 }
 
 } // namespace opener

@@ -5,6 +5,7 @@
 // in a subfolder is followed as written, a subfolder being a relative path by design.
 #include "browser/core/bookpaths.h"
 #include "browser/core/catalogue.h"
+#include "browser/core/desktopsystem.h"
 #include "browser/core/savename.h"
 #include "browser/core/saverun.h"
 #include "integrator/core/copyrun.h"
@@ -95,7 +96,8 @@ TEST_F(Containment, SavedCopyStaysInTheChosenFolder)
         EXPECT_EQ(fs::path(*native).lexically_normal().parent_path(), chosenNative) << title;
         copies.push_back({"C:\\books\\s\\7.pdf", target});
     }
-    const browser::SaveResult result = browser::runSave(copies, drives());
+    browser::DesktopSystem system(drives());
+    const browser::SaveResult result = browser::SaveRun(copies, system).run();
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.saved, static_cast<int>(hostileNames.size()));
     for (const fs::path &file : filesBelow(m_root)) {

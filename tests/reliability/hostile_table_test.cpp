@@ -6,6 +6,7 @@
 #include "isolated.h"
 
 #include "browser/core/datafile.h"
+#include "browser/core/desktopsystem.h"
 #include "browser/core/locate.h"
 #include "browser/core/savename.h"
 #include "browser/core/saverun.h"
@@ -255,10 +256,10 @@ protected:
         const fs::path pdf = s_root / "fdrive/books/s/7.pdf";
         putInPlace(file, pdf);
         const std::string title = "Vol.2 No.3";
-        const browser::SaveResult result = browser::runSave(
-            {{"F:\\books\\s\\7.pdf", platform::toWindowsPath((s_root / "save").string()) + "\\"
-                                        + browser::makeSaveName(title) + ".pdf"}},
-            drives());
+        const std::string target =
+            platform::toWindowsPath((s_root / "save").string()) + "\\" + browser::makeSaveName(title) + ".pdf";
+        browser::DesktopSystem system(drives());
+        const browser::SaveResult result = browser::SaveRun({{"F:\\books\\s\\7.pdf", target}}, system).run();
         if (!result.error.empty())
             return "error box: " + gist(result.error);
         const fs::path copy = s_root / "save" / platform::win1255ToUtf8(browser::makeSaveName(title) + ".pdf");

@@ -47,9 +47,7 @@ private Q_SLOTS:
         QVERIFY(!box.isVisible());
 
         bool wasModal = false;
-        showAndInspect(box, "\xE4\xF2\xFA\xF7\xFA \xF7\xE1\xF6\xE9 Kelidor", 1.0, [&] {
-            wasModal = QApplication::activeModalWidget() == &box;
-        });
+        showAndInspect(box, "העתקת קבצי Kelidor", 1.0, [&] { wasModal = QApplication::activeModalWidget() == &box; });
         QVERIFY(wasModal);
         QVERIFY(!box.isVisible());
         const QStringList first = memoLines(box);

@@ -49,7 +49,7 @@ protected:
     {
         AboutBox box(m_owner, [this](const std::string &address) { m_opened.push_back(address); });
         box.post([&box, &whileShown] { whileShown(box); });
-        box.showAbout(platform::utf8ToWin1255(titleUtf8), 1.0);
+        box.showAbout(titleUtf8, 1.0);
         EXPECT_EQ(box.handle(), nullptr) << "the box is still there";
         EXPECT_TRUE(IsWindowEnabled(m_owner));
     }

@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 using namespace browser;
 using namespace testsupport;
@@ -23,6 +25,16 @@ QFont windowFont()
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     return font;
+}
+
+// What the window shows for a thumbnail file (nothing: no file to read): the picture, or
+// the notice its presenter asks for when the picture cannot be shown. True: the picture.
+bool showLikeTheWindow(QImage &preview, const std::optional<std::string> &nativePath, QSize area)
+{
+    if (nativePath && drawThumbnail(preview, *nativePath, area))
+        return true;
+    drawNotice(preview, area, noticeFont(windowFont()));
+    return false;
 }
 
 // The grey the fixture's greyscale picture holds for a colour.
@@ -465,8 +477,8 @@ private Q_SLOTS:
         const std::string path = file("picture.jpg", encodeJpeg(quarteredPicture(picture), jpegKind));
         // What was shown before (here the notice) is replaced wholesale.
         QImage preview;
-        QVERIFY(!loadPreview(preview, std::nullopt, previewArea, noticeFont(windowFont())));
-        QVERIFY(loadPreview(preview, path, previewArea, noticeFont(windowFont())));
+        QVERIFY(!showLikeTheWindow(preview, std::nullopt, previewArea));
+        QVERIFY(showLikeTheWindow(preview, path, previewArea));
         QCOMPARE(preview.size(), previewArea);
         verifyQuartersFill(preview, jpegKind == JpegKind::Greyscale);
     }
@@ -489,17 +501,17 @@ private Q_SLOTS:
         if (!bytes.isEmpty())
             path = file("bad.jpg", bytes.toStdString());
         QImage preview = quarteredPicture(previewArea);
-        QVERIFY(!loadPreview(preview, path, previewArea, noticeFont(windowFont())));
+        QVERIFY(!showLikeTheWindow(preview, path, previewArea));
         verifyNotice(preview, previewArea);
     }
 
     void noticeWithoutAFileToRead()
     {
         QImage preview;
-        QVERIFY(!loadPreview(preview, std::nullopt, previewArea, noticeFont(windowFont())));
+        QVERIFY(!showLikeTheWindow(preview, std::nullopt, previewArea));
         verifyNotice(preview, previewArea);
         // Another area size centres the text in it.
-        QVERIFY(!loadPreview(preview, std::nullopt, QSize(500, 200), noticeFont(windowFont())));
+        QVERIFY(!showLikeTheWindow(preview, std::nullopt, QSize(500, 200)));
         verifyNotice(preview, QSize(500, 200));
     }
 };

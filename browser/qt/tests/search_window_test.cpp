@@ -668,7 +668,7 @@ private Q_SLOTS:
         boxes.parent = m_window.get();
         m_window->setAboutBox([this](const std::string &title, double version) {
             about::AboutBox box(m_window.get());
-            box.showAbout(platform::utf8ToWin1255(title), version);
+            box.showAbout(title, version);
         });
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

@@ -487,9 +487,7 @@ private Q_SLOTS:
     {
         QFETCH(int, key);
         about::AboutBox *box = nullptr;
-        auto window = newWindow([&box](const std::string &title, double version) {
-            box->showAbout(platform::utf8ToWin1255(title), version);
-        });
+        auto window = newWindow([&box](const std::string &title, double version) { box->showAbout(title, version); });
         about::AboutBox aboutBox(window.get());
         box = &aboutBox;
         control<QCheckBox>(*window, "CheckBox2")->setChecked(false);
@@ -520,9 +518,7 @@ private Q_SLOTS:
     void theKeysComeBackAfterTheAboutBoxClosedWithAltF4()
     {
         about::AboutBox *box = nullptr;
-        auto window = newWindow([&box](const std::string &title, double version) {
-            box->showAbout(platform::utf8ToWin1255(title), version);
-        });
+        auto window = newWindow([&box](const std::string &title, double version) { box->showAbout(title, version); });
         about::AboutBox aboutBox(window.get());
         box = &aboutBox;
         window->show();
