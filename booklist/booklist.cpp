@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace opener {
+namespace booklist {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string pdfPath(std::string_view booksFolder, const BookLine &book)
     return path;
 }
 
-} // namespace opener
+} // namespace booklist

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace opener {
+namespace booklist {
 
 inline constexpr std::string_view bookListFileName = "K \xF0\xFA\xE5\xF0\xE9\xED.txt"; // "K נתונים.txt"
 
@@ -48,4 +48,4 @@ std::strong_ordering compareNames(std::string_view left, std::string_view right)
 // books folder + subfolder + "\" + id + ".pdf", by plain concatenation.
 std::string pdfPath(std::string_view booksFolder, const BookLine &book);
 
-} // namespace opener
+} // namespace booklist

@@ -2,7 +2,7 @@
 
 #include "platform/winpath.h"
 
-namespace opener {
+namespace booklist {
 
 std::string bookNameFromPath(std::string_view path)
 {
@@ -15,4 +15,4 @@ std::string bookNameFromPath(std::string_view path)
     return std::string(name);
 }
 
-} // namespace opener
+} // namespace booklist

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-namespace opener {
+namespace booklist {
 
 std::string bookNameFromPath(std::string_view path);
 
-} // namespace opener
+} // namespace booklist

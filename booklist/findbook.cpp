@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace opener {
+namespace booklist {
 
 int findBook(const std::vector<std::string_view> &listLines, std::string_view name, std::vector<int> *probes)
 {
@@ -88,4 +88,4 @@ int resolveBook(const std::vector<std::string_view> &listLines, std::string_view
     return book >= 0 ? book : findMarkedBook(listLines, bookName, index);
 }
 
-} // namespace opener
+} // namespace booklist

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace opener {
+namespace booklist {
 
 // The book index of the name, -1 when it is not in the list. The indexes probed are
 // appended to probes when given.
@@ -49,4 +49,4 @@ int findMarkedBook(const std::vector<std::string_view> &listLines, std::string_v
 int resolveBook(const std::vector<std::string_view> &listLines, std::string_view bookName,
                 const MarkedBookIndex *index = nullptr);
 
-} // namespace opener
+} // namespace booklist

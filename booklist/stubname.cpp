@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace opener {
+namespace booklist {
 namespace {
 
 constexpr std::string_view kPrefixRoom = "K ";
@@ -189,4 +189,4 @@ bool markedStemLeadsTo(std::string_view stem, std::string_view bookName, std::st
     return (plainHash && keptLeads(plain->kept)) || (idHash && keptLeads(withId->kept));
 }
 
-} // namespace opener
+} // namespace booklist

@@ -45,7 +45,7 @@
 #include <string_view>
 #include <vector>
 
-namespace opener {
+namespace booklist {
 
 // The opener and the book list, as installed beside the stubs.
 inline constexpr std::string_view kOpenerFileName = "K \xE4\xF4\xF2\xEC\xE4.exe"; // "K הפעלה.exe"
@@ -85,4 +85,4 @@ std::vector<std::uint32_t> markerHashes(std::string_view stem);
 // marker that carries one).
 bool markedStemLeadsTo(std::string_view stem, std::string_view bookName, std::string_view bookId = {});
 
-} // namespace opener
+} // namespace booklist

@@ -25,7 +25,7 @@ namespace {
 
 void checkSplit(std::string_view line)
 {
-    const opener::BookLine book = opener::splitBookLine(line);
+    const booklist::BookLine book = booklist::splitBookLine(line);
     const auto tabs = std::count(line.begin(), line.end(), '\t');
     if (tabs >= 2)
         FUZZ_CHECK(book.name + '\t' + book.id + '\t' + book.subfolder == line);
@@ -33,13 +33,13 @@ void checkSplit(std::string_view line)
         FUZZ_CHECK(book.id.empty() && book.name + '\t' + book.subfolder == line);
     else
         FUZZ_CHECK(book.name.empty() && book.id.empty() && book.subfolder == line);
-    FUZZ_CHECK(opener::bookNameOf(line) == book.name);
+    FUZZ_CHECK(booklist::bookNameOf(line) == book.name);
     FUZZ_CHECK(book.name.find('\t') == std::string::npos && book.id.find('\t') == std::string::npos);
 }
 
 void checkBookName(std::string_view path)
 {
-    const std::string name = opener::bookNameFromPath(path);
+    const std::string name = booklist::bookNameFromPath(path);
     const auto cut = path.find_last_of("\\:");
     std::string_view file = cut == std::string_view::npos ? path : path.substr(cut + 1);
     if (file.starts_with("K "))
@@ -57,13 +57,13 @@ void checkLookup(const std::vector<std::string_view> &lines, bool sorted, std::s
         ++ceilLog2;
     std::vector<std::string_view> names;
     for (size_t i = 1; i < lines.size(); ++i)
-        names.push_back(opener::bookNameOf(lines[i]));
+        names.push_back(booklist::bookNameOf(lines[i]));
     std::vector<std::string_view> asked = names;
     asked.push_back(extraName);
-    const opener::MarkedBookIndex index(lines);
+    const booklist::MarkedBookIndex index(lines);
     for (const std::string_view name : asked) {
         std::vector<int> probes;
-        const int found = opener::findBook(lines, name, &probes);
+        const int found = booklist::findBook(lines, name, &probes);
         FUZZ_CHECK(probes.size() <= static_cast<size_t>(ceilLog2) + 1);
         for (const int probe : probes)
             FUZZ_CHECK(probe >= 0 && probe < bookCount);
@@ -74,15 +74,15 @@ void checkLookup(const std::vector<std::string_view> &lines, bool sorted, std::s
             FUZZ_CHECK(!listed);
         // A stub's marked name leads back to a book it stands for, and a listed book's
         // marked name finds a book.
-        const auto stem = opener::stubStem(name, "K ", 21);
+        const auto stem = booklist::stubStem(name, "K ", 21);
         FUZZ_CHECK(stem.has_value());
-        const int byStem = opener::findMarkedBook(lines, *stem);
+        const int byStem = booklist::findMarkedBook(lines, *stem);
         if (byStem >= 0)
             FUZZ_CHECK(byStem < bookCount
-                       && opener::markedStemLeadsTo(*stem, names[static_cast<size_t>(byStem)],
-                                                    opener::bookIdOf(lines[static_cast<size_t>(byStem) + 1])));
+                       && booklist::markedStemLeadsTo(*stem, names[static_cast<size_t>(byStem)],
+                                                    booklist::bookIdOf(lines[static_cast<size_t>(byStem) + 1])));
         // The index by hash finds the same book as the scan.
-        FUZZ_CHECK(opener::findMarkedBook(lines, *stem, &index) == byStem);
+        FUZZ_CHECK(booklist::findMarkedBook(lines, *stem, &index) == byStem);
         if (*stem != name && listed)
             FUZZ_CHECK(byStem >= 0);
     }
@@ -157,13 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         checkSplit(line);
 
     if (!text.lines.empty()) {
-        checkLookup(text.lines, false, opener::bookNameFromPath(tail));
+        checkLookup(text.lines, false, booklist::bookNameFromPath(tail));
         // The same lines sorted by name, as the collection supplies them.
         std::vector<std::string_view> sorted = text.lines;
         std::stable_sort(sorted.begin() + 1, sorted.end(), [](std::string_view a, std::string_view b) {
-            return opener::compareNames(opener::bookNameOf(a), opener::bookNameOf(b)) < 0;
+            return booklist::compareNames(booklist::bookNameOf(a), booklist::bookNameOf(b)) < 0;
         });
-        checkLookup(sorted, true, opener::bookNameFromPath(tail));
+        checkLookup(sorted, true, booklist::bookNameFromPath(tail));
     }
     checkRun(list, existingDrive, tail);
     return 0;

@@ -21,7 +21,7 @@
 
 namespace {
 
-void checkPicture(const browser::JpegPicture &picture)
+void checkPicture(const browser::qt::JpegPicture &picture)
 {
     FUZZ_CHECK(picture.image.isNull() != picture.failure.empty());
     if (picture.image.isNull())
@@ -42,19 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(prefix->scans >= 1 && prefix->scans <= prefix->scansInFile
                    && prefix->scansInFile <= browser::MaxJpegScans);
 
-    const browser::JpegPicture smallest = browser::decodeJpeg(bytes, QSize(1, 1));
+    const browser::qt::JpegPicture smallest = browser::qt::decodeJpeg(bytes, QSize(1, 1));
     checkPicture(smallest);
-    const browser::JpegPicture scaled = browser::decodeJpeg(bytes, area);
+    const browser::qt::JpegPicture scaled = browser::qt::decodeJpeg(bytes, area);
     checkPicture(scaled);
     if (scaled.image.isNull())
         return 0;
     // The preview stretches whatever came out over its area.
     QImage preview;
-    browser::drawStretched(preview, scaled.image, area);
+    browser::qt::drawStretched(preview, scaled.image, area);
     FUZZ_CHECK(preview.size() == area);
 
     if (static_cast<long long>(scaled.image.width()) * scaled.image.height() <= 1'000'000) {
-        const browser::JpegPicture full = browser::decodeJpeg(bytes);
+        const browser::qt::JpegPicture full = browser::qt::decodeJpeg(bytes);
         checkPicture(full);
         // A damaged scan that the scaled decode did not need fails the full one alone.
         if (full.image.isNull())

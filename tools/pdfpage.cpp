@@ -66,8 +66,8 @@ void fixCreationDate(QByteArray &pdf)
 
 std::string renderBookPdf(const Book &book)
 {
-    const QString title = platform::toQString(book.title);
-    const QString author = platform::toQString(book.author);
+    const QString title = platform::qt::toQString(book.title);
+    const QString author = platform::qt::toQString(book.author);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

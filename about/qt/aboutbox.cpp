@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace about {
+namespace about::qt {
 namespace {
 
 // A link drawn as a label: a click of the left mouse button follows it, and so do
@@ -32,7 +32,7 @@ public:
         : QLabel(text, parent), m_onClick(std::move(onClick))
     {
         setFocusPolicy(Qt::StrongFocus);
-        platform::setAccessibleRole(*this, QAccessible::Link);
+        platform::qt::setAccessibleRole(*this, QAccessible::Link);
         setAccessibleName(text);
     }
 
@@ -112,14 +112,14 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     // The first stop of the Tab key: a screen reader reads the lines when it lands here.
     m_memo->setFocusPolicy(Qt::StrongFocus);
     m_memo->setTabChangesFocus(true);
-    m_memo->setAccessibleName(platform::fromUtf8(kMemoName));
+    m_memo->setAccessibleName(platform::qt::fromUtf8(kMemoName));
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette memoColours = m_memo->palette();
     memoColours.setColor(QPalette::Base, palette().color(QPalette::Window));
     m_memo->setPalette(memoColours);
 
-    m_link = new ClickableLabel(platform::fromUtf8(kWebAddress), this, [this] { m_presenter.linkClicked(); });
+    m_link = new ClickableLabel(platform::qt::fromUtf8(kWebAddress), this, [this] { m_presenter.linkClicked(); });
     m_link->setObjectName(QStringLiteral("Label1"));
     m_link->setGeometry(rectOf(layout::kLink));
     m_link->setAlignment(Qt::AlignCenter);
@@ -132,7 +132,7 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     m_link->setCursor(Qt::PointingHandCursor);
 
     // Sized to the address, centred where the layout puts it.
-    m_mail = new QLabel(platform::fromUtf8(kMailAddress), this);
+    m_mail = new QLabel(platform::qt::fromUtf8(kMailAddress), this);
     m_mail->setObjectName(QStringLiteral("Label2"));
     const QRect mailRect = rectOf(layout::kMail);
     const int mailWidth = std::max(mailRect.width(), m_mail->sizeHint().width());
@@ -148,7 +148,7 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
 
 QString AboutBox::versionLine(double version)
 {
-    return platform::fromUtf8(about::versionLine(version, localeSeparators()));
+    return platform::qt::fromUtf8(about::versionLine(version, localeSeparators()));
 }
 
 void AboutBox::setMemoLines(const std::vector<std::string> &lines)
@@ -163,7 +163,7 @@ void AboutBox::setMemoLines(const std::vector<std::string> &lines)
             cursor.insertBlock(centred);
         else
             cursor.setBlockFormat(centred);
-        cursor.insertText(platform::fromUtf8(lines[i]));
+        cursor.insertText(platform::qt::fromUtf8(lines[i]));
     }
 }
 
@@ -179,4 +179,4 @@ void AboutBox::showModal()
     exec();
 }
 
-} // namespace about
+} // namespace about::qt

@@ -15,7 +15,7 @@
 class QLabel;
 class QTextEdit;
 
-namespace about {
+namespace about::qt {
 
 class AboutBox : public QDialog, private AboutView {
     Q_OBJECT
@@ -43,4 +43,4 @@ private:
     AboutPresenter m_presenter;
 };
 
-} // namespace about
+} // namespace about::qt

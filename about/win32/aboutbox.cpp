@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace about {
+namespace about::win32 {
 namespace {
 
 using namespace platform::win32;
@@ -114,4 +114,4 @@ void showAboutBox(HWND owner, std::string_view titleUtf8, double version)
     box.showAbout(titleUtf8, version);
 }
 
-} // namespace about
+} // namespace about::win32

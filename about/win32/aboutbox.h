@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-namespace about {
+namespace about::win32 {
 
 class AboutBox final : public platform::win32::Window, private AboutView {
 public:
@@ -50,4 +50,4 @@ private:
 // One box over owner, shown until the reader closes it.
 void showAboutBox(HWND owner, std::string_view titleUtf8, double version);
 
-} // namespace about
+} // namespace about::win32

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace opener;
+using namespace booklist;
 
 TEST(BookList, SplitLineByItsFirstTwoTabs)
 {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using opener::bookNameFromPath;
+using booklist::bookNameFromPath;
 
 namespace {
 std::string w(std::string_view utf8) { return platform::utf8ToWin1255(utf8); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-using opener::findBook;
+using booklist::findBook;
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using namespace opener;
+using namespace booklist;
 
 namespace {
 

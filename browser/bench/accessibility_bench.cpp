@@ -51,7 +51,7 @@ struct Figures {
 
 // The list's rows refilled and asked for by a screen reader: how many rows, which one is
 // current and what it says.
-Figures measure(QAbstractItemView &list, browser::BookListModel &model, std::vector<std::int32_t> &rows, int books)
+Figures measure(QAbstractItemView &list, browser::qt::BookListModel &model, std::vector<std::int32_t> &rows, int books)
 {
     Figures figures;
     list.setModel(&model);
@@ -92,9 +92,9 @@ int main(int argc, char *argv[])
     browser::DataFile data(path);
 
     std::vector<std::int32_t> tableRows, listRows;
-    browser::BookListModel tableModel(data.catalogue(), tableRows);
-    browser::BookListModel listModel(data.catalogue(), listRows);
-    browser::BookListView table;
+    browser::qt::BookListModel tableModel(data.catalogue(), tableRows);
+    browser::qt::BookListModel listModel(data.catalogue(), listRows);
+    browser::qt::BookListView table;
     QListView list; // the list view the book list was before
     list.setUniformItemSizes(true);
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
     const double load = medianMicroseconds(31, [&] {
         browser::DataFile data(path);
         std::vector<std::int32_t> rows;
-        browser::BookListModel model(data.catalogue(), rows);
+        browser::qt::BookListModel model(data.catalogue(), rows);
         QListView list;
         list.setUniformItemSizes(true);
         list.setModel(&model);

@@ -83,7 +83,7 @@ QImage coverPicture(QSize size)
     return picture;
 }
 
-class SilentMessenger final : public platform::Messenger {
+class SilentMessenger final : public platform::qt::Messenger {
 public:
     void show(const QString &, const QString &, platform::MessageIcon) override {}
 };
@@ -180,12 +180,12 @@ int main(int argc, char *argv[])
     // The whole search in the window: search, list refill, first row current, its preview.
     {
         SilentMessenger messenger;
-        browser::BrowserWindow window(data, browser::BrowserServices{messenger, {}});
+        browser::qt::BrowserWindow window(data, browser::qt::BrowserServices{messenger, {}});
         window.show();
         auto *searchBox = window.findChild<QLineEdit *>(QStringLiteral("Edit2"));
-        searchBox->setText(platform::toQString(" "));
+        searchBox->setText(platform::qt::toQString(" "));
         const double all = medianMicroseconds(31, [&] { window.search(); });
-        searchBox->setText(platform::toQString(middleWords.empty() ? std::string("a") : middleWords[0]));
+        searchBox->setText(platform::qt::toQString(middleWords.empty() ? std::string("a") : middleWords[0]));
         const double one = medianMicroseconds(31, [&] { window.search(); });
         std::printf("search in the window (search, refill, first row current, preview):\n");
         std::printf("  every entry found (\" \"):                  %8.0f us\n", all);
@@ -197,11 +197,11 @@ int main(int argc, char *argv[])
     {
         const auto everything = browser::findEntries(catalogue, " ", browser::SearchField::Titles);
         std::vector<std::int32_t> rows;
-        browser::BookListModel model(catalogue, rows);
+        browser::qt::BookListModel model(catalogue, rows);
         QListView list;
         list.setUniformItemSizes(true);
         list.setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list.setItemDelegate(new browser::BookRowDelegate(&list));
+        list.setItemDelegate(new browser::qt::BookRowDelegate(&list));
         list.setLayoutDirection(Qt::RightToLeft);
         list.resize(737, 393);
         list.setModel(&model);
@@ -268,20 +268,20 @@ int main(int argc, char *argv[])
                                       platform::toWindowsPath(books) + "\\\r\n1\tone\ts\ta\r\n");
         browser::DataFile previewData((work / "data.txt.preview").string());
         SilentMessenger messenger;
-        browser::BrowserWindow window(previewData, browser::BrowserServices{messenger, {}});
+        browser::qt::BrowserWindow window(previewData, browser::qt::BrowserServices{messenger, {}});
         window.show();
         const std::string thumbnail = (work / "books" / "s" / "thumbs" / "1.jpg").string();
         std::printf("\npreview in a %d x %d area:\n", area.width(), area.height());
         for (const Picture &picture : pictures) {
             platform::writeFileAtomically(thumbnail, testsupport::encodeJpeg(coverPicture(picture.size), picture.kind, 90));
             const int runs = picture.size.width() > 1000 ? 11 : 101;
-            const double fullDecode = medianMicroseconds(runs, [&] { browser::readJpegFile(thumbnail); });
+            const double fullDecode = medianMicroseconds(runs, [&] { browser::qt::readJpegFile(thumbnail); });
             const double fullAndStretch = medianMicroseconds(runs, [&] {
                 QImage preview;
-                browser::drawStretched(preview, browser::readJpegFile(thumbnail).image, area);
+                browser::qt::drawStretched(preview, browser::qt::readJpegFile(thumbnail).image, area);
             });
             const double showPreview = medianMicroseconds(runs, [&] { window.presenter().showPreview(); });
-            const auto scaled = browser::readJpegFile(thumbnail, area).image.size();
+            const auto scaled = browser::qt::readJpegFile(thumbnail, area).image.size();
             // The scale the preview chose, in eighths.
             const int eighths = scaled.width() * 8 / picture.size.width();
             const double everyScan = medianMicroseconds(runs, [&] {

@@ -9,7 +9,7 @@
 #include <QPainter>
 
 
-namespace browser {
+namespace browser::qt {
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr size_t kMaxShownCharacters = 4096;
 
 QString shownText(std::string_view field)
 {
-    return platform::toQString(field.substr(0, kMaxShownCharacters));
+    return platform::qt::toQString(field.substr(0, kMaxShownCharacters));
 }
 
 } // namespace
@@ -47,7 +47,7 @@ QVariant BookListModel::data(const QModelIndex &index, int role) const
     case AuthorRole:
         return shownText(m_catalogue.author(entry));
     case Qt::AccessibleTextRole:
-        return platform::fromUtf8(spokenRow(m_catalogue.title(entry), m_catalogue.author(entry)));
+        return platform::qt::fromUtf8(spokenRow(m_catalogue.title(entry), m_catalogue.author(entry)));
     case EntryRole:
         return entry;
     default:
@@ -152,4 +152,4 @@ QSize BookRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
     return {option.rect.width(), QFontMetrics(option.font).height() + 1};
 }
 
-} // namespace browser
+} // namespace browser::qt

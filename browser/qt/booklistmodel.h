@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace browser {
+namespace browser::qt {
 
 class BookListModel final : public QAbstractListModel {
     Q_OBJECT
@@ -46,7 +46,7 @@ private:
 // its current row and row count directly, where a list view makes an object for every
 // row first. Rows take the height of the list's font; whole rows are selected, many at
 // a time; Tab leaves the list; Home and End go to the first and the last row.
-class BookListView final : public platform::FocusedCurrentRow<QTableView> {
+class BookListView final : public platform::qt::FocusedCurrentRow<QTableView> {
 public:
     explicit BookListView(QWidget *parent = nullptr);
 
@@ -76,4 +76,4 @@ private:
     int m_tabUnits = kDesignTabUnits;
 };
 
-} // namespace browser
+} // namespace browser::qt

@@ -27,7 +27,7 @@
 #include <QScreen>
 #include <QShortcut>
 
-namespace browser {
+namespace browser::qt {
 namespace {
 
 QString text(const char *utf8)
@@ -69,8 +69,8 @@ bool isMouseEvent(QEvent::Type type)
 PreviewBox::PreviewBox(const QImage &picture, QWidget *parent) : QWidget(parent), m_picture(picture)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    platform::setAccessibleRole(*this, QAccessible::Graphic);
-    setAccessibleName(platform::fromUtf8(kPreviewName));
+    platform::qt::setAccessibleRole(*this, QAccessible::Graphic);
+    setAccessibleName(platform::qt::fromUtf8(kPreviewName));
 }
 
 void PreviewBox::paintEvent(QPaintEvent *)
@@ -92,7 +92,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserServices services, QWidg
                                     : std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this)))
 {
     setObjectName(QStringLiteral("pdf"));
-    setWindowTitle(platform::fromUtf8(kWindowCaption));
+    setWindowTitle(platform::qt::fromUtf8(kWindowCaption));
     setLayoutDirection(Qt::RightToLeft);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
@@ -131,9 +131,9 @@ void BrowserWindow::buildControls()
     setCentralWidget(m_clientArea);
 
     m_titleHeading =
-        fitToCaption(place(new QLabel(platform::fromUtf8(kTitleHeading), m_clientArea), "Label1", places::titleHeading));
+        fitToCaption(place(new QLabel(platform::qt::fromUtf8(kTitleHeading), m_clientArea), "Label1", places::titleHeading));
     m_authorHeading = fitToCaption(
-        place(new QLabel(platform::fromUtf8(kAuthorHeading), m_clientArea), "Label2", places::authorHeading));
+        place(new QLabel(platform::qt::fromUtf8(kAuthorHeading), m_clientArea), "Label2", places::authorHeading));
 
     m_openButton = place(new QPushButton(text("פתח"), m_clientArea), "Button1", places::openButton);
     m_openButton->hide();
@@ -142,10 +142,10 @@ void BrowserWindow::buildControls()
     m_bookList = place(new BookListView(m_clientArea), "ListBox1", places::bookList);
     m_bookList->setLayoutDirection(Qt::RightToLeft);
     m_bookList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_bookList->setAccessibleName(platform::fromUtf8(kBookListName));
+    m_bookList->setAccessibleName(platform::qt::fromUtf8(kBookListName));
     // The headings name the list's column.
-    m_bookList->setAccessibleDescription(platform::fromUtf8(kTitleHeading) + QStringLiteral(", ")
-                                         + platform::fromUtf8(kAuthorHeading));
+    m_bookList->setAccessibleDescription(platform::qt::fromUtf8(kTitleHeading) + QStringLiteral(", ")
+                                         + platform::qt::fromUtf8(kAuthorHeading));
     m_titleHeading->setBuddy(m_bookList);
     m_authorHeading->setBuddy(m_bookList);
     m_rowDelegate = new BookRowDelegate(m_bookList);
@@ -155,7 +155,7 @@ void BrowserWindow::buildControls()
 
     m_searchBox = place(new QLineEdit(m_clientArea), "Edit2", places::searchBox);
     m_searchBox->setLayoutDirection(Qt::RightToLeft);
-    m_searchBox->setAccessibleName(platform::fromUtf8(kSearchBoxName));
+    m_searchBox->setAccessibleName(platform::qt::fromUtf8(kSearchBoxName));
     m_searchBox->installEventFilter(this);
 
     m_searchButton = place(new QPushButton(text("חפש"), m_clientArea), "Button2", places::searchButton);
@@ -167,7 +167,7 @@ void BrowserWindow::buildControls()
                                  places::searchAuthorsRadio);
     m_searchTitlesRadio->setChecked(true);
     for (QRadioButton *radio : {m_searchTitlesRadio, m_searchAuthorsRadio})
-        radio->setAccessibleDescription(platform::fromUtf8(kSearchFieldGroupName));
+        radio->setAccessibleDescription(platform::qt::fromUtf8(kSearchFieldGroupName));
     auto *searchField = new QButtonGroup(this);
     searchField->addButton(m_searchTitlesRadio);
     searchField->addButton(m_searchAuthorsRadio);
@@ -192,11 +192,11 @@ void BrowserWindow::buildControls()
     m_cancelSaveButton->hide();
     connect(m_cancelSaveButton, &QPushButton::clicked, this, [this] { m_presenter->cancelSavePressed(); });
     m_saveProgress = place(new QProgressBar(m_clientArea), "SaveProgress", places::saveProgress);
-    m_saveProgress->setAccessibleName(platform::fromUtf8(kSaveProgressName));
+    m_saveProgress->setAccessibleName(platform::qt::fromUtf8(kSaveProgressName));
     m_saveProgress->hide();
 
     for (QPushButton *button : {m_searchButton, m_allBooksButton, m_saveButton, m_cancelSaveButton})
-        platform::pressOnEnter(*button);
+        platform::qt::pressOnEnter(*button);
 
     m_previewPanel = place(new QFrame(m_clientArea), "Panel1", places::previewPanel);
     m_previewPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -205,15 +205,15 @@ void BrowserWindow::buildControls()
     connect(m_previewBox, &PreviewBox::doubleClicked, this, [this] { m_presenter->openPressed(); });
 
     m_booksFolderLabel = fitToCaption(
-        place(new QLabel(platform::fromUtf8(kBooksFolderLabel), m_previewPanel), "Label3", places::booksFolderLabel));
+        place(new QLabel(platform::qt::fromUtf8(kBooksFolderLabel), m_previewPanel), "Label3", places::booksFolderLabel));
 
-    m_booksFolderEdit = place(new QLineEdit(platform::toQString(std::string(kDesignBooksFolder)), m_previewPanel),
+    m_booksFolderEdit = place(new QLineEdit(platform::qt::toQString(std::string(kDesignBooksFolder)), m_previewPanel),
                               "Edit1", places::booksFolderEdit);
     m_booksFolderEdit->setLayoutDirection(Qt::LeftToRight);
     m_booksFolderEdit->setFrame(false);
     m_booksFolderEdit->setFocusPolicy(Qt::ClickFocus); // skipped by Tab, still editable
     m_booksFolderLabel->setBuddy(m_booksFolderEdit);
-    m_booksFolderEdit->setAccessibleName(platform::spokenText(kBooksFolderLabel));
+    m_booksFolderEdit->setAccessibleName(platform::qt::spokenText(kBooksFolderLabel));
     QPalette panelColours = m_booksFolderEdit->palette();
     panelColours.setColor(QPalette::Base, m_previewPanel->palette().color(QPalette::Window));
     m_booksFolderEdit->setPalette(panelColours);
@@ -254,7 +254,7 @@ SearchField BrowserWindow::searchField() const
 SearchText BrowserWindow::searchText() const
 {
     const QString typed = m_searchBox->text();
-    return {platform::toWin1255(typed), platform::toWin1255WithoutMarks(typed)};
+    return {platform::qt::toWin1255(typed), platform::qt::toWin1255WithoutMarks(typed)};
 }
 
 void BrowserWindow::search()
@@ -284,7 +284,7 @@ bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
             if (pressed)
                 m_presenter->searchBoxKeyDown(keyOf(key), searchText(), searchField());
             else
-                m_presenter->searchBoxKeyUp(keyOf(key), platform::toWin1255(m_searchBox->text()));
+                m_presenter->searchBoxKeyUp(keyOf(key), platform::qt::toWin1255(m_searchBox->text()));
         }
     } else if (watched == m_bookList->viewport() && isMouseEvent(type)) {
         const auto &mouse = static_cast<const QMouseEvent &>(*event);
@@ -364,12 +364,12 @@ void BrowserWindow::layOut()
 
 std::string BrowserWindow::booksFolderText() const
 {
-    return platform::toWin1255(m_booksFolderEdit->text());
+    return platform::qt::toWin1255(m_booksFolderEdit->text());
 }
 
 void BrowserWindow::setBooksFolderText(const std::string &win1255)
 {
-    m_booksFolderEdit->setText(platform::toQString(win1255));
+    m_booksFolderEdit->setText(platform::qt::toQString(win1255));
 }
 
 void BrowserWindow::setFlexibleSearchChecked(bool on)
@@ -431,12 +431,12 @@ void BrowserWindow::showNoPictureNotice()
 
 void BrowserWindow::describePreview(const std::string &text)
 {
-    m_previewBox->setAccessibleDescription(platform::spokenText(text));
+    m_previewBox->setAccessibleDescription(platform::qt::spokenText(text));
 }
 
 void BrowserWindow::showMessage(const std::string &caption, const std::string &text, MessageIcon icon)
 {
-    m_services.messenger.show(platform::fromUtf8(caption), platform::fromUtf8(text), icon);
+    m_services.messenger.show(platform::qt::fromUtf8(caption), platform::qt::fromUtf8(text), icon);
 }
 
 void BrowserWindow::showAbout(const std::string &title, double version)
@@ -464,7 +464,7 @@ void BrowserWindow::showSaveProgress(int done, int total)
 {
     m_saveProgress->setRange(0, total);
     m_saveProgress->setValue(done);
-    m_saveProgress->setAccessibleDescription(platform::fromUtf8(saveProgressText(done, total)));
+    m_saveProgress->setAccessibleDescription(platform::qt::fromUtf8(saveProgressText(done, total)));
 }
 
 void BrowserWindow::saveEnded()
@@ -484,4 +484,4 @@ void BrowserWindow::postToWindowThread(std::function<void()> call)
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
-} // namespace browser
+} // namespace browser::qt

@@ -27,11 +27,13 @@ class QPushButton;
 class QRadioButton;
 
 namespace platform {
-class Messenger;
 class Settings;
 }
+namespace platform::qt {
+class Messenger;
+}
 
-namespace browser {
+namespace browser::qt {
 
 // The preview area: paints the off-screen preview picture and nothing else.
 class PreviewBox final : public QWidget {
@@ -52,7 +54,7 @@ private:
 
 // What the window needs from outside; tests pass their own.
 struct BrowserServices {
-    platform::Messenger &messenger;
+    platform::qt::Messenger &messenger;
     // Shows the about box with a title and a version.
     std::function<void(const std::string &title, double version)> showAbout;
     // The files, folders, drives and shell the presenter works on; null: this machine's,
@@ -161,4 +163,4 @@ private:
     BookRowDelegate *m_rowDelegate = nullptr;
 };
 
-} // namespace browser
+} // namespace browser::qt

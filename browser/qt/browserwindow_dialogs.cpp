@@ -10,7 +10,7 @@
 #include <QFontDialog>
 #include <QListView>
 
-namespace browser {
+namespace browser::qt {
 namespace {
 
 // The font as the dialog can show it: an installed family (Arial may be stood in for)
@@ -46,8 +46,8 @@ std::optional<std::string> BrowserWindow::askSaveFile(const std::optional<std::s
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setDirectory(nativeFolder ? platform::fromUtf8(*nativeFolder) : QDir::homePath());
-    dialog.selectFile(platform::fromUtf8(fileName));
+    dialog.setDirectory(nativeFolder ? platform::qt::fromUtf8(*nativeFolder) : QDir::homePath());
+    dialog.selectFile(platform::qt::fromUtf8(fileName));
     dialog.setNameFilter(QStringLiteral("*.pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -82,4 +82,4 @@ void BrowserWindow::chooseListColour()
     }
 }
 
-} // namespace browser
+} // namespace browser::qt

@@ -11,17 +11,17 @@
 
 int main(int argc, char *argv[])
 {
-    platform::Application application(argc, argv);
-    application.setTitle(platform::fromUtf8(browser::kApplicationTitle));
-    platform::DesktopMessenger messenger;
+    platform::qt::Application application(argc, argv);
+    application.setTitle(platform::qt::fromUtf8(browser::kApplicationTitle));
+    platform::qt::DesktopMessenger messenger;
     try {
         // data.txt lies beside the program.
         const auto dataPath = std::filesystem::path(platform::ownExecutablePath()).parent_path() / "data.txt";
         browser::DataFile dataFile(dataPath.string());
-        browser::BrowserServices services{messenger, {}};
-        browser::BrowserWindow window(dataFile, services);
+        browser::qt::BrowserServices services{messenger, {}};
+        browser::qt::BrowserWindow window(dataFile, services);
         // The about box, created after the main window and hidden until asked for.
-        about::AboutBox aboutBox(&window);
+        about::qt::AboutBox aboutBox(&window);
         window.setAboutBox(
             [&aboutBox](const std::string &title, double version) { aboutBox.showAbout(title, version); });
         window.show();

@@ -7,7 +7,7 @@
 
 #include <QPainter>
 
-namespace browser {
+namespace browser::qt {
 
 QFont noticeFont(const QFont &windowFont)
 {
@@ -40,7 +40,7 @@ void drawStretched(QImage &preview, const QImage &picture, QSize area)
 
 void drawNotice(QImage &preview, QSize area, const QFont &font)
 {
-    const QString notice = platform::fromUtf8(kNoPictureNotice);
+    const QString notice = platform::qt::fromUtf8(kNoPictureNotice);
     prepare(preview, area);
     if (preview.isNull())
         return;
@@ -69,4 +69,4 @@ bool drawThumbnail(QImage &preview, const std::string &nativePath, QSize area)
     return true;
 }
 
-} // namespace browser
+} // namespace browser::qt

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace browser {
+namespace browser::qt {
 
 // The notice's font: the window's font at 18 points (the notice is drawn in red).
 QFont noticeFont(const QFont &windowFont);
@@ -24,4 +24,4 @@ void drawNotice(QImage &preview, QSize area, const QFont &font);
 // then draws the notice, as its presenter says).
 bool drawThumbnail(QImage &preview, const std::string &nativePath, QSize area);
 
-} // namespace browser
+} // namespace browser::qt

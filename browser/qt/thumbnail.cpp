@@ -14,7 +14,7 @@
 // After jpeglib.h: which messages exist depends on its configuration.
 #include <jerror.h>
 
-namespace browser {
+namespace browser::qt {
 namespace {
 
 // libjpeg reports a fatal error by calling error_exit, which by default ends the program.
@@ -252,4 +252,4 @@ JpegPicture readJpegFile(const std::string &nativePath, QSize atLeast)
     }
 }
 
-} // namespace browser
+} // namespace browser::qt

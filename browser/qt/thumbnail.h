@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace browser {
+namespace browser::qt {
 
 struct JpegPicture {
     QImage image;        // null when the picture could not be read
@@ -31,4 +31,4 @@ JpegPicture decodeJpeg(std::string_view bytes, QSize atLeast = {});
 // Reads the file (a native path) and decodes it as above.
 JpegPicture readJpegFile(const std::string &nativePath, QSize atLeast = {});
 
-} // namespace browser
+} // namespace browser::qt

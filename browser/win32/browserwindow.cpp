@@ -58,7 +58,7 @@ WindowServices systemServices()
         return platform::win32::askSaveFile(owner, nativeFolder, fileName, L"*.pdf");
     };
     services.showAbout = [](HWND owner, const std::string &title, double version) {
-        about::showAboutBox(owner, title, version);
+        about::win32::showAboutBox(owner, title, version);
     };
     services.chooseFont = [](HWND owner, UINT dpi, const FontChoice &current) {
         return platform::win32::chooseFont(owner, dpi, current);

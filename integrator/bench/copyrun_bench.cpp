@@ -49,7 +49,7 @@ public:
     Clock::time_point stubsStart;
 };
 
-class StderrMessenger final : public platform::Messenger {
+class StderrMessenger final : public platform::qt::Messenger {
 public:
     void show(const QString &, const QString &text, platform::MessageIcon) override
     {
@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
     }
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application application(argc, argv);
+    platform::qt::Application application(argc, argv);
 
     // The kit: a generated book list, an opener, and the stub.
     const fs::path kit = folder / "kit";
@@ -159,10 +159,10 @@ int main(int argc, char *argv[])
                                                    platform::toWindowsPath(engineHost.string()), true, true, "G:\\"};
 
         StderrMessenger messenger;
-        integrator::InstallWindowServices services;
+        integrator::qt::InstallWindowServices services;
         services.ownExecutable = ownExecutable;
         services.messenger = &messenger;
-        integrator::InstallWindow window(std::move(services));
+        integrator::qt::InstallWindow window(std::move(services));
         window.presenter().openFolder(windowHost.string());
         window.show();
         QCoreApplication::processEvents();

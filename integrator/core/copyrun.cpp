@@ -63,7 +63,7 @@ StubNames::StubNames(const std::vector<std::string_view> &listLines, std::string
                      std::string_view targetFolder, StoredNameOf storedNameOf)
     : m_lines(listLines)
     , m_prefix(stubPrefix)
-    , m_folderUnits(opener::hostFolderUnits(targetFolder))
+    , m_folderUnits(booklist::hostFolderUnits(targetFolder))
     , m_storedNameOf(std::move(storedNameOf))
     , m_index(listLines)
 {
@@ -78,8 +78,8 @@ std::string_view StubNames::refusal(const std::string &fileName, std::string_vie
     // The opener must not read it back as another book (a name of the list, a hash
     // alike). (A plain name that it does not find at all stands in a list out of order,
     // where it never opened: it keeps the name it always had.)
-    const int book = opener::resolveBook(m_lines, opener::bookNameFromPath(fileName), &m_index);
-    if (book >= 0 && opener::bookNameOf(m_lines[static_cast<std::size_t>(book) + 1]) != bookName)
+    const int book = booklist::resolveBook(m_lines, booklist::bookNameFromPath(fileName), &m_index);
+    if (book >= 0 && booklist::bookNameOf(m_lines[static_cast<std::size_t>(book) + 1]) != bookName)
         return kStubNameTaken;
     // A short name of another file (the opener's, the list's, another stub's) would write
     // over that file.
@@ -92,18 +92,18 @@ std::string_view StubNames::refusal(const std::string &fileName, std::string_vie
 std::optional<std::string> StubNames::place(std::size_t bookIndex, std::string &reason)
 {
     const std::string_view line = m_lines.at(bookIndex + 1);
-    const std::string_view bookName = opener::bookNameOf(line);
+    const std::string_view bookName = booklist::bookNameOf(line);
     // The stem of the name rule, then the marked stem, then the marked stem with the id.
     const std::optional<std::string> stems[] = {
-        opener::stubStem(bookName, m_prefix, m_folderUnits),
-        opener::markedStubStem(bookName, m_folderUnits),
-        opener::markedStubStem(bookName, m_folderUnits, opener::bookIdOf(line)),
+        booklist::stubStem(bookName, m_prefix, m_folderUnits),
+        booklist::markedStubStem(bookName, m_folderUnits),
+        booklist::markedStubStem(bookName, m_folderUnits, booklist::bookIdOf(line)),
     };
     reason = kStubPathTooLong;
     for (const auto &stem : stems) {
         if (!stem)
             continue;
-        std::string fileName = m_prefix + *stem + std::string(opener::kStubExtension);
+        std::string fileName = m_prefix + *stem + std::string(booklist::kStubExtension);
         if (const std::string_view refused = refusal(fileName, bookName); !refused.empty()) {
             reason = refused;
             continue;
@@ -117,7 +117,7 @@ std::optional<std::string> StubNames::place(std::size_t bookIndex, std::string &
 bool CopyRun::run(const CopyRunSettings &settings)
 {
     const std::string toolFolder(platform::extractFilePath(settings.ownExecutable));
-    const std::string bookList = toolFolder + std::string(opener::bookListFileName);
+    const std::string bookList = toolFolder + std::string(booklist::bookListFileName);
     loadBookNames(bookList);
 
     const std::string targetFolder = targetFolderOf(settings.chosenFolder, settings.intoSubFolder);
@@ -132,7 +132,7 @@ bool CopyRun::run(const CopyRunSettings &settings)
 
     if (m_observer.cancelRequested())
         return false;
-    writeBookList(bookList, targetFolder + std::string(opener::bookListFileName), settings.collectionDrive);
+    writeBookList(bookList, targetFolder + std::string(booklist::bookListFileName), settings.collectionDrive);
 
     m_observer.stubsStarting(m_bookNames.size());
     return copyBookStubs(toolFolder + std::string(kStubSourceName), targetFolder,
@@ -147,7 +147,7 @@ void CopyRun::loadBookNames(const std::string &bookListPath)
     m_bookNames.clear();
     m_bookNames.reserve(list.lines.size() - 1);
     for (size_t i = 1; i < list.lines.size(); ++i)
-        m_bookNames.emplace_back(opener::bookNameOf(list.lines[i]));
+        m_bookNames.emplace_back(booklist::bookNameOf(list.lines[i]));
     m_bookList = std::move(list);
 }
 

@@ -38,7 +38,7 @@
 
 namespace integrator {
 
-inline constexpr std::string_view kOpenerName = opener::kOpenerFileName; // "K הפעלה.exe"
+inline constexpr std::string_view kOpenerName = booklist::kOpenerFileName; // "K הפעלה.exe"
 inline constexpr std::string_view kStubSourceName = "tessum.exe";
 inline constexpr std::string_view kSubFolderName = "kelidor\\";
 inline constexpr std::string_view kStubPrefix = "K ";
@@ -63,7 +63,7 @@ std::string booksFolderLine(std::string_view driveText);
 // rule in booklist/stubname.h; a name another book of the run already has (Windows does
 // not tell letter cases apart) gets the marked form instead. The same book name twice
 // gets the same file. Every name is checked the way the opener reads it
-// (opener::resolveBook): a name that would open another book gets the marked form, and
+// (booklist::resolveBook): a name that would open another book gets the marked form, and
 // then the marked form with the book's id; a name that reaches a file of
 // another name in the target folder (an 8.3 short name) is passed over the same way. A
 // book left with no such name has no place.
@@ -90,7 +90,7 @@ private:
     std::string m_prefix;
     std::size_t m_folderUnits;
     StoredNameOf m_storedNameOf;
-    opener::MarkedBookIndex m_index;
+    booklist::MarkedBookIndex m_index;
     std::unordered_map<std::string, std::string> m_taken; // file name in lower case -> its book
 };
 

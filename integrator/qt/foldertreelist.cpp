@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-namespace integrator {
+namespace integrator::qt {
 namespace {
 
 // Draws a row indented by its depth, from the right in a right-to-left list.
@@ -74,14 +74,14 @@ QVariant FolderTreeModel::data(const QModelIndex &index, int role) const
     const FolderRow &row = m_rows[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return isolatedName(platform::fromUtf8(row.name));
+        return isolatedName(platform::qt::fromUtf8(row.name));
     case NameRole:
-        return platform::fromUtf8(row.name);
+        return platform::qt::fromUtf8(row.name);
     case Qt::AccessibleTextRole:
-        return platform::fromUtf8(spokenFolderName(row));
+        return platform::qt::fromUtf8(spokenFolderName(row));
     case Qt::ToolTipRole:
     case PathRole:
-        return platform::fromUtf8(row.path);
+        return platform::qt::fromUtf8(row.path);
     case Qt::DecorationRole: {
         const QStyle::StandardPixmap pixmap = row.depth == 0 ? QStyle::SP_DriveHDIcon
             : row.open                                     ? QStyle::SP_DirOpenIcon
@@ -130,4 +130,4 @@ void FolderTreeList::keyPressEvent(QKeyEvent *event)
     FocusedCurrentRow<QListView>::keyPressEvent(event);
 }
 
-} // namespace integrator
+} // namespace integrator::qt

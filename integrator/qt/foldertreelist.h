@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace integrator {
+namespace integrator::qt {
 
 class FolderTreeModel final : public QAbstractListModel {
     Q_OBJECT
@@ -30,7 +30,7 @@ private:
     std::vector<FolderRow> m_rows;
 };
 
-class FolderTreeList final : public platform::FocusedCurrentRow<QListView> {
+class FolderTreeList final : public platform::qt::FocusedCurrentRow<QListView> {
     Q_OBJECT
 public:
     explicit FolderTreeList(QWidget *parent = nullptr);
@@ -47,4 +47,4 @@ private:
     FolderTreeModel m_model;
 };
 
-} // namespace integrator
+} // namespace integrator::qt

@@ -22,7 +22,7 @@
 
 #include <algorithm>
 
-namespace integrator {
+namespace integrator::qt {
 namespace {
 
 QRect rectOf(layout::Box box)
@@ -60,7 +60,7 @@ QPushButton *button(const QString &name, const QString &text, layout::Box box, Q
     auto *pushButton = new QPushButton(text, parent);
     pushButton->setObjectName(name);
     pushButton->setGeometry(rectOf(box));
-    platform::pressOnEnter(*pushButton);
+    platform::qt::pressOnEnter(*pushButton);
     return pushButton;
 }
 
@@ -79,12 +79,12 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     : QWidget(parent), m_services(std::move(services))
 {
     if (!m_services.messenger) {
-        m_ownMessenger = std::make_unique<platform::DesktopMessenger>(this);
+        m_ownMessenger = std::make_unique<platform::qt::DesktopMessenger>(this);
         m_services.messenger = m_ownMessenger.get();
     }
 
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(platform::fromUtf8(kWindowCaption));
+    setWindowTitle(platform::qt::fromUtf8(kWindowCaption));
     setLayoutDirection(Qt::RightToLeft);
     setFont(arial(layout::kFontPixels));
     QPalette colours = palette();
@@ -100,33 +100,33 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     m_folderList->setGeometry(rectOf(layout::kFolderList));
 
     QLabel *folderHeading =
-        autoSizedLabel(QStringLiteral("Label1"), platform::fromUtf8(kFolderListLabel), layout::kFolderHeading, this);
+        autoSizedLabel(QStringLiteral("Label1"), platform::qt::fromUtf8(kFolderListLabel), layout::kFolderHeading, this);
     folderHeading->setBuddy(m_folderList);
-    m_folderList->setAccessibleName(platform::spokenText(kFolderListLabel));
+    m_folderList->setAccessibleName(platform::qt::spokenText(kFolderListLabel));
     m_subFolderBox =
-        checkBox(QStringLiteral("CheckBox2"), platform::fromUtf8(kSubFolderBoxCaption), layout::kSubFolderBox, this);
-    m_subFolderBox->setAccessibleName(platform::spokenText(kSubFolderBoxName));
-    fixedLabel(QStringLiteral("Label2"), platform::fromUtf8(kSubFolderSecondLine), layout::kSubFolderSecondLine, this);
+        checkBox(QStringLiteral("CheckBox2"), platform::qt::fromUtf8(kSubFolderBoxCaption), layout::kSubFolderBox, this);
+    m_subFolderBox->setAccessibleName(platform::qt::spokenText(kSubFolderBoxName));
+    fixedLabel(QStringLiteral("Label2"), platform::qt::fromUtf8(kSubFolderSecondLine), layout::kSubFolderSecondLine, this);
     m_aboutButton = button(QStringLiteral("Button2"), QStringLiteral("אודות"), layout::kAboutButton, this);
 
-    m_bookLabel = fixedLabel(QStringLiteral("Label3"), platform::fromUtf8(kWaitingText), layout::kBookLabel, this);
+    m_bookLabel = fixedLabel(QStringLiteral("Label3"), platform::qt::fromUtf8(kWaitingText), layout::kBookLabel, this);
     m_bookLabel->setWordWrap(true);
     m_bookLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_bookLabel->hide();
 
     m_nowCopyingLabel =
-        autoSizedLabel(QStringLiteral("Label4"), platform::fromUtf8(kNowCopyingLabel), layout::kNowCopying, this);
+        autoSizedLabel(QStringLiteral("Label4"), platform::qt::fromUtf8(kNowCopyingLabel), layout::kNowCopying, this);
     m_nowCopyingLabel->hide();
 
-    m_driveEdit = new QLineEdit(platform::fromUtf8(kDefaultCollectionDrive), this);
+    m_driveEdit = new QLineEdit(platform::qt::fromUtf8(kDefaultCollectionDrive), this);
     m_driveEdit->setObjectName(QStringLiteral("Edit1"));
     m_driveEdit->setGeometry(rectOf(layout::kDriveEdit));
     m_driveEdit->setLayoutDirection(Qt::LeftToRight);
 
     fixedLabel(QStringLiteral("Label5"), QString(), layout::kEmptyLabel, this);
-    autoSizedLabel(QStringLiteral("Label6"), platform::fromUtf8(kDriveLabel), layout::kDriveHeading, this)
+    autoSizedLabel(QStringLiteral("Label6"), platform::qt::fromUtf8(kDriveLabel), layout::kDriveHeading, this)
         ->setBuddy(m_driveEdit);
-    m_driveEdit->setAccessibleName(platform::spokenText(kDriveLabel));
+    m_driveEdit->setAccessibleName(platform::qt::spokenText(kDriveLabel));
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("RunProgress"));
@@ -135,7 +135,7 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     // The count is drawn by a label over the bar: the bar's own text does not show in a
     // right-to-left window.
     m_progress->setTextVisible(false);
-    m_progress->setAccessibleName(platform::spokenText(kRunProgressName));
+    m_progress->setAccessibleName(platform::qt::spokenText(kRunProgressName));
     m_progressText = new QLabel(m_progress);
     m_progressText->setObjectName(QStringLiteral("RunProgressText"));
     m_progressText->setGeometry(m_progress->rect());
@@ -216,8 +216,8 @@ void InstallWindow::showProgressControls()
 
 void InstallWindow::setBookLabel(const std::string &text)
 {
-    m_bookLabel->setText(platform::fromUtf8(text));
-    m_bookLabel->setAccessibleName(platform::spokenText(text));
+    m_bookLabel->setText(platform::qt::fromUtf8(text));
+    m_bookLabel->setAccessibleName(platform::qt::spokenText(text));
 }
 
 void InstallWindow::showProgress(std::size_t written, std::size_t count)
@@ -225,7 +225,7 @@ void InstallWindow::showProgress(std::size_t written, std::size_t count)
     const QLocale locale;
     m_progress->setRange(0, static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(count, 1), INT32_MAX)));
     m_progress->setValue(static_cast<int>(std::min<std::size_t>(written, INT32_MAX)));
-    const QString text = platform::fromUtf8(progressText(written, count, locale.groupSeparator().toStdString()));
+    const QString text = platform::qt::fromUtf8(progressText(written, count, locale.groupSeparator().toStdString()));
     m_progress->setFormat(text);
     m_progressText->setText(text);
     m_progress->setAccessibleDescription(text);
@@ -243,15 +243,15 @@ void InstallWindow::setRunning(bool running)
 
 void InstallWindow::showMessage(const std::string &caption, const std::string &text)
 {
-    m_services.messenger->show(platform::fromUtf8(caption), platform::fromUtf8(text), platform::MessageIcon::None);
+    m_services.messenger->show(platform::qt::fromUtf8(caption), platform::qt::fromUtf8(text), platform::MessageIcon::None);
 }
 
 void InstallWindow::reportError(const std::string &text)
 {
-    if (auto *application = qobject_cast<platform::Application *>(QCoreApplication::instance()))
-        application->reportError(platform::fromUtf8(text));
+    if (auto *application = qobject_cast<platform::qt::Application *>(QCoreApplication::instance()))
+        application->reportError(platform::qt::fromUtf8(text));
     else
-        m_services.messenger->show(QGuiApplication::applicationDisplayName(), platform::fromUtf8(text),
+        m_services.messenger->show(QGuiApplication::applicationDisplayName(), platform::qt::fromUtf8(text),
                                    platform::MessageIcon::Stop);
 }
 
@@ -266,4 +266,4 @@ void InstallWindow::postToWindowThread(std::function<void()> call)
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
-} // namespace integrator
+} // namespace integrator::qt

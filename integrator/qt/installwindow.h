@@ -15,11 +15,11 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-namespace platform {
+namespace platform::qt {
 class Messenger;
 }
 
-namespace integrator {
+namespace integrator::qt {
 
 class FolderTreeList;
 
@@ -27,7 +27,7 @@ struct InstallWindowServices {
     // The tool's own native path, whose folder holds the sources; empty: the running program's.
     std::string ownExecutable;
     // Where the run's messages go; null: message boxes over the window.
-    platform::Messenger *messenger = nullptr;
+    platform::qt::Messenger *messenger = nullptr;
     // Shows the about box with a title (UTF-8) and a version.
     std::function<void(const std::string &title, double version)> showAbout;
 };
@@ -57,7 +57,7 @@ private:
     void postToWindowThread(std::function<void()> call) override;
 
     InstallWindowServices m_services;
-    std::unique_ptr<platform::Messenger> m_ownMessenger;
+    std::unique_ptr<platform::qt::Messenger> m_ownMessenger;
 
     QPushButton *m_copyButton;
     QCheckBox *m_prefixBox;
@@ -75,4 +75,4 @@ private:
     std::unique_ptr<InstallPresenter> m_presenter;
 };
 
-} // namespace integrator
+} // namespace integrator::qt

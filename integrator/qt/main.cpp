@@ -10,25 +10,25 @@
 int main(int argc, char *argv[])
 {
     try {
-        platform::Application application(argc, argv);
+        platform::qt::Application application(argc, argv);
         // No title of its own: the program's name captions its message boxes.
         application.setTitle(QCoreApplication::applicationName());
 
         // The main window comes first, the about box after it.
-        about::AboutBox *aboutBox = nullptr;
-        integrator::InstallWindowServices services;
+        about::qt::AboutBox *aboutBox = nullptr;
+        integrator::qt::InstallWindowServices services;
         services.showAbout = [&aboutBox](const std::string &title, double version) {
             if (aboutBox)
                 aboutBox->showAbout(title, version);
         };
-        integrator::InstallWindow window(std::move(services));
-        about::AboutBox box(&window);
+        integrator::qt::InstallWindow window(std::move(services));
+        about::qt::AboutBox box(&window);
         aboutBox = &box;
 
         window.show();
         application.exec();
     } catch (const std::exception &error) {
-        platform::showStandaloneMessage(QStringLiteral("parvolin"), QString::fromUtf8(error.what()),
+        platform::qt::showStandaloneMessage(QStringLiteral("parvolin"), QString::fromUtf8(error.what()),
                                         platform::MessageIcon::Stop);
     }
     return 0;

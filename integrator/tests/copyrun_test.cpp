@@ -261,7 +261,7 @@ TEST_F(CopyRunTest, BooksWithoutAPlaceAreNamedAtTheEndAndTheRunGoesOn)
 {
     // A marked name that is the name of another book of the list.
     // (Its id, no number, cannot mark it either.)
-    const std::string stem = *opener::markedStubStem("a:b", opener::hostFolderUnits("C:\\T\\"));
+    const std::string stem = *booklist::markedStubStem("a:b", booklist::hostFolderUnits("C:\\T\\"));
     givenList("G:\\\r\nA\t1\r\na:b\tx4\r\nB\t3\r\n" + stem + "\t5\r\n");
     runWith("C:\\T", true, false);
     EXPECT_EQ(stubsOf(files, "C:\\T\\"), (std::vector<std::string>{"K A.exe", "K B.exe", "K " + stem + ".exe"}));
@@ -333,10 +333,10 @@ std::map<std::string, std::string> booksOpenedBy(const FakeFiles &files, const s
     const std::vector<std::string_view> lines(list.lines.begin(), list.lines.end());
     std::map<std::string, std::string> opened;
     for (const std::string &stub : stubsOf(files, folder)) {
-        const int book = opener::resolveBook(lines, opener::bookNameFromPath(folder + stub));
+        const int book = booklist::resolveBook(lines, booklist::bookNameFromPath(folder + stub));
         opened[stub] = book < 0 ? "<none>"
-                                : std::string(opener::bookNameOf(lines[static_cast<std::size_t>(book) + 1])) + "\t"
-                + std::string(opener::bookIdOf(lines[static_cast<std::size_t>(book) + 1]));
+                                : std::string(booklist::bookNameOf(lines[static_cast<std::size_t>(book) + 1])) + "\t"
+                + std::string(booklist::bookIdOf(lines[static_cast<std::size_t>(book) + 1]));
     }
     return opened;
 }

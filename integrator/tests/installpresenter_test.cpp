@@ -246,7 +246,7 @@ TEST_F(InstallPresenterTest, TheRunWaitsForItsMessageToBeClosed)
 // with the run, not while it still shows an early book.
 TEST_F(InstallPresenterTest, TheProgressIsDrawnBeforeTheRunsMessage)
 {
-    const std::string stem = *opener::markedStubStem("a:b", opener::hostFolderUnits(m_target));
+    const std::string stem = *booklist::markedStubStem("a:b", booklist::hostFolderUnits(m_target));
     m_files->files[m_kit + kListFile] = "G:\\\r\nA\t1\r\nB\t2\r\na:b\tx\r\n" + stem + "\t4\r\n";
     std::vector<std::string> shownBefore;
     m_view.duringMessage = [&] { shownBefore = m_view.calls; };

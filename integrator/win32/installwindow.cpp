@@ -31,7 +31,7 @@ WindowServices systemServices()
     services.showMessage = [](HWND owner, const std::string &caption, const std::string &text,
                               platform::MessageIcon icon) { platform::win32::showMessage(owner, caption, text, icon); };
     services.showAbout = [](HWND owner, const std::string &title, double version) {
-        about::showAboutBox(owner, title, version);
+        about::win32::showAboutBox(owner, title, version);
     };
     return services;
 }

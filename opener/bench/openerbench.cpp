@@ -120,13 +120,13 @@ int main(int argc, char **argv)
     for (const auto &line : listLines) {
         list += line + "\r\n";
         if (&line != &listLines.front()) {
-            names.emplace_back(opener::bookNameOf(line));
+            names.emplace_back(booklist::bookNameOf(line));
             bookLines.push_back(line);
         }
     }
     // The opener hands xdg-open only a file that is there: the books the runs open get one.
     const auto placeBook = [&](size_t index) {
-        std::string relative = opener::pdfPath("", opener::splitBookLine(bookLines[index]));
+        std::string relative = booklist::pdfPath("", booklist::splitBookLine(bookLines[index]));
         std::replace(relative.begin(), relative.end(), '\\', '/');
         const fs::path pdf = books / platform::win1255ToUtf8(relative);
         fs::create_directories(pdf.parent_path());

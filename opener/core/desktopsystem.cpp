@@ -82,7 +82,7 @@ std::string bookListPathBeside(std::string_view ownNativePath)
 {
     const auto slash = ownNativePath.find_last_of(platform::nativeSeparators());
     std::string folder(slash == std::string_view::npos ? std::string_view(".") : ownNativePath.substr(0, slash));
-    return folder + platform::nativeSeparator() + platform::win1255ToUtf8(bookListFileName);
+    return folder + platform::nativeSeparator() + platform::win1255ToUtf8(booklist::bookListFileName);
 }
 
 } // namespace opener

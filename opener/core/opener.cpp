@@ -13,6 +13,12 @@
 
 namespace opener {
 
+using booklist::BookLine;
+using booklist::bookNameFromPath;
+using booklist::pdfPath;
+using booklist::resolveBook;
+using booklist::splitBookLine;
+
 namespace {
 // The drive letters tried, in this order, when the books folder is not where line 0 says.
 constexpr char fallbackDrives[] = {'E', 'F', 'G', 'H'};

@@ -4,11 +4,11 @@
 
 #include <QApplication>
 
-namespace opener {
+namespace opener::qt {
 
 void prepareBoxApplication(QApplication &application)
 {
-    platform::installQtHebrewTranslation(application);
+    platform::qt::installQtHebrewTranslation(application);
     QApplication::setLayoutDirection(Qt::RightToLeft);
 }
 
@@ -20,4 +20,4 @@ std::unique_ptr<QMessageBox> makeBox(const QString &caption, const QString &text
     return box;
 }
 
-} // namespace opener
+} // namespace opener::qt

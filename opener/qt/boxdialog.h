@@ -9,7 +9,7 @@
 
 class QApplication;
 
-namespace opener {
+namespace opener::qt {
 
 // Qt's Hebrew texts (the button reads "אישור", not "OK") and right to left.
 void prepareBoxApplication(QApplication &application);
@@ -17,4 +17,4 @@ void prepareBoxApplication(QApplication &application);
 // Stop shows the stop sign; any other icon none.
 std::unique_ptr<QMessageBox> makeBox(const QString &caption, const QString &text, platform::MessageIcon icon);
 
-} // namespace opener
+} // namespace opener::qt

@@ -14,9 +14,9 @@ extern "C" __attribute__((visibility("default"))) int kelidorShowBox(const char 
     const QString platformName = QGuiApplication::platformName();
     if (platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal"))
         return 0;
-    opener::prepareBoxApplication(application);
+    opener::qt::prepareBoxApplication(application);
     const auto box =
-        opener::makeBox(QString::fromUtf8(captionUtf8), QString::fromUtf8(textUtf8), opener::boxIconOf(icon));
+        opener::qt::makeBox(QString::fromUtf8(captionUtf8), QString::fromUtf8(textUtf8), opener::boxIconOf(icon));
     box->exec();
     return 1;
 }

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 constexpr char kRoleProperty[] = "kelidorAccessibleRole";
@@ -45,4 +45,4 @@ QString spokenText(std::string_view utf8)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-} // namespace platform
+} // namespace platform::qt

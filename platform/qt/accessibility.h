@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace platform::qt {
 
 // The widget is heard in role (a picture, a link) instead of as a plain pane. Set before
 // anything asks the widget's accessibility.
@@ -37,4 +37,4 @@ protected:
     }
 };
 
-} // namespace platform
+} // namespace platform::qt

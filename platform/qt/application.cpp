@@ -7,7 +7,7 @@
 
 #include <exception>
 
-namespace platform {
+namespace platform::qt {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -49,4 +49,4 @@ void Application::reportError(const QString &text)
     DesktopMessenger(activeWindow()).show(m_title, text, MessageIcon::Stop);
 }
 
-} // namespace platform
+} // namespace platform::qt

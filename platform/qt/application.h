@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace platform {
+namespace platform::qt {
 
 class Messenger;
 
@@ -33,4 +33,4 @@ private:
     Messenger *m_errorMessenger = nullptr;
 };
 
-} // namespace platform
+} // namespace platform::qt

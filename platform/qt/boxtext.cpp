@@ -1,6 +1,6 @@
 #include "platform/qt/boxtext.h"
 
-namespace platform {
+namespace platform::qt {
 
 QString boxText(const QString &text)
 {
@@ -12,4 +12,4 @@ QString boxText(const QString &text)
     return text.left(cut) + QChar(0x2026);
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -4,10 +4,10 @@
 // lay out, so a longer text is cut and ends with "…". Standard error gets it whole.
 #include <QString>
 
-namespace platform {
+namespace platform::qt {
 
 inline constexpr qsizetype MaxBoxTextLength = 2000;
 
 QString boxText(const QString &text);
 
-} // namespace platform
+} // namespace platform::qt

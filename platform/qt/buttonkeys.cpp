@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 class EnterPresses final : public QObject {
@@ -35,4 +35,4 @@ void pressOnEnter(QAbstractButton &button)
     button.installEventFilter(new EnterPresses(button)); // owned by the button
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -3,9 +3,9 @@
 // designed for. Qt's own buttons take Enter only in dialogs.
 class QAbstractButton;
 
-namespace platform {
+namespace platform::qt {
 
 // Enter (either key) on the focused button clicks it; Space keeps working.
 void pressOnEnter(QAbstractButton &button);
 
-} // namespace platform
+} // namespace platform::qt

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 bool environmentNames(const char *name)
@@ -89,4 +89,4 @@ void showStandaloneMessage(const QString &caption, const QString &text, MessageI
     showBox(nullptr, caption, text, icon);
 }
 
-} // namespace platform
+} // namespace platform::qt

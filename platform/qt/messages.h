@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace platform::qt {
 
 // Where a window's messages go; tests pass their own to see them.
 class Messenger {
@@ -37,4 +37,4 @@ void echoToStandardError(const QString &caption, const QString &text);
 // through a short-lived application object only when a display can be opened.
 void showStandaloneMessage(const QString &caption, const QString &text, MessageIcon icon);
 
-} // namespace platform
+} // namespace platform::qt

@@ -2,7 +2,7 @@
 
 #include "platform/codec.h"
 
-namespace platform {
+namespace platform::qt {
 
 QString toQString(std::string_view win1255)
 {
@@ -25,4 +25,4 @@ QString fromUtf8(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace platform::qt {
 
 QString toQString(std::string_view win1255);
 std::string toWin1255(const QString &text);
@@ -14,4 +14,4 @@ std::string toWin1255WithoutMarks(const QString &text);
 // A native (UTF-8) file name or message shown as text.
 QString fromUtf8(std::string_view utf8);
 
-} // namespace platform
+} // namespace platform::qt

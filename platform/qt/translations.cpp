@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace platform {
+namespace platform::qt {
 
 QString qtTranslationsFolder()
 {
@@ -26,4 +26,4 @@ bool installQtHebrewTranslation(QCoreApplication &application, const QString &fo
     return true;
 }
 
-} // namespace platform
+} // namespace platform::qt

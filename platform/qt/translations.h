@@ -6,7 +6,7 @@
 
 class QCoreApplication;
 
-namespace platform {
+namespace platform::qt {
 
 // Where this Qt keeps its translation files (Debian: package qt6-translations-l10n).
 QString qtTranslationsFolder();
@@ -16,4 +16,4 @@ QString qtTranslationsFolder();
 // Hebrew translation: the dialogs then keep Qt's English texts.
 bool installQtHebrewTranslation(QCoreApplication &application, const QString &folder = qtTranslationsFolder());
 
-} // namespace platform
+} // namespace platform::qt

@@ -169,8 +169,8 @@ TEST(BookPaths, StayBelowTheBooksFolderUnlessTheSubfolderStepsUp)
         {"s", "..\\..\\..\\x", false}, // the opener's id is text: the same rule
     };
     for (const Case &c : cases) {
-        const opener::BookLine line{"name", c.id, c.subfolder};
-        for (const std::string &path : {opener::pdfPath(books, line)}) {
+        const booklist::BookLine line{"name", c.id, c.subfolder};
+        for (const std::string &path : {booklist::pdfPath(books, line)}) {
             const auto native = platform::toNativePath(path, drives);
             ASSERT_TRUE(native);
             EXPECT_EQ(inside(*native, "/media/books"), c.below) << path;
@@ -192,7 +192,7 @@ TEST(BookName, TailIsOnlyALookupKey)
 {
     for (const std::string tail : {"..\\..\\escaped.exe", "C:escaped.exe", "\\\\server\\share\\K x.exe",
                                     "/tmp/K y.exe", "C:\\a\\..\\K ..\\z.exe"}) {
-        const std::string name = opener::bookNameFromPath(tail);
+        const std::string name = booklist::bookNameFromPath(tail);
         EXPECT_EQ(name.find_first_of("\\:"), std::string::npos) << tail;
     }
 }

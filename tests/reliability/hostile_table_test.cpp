@@ -244,7 +244,7 @@ protected:
     {
         const fs::path thumbnail = s_root / "fdrive/books/s/thumbs/7.jpg";
         putInPlace(file, thumbnail);
-        const browser::JpegPicture picture = browser::readJpegFile(thumbnail.string(), QSize(327, 425));
+        const browser::qt::JpegPicture picture = browser::qt::readJpegFile(thumbnail.string(), QSize(327, 425));
         if (picture.image.isNull())
             return "notice (" + gist(picture.failure) + ")";
         return "picture " + std::to_string(picture.image.width()) + " x " + std::to_string(picture.image.height());

@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace browser;
+using namespace browser::qt;
 using namespace reliability;
 using testsupport::RecordingMessenger;
 
@@ -50,8 +51,8 @@ private Q_SLOTS:
         const QString title = model.data(model.index(0, 0), BookListModel::TitleRole).toString();
         const QString author = model.data(model.index(0, 0), BookListModel::AuthorRole).toString();
         QCOMPARE(title.size(), 4096);
-        QCOMPARE(title, platform::toQString(catalogue.title(0).substr(0, 4096)));
-        QCOMPARE(author, platform::toQString(catalogue.author(0).substr(0, 4096)));
+        QCOMPARE(title, platform::qt::toQString(catalogue.title(0).substr(0, 4096)));
+        QCOMPARE(author, platform::qt::toQString(catalogue.author(0).substr(0, 4096)));
         QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), title + QLatin1Char('\t') + author);
         // Short fields are shown whole.
         QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("b\tc"));

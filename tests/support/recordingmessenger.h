@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-class RecordingMessenger final : public platform::Messenger {
+class RecordingMessenger final : public platform::qt::Messenger {
 public:
     void show(const QString &caption, const QString &text, platform::MessageIcon icon) override
     {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using about::AboutBox;
+using about::qt::AboutBox;
 
 namespace {
 

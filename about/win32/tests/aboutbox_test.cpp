@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace about;
+using namespace about::win32;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace browser;
+using namespace browser::qt;
 using testsupport::RecordingMessenger;
 
 namespace {
@@ -440,7 +441,7 @@ private Q_SLOTS:
     void fontDialogOkWithoutAChangeKeepsTheListsLook()
     {
         // Qt's Hebrew dialog texts, as the programs load them.
-        QVERIFY(platform::installQtHebrewTranslation(*qApp));
+        QVERIFY(platform::qt::installQtHebrewTranslation(*qApp));
         const auto translators = qApp->findChildren<QTranslator *>();
         const auto removeTranslation = qScopeGuard([&translators] {
             for (QTranslator *translator : translators) {

@@ -17,6 +17,7 @@
 #include <memory>
 
 using namespace browser;
+using namespace browser::qt;
 using testsupport::RecordingMessenger;
 
 namespace {

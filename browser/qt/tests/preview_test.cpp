@@ -14,6 +14,7 @@
 #include <string>
 
 using namespace browser;
+using namespace browser::qt;
 using namespace testsupport;
 
 namespace {

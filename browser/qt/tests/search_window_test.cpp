@@ -26,6 +26,7 @@
 #include <memory>
 
 using namespace browser;
+using namespace browser::qt;
 using namespace testsupport;
 
 namespace {
@@ -91,7 +92,7 @@ private:
 };
 
 // Shows every message in a real modal box over the window.
-class BoxMessenger final : public platform::Messenger {
+class BoxMessenger final : public platform::qt::Messenger {
 public:
     QWidget *parent = nullptr;
     void show(const QString &caption, const QString &text, platform::MessageIcon) override
@@ -140,7 +141,7 @@ private:
         platform::writeFileAtomically(path, "%PDF-1.4\n%%EOF\n");
     }
 
-    void openWindow(const std::vector<Book> &books, platform::Messenger *messenger = nullptr)
+    void openWindow(const std::vector<Book> &books, platform::qt::Messenger *messenger = nullptr)
     {
         std::string bytes = booksFolder() + "\r\n";
         for (const Book &book : books) {
@@ -667,7 +668,7 @@ private Q_SLOTS:
         openWindow(books, &boxes);
         boxes.parent = m_window.get();
         m_window->setAboutBox([this](const std::string &title, double version) {
-            about::AboutBox box(m_window.get());
+            about::qt::AboutBox box(m_window.get());
             box.showAbout(title, version);
         });
         QApplication::setActiveWindow(m_window.get());

@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 
 using namespace integrator;
+using namespace integrator::qt;
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,7 +43,7 @@ struct Shown {
     platform::MessageIcon icon;
 };
 
-class RecordingMessenger final : public platform::Messenger {
+class RecordingMessenger final : public platform::qt::Messenger {
 public:
     void show(const QString &caption, const QString &text, platform::MessageIcon icon) override
     {
@@ -83,7 +84,7 @@ class MainWindowTest : public QObject {
     RecordingMessenger m_errors;
     std::string m_stub = std::string(3000, 's');
 
-    platform::Application *application() { return qobject_cast<platform::Application *>(QCoreApplication::instance()); }
+    platform::qt::Application *application() { return qobject_cast<platform::qt::Application *>(QCoreApplication::instance()); }
 
     std::unique_ptr<InstallWindow> newWindow(std::function<void(const std::string &, double)> showAbout = {})
     {
@@ -141,7 +142,7 @@ private Q_SLOTS:
         };
         row("Button1", "QPushButton", {232, 24, 75, 25}, QStringLiteral("העתק"), true);
         row("CheckBox1", "QCheckBox", {208, 56, 120, 17}, QStringLiteral("הוספת K"), true);
-        row("DirectoryListBox1", "integrator::FolderTreeList", {40, 40, 145, 273}, QString(), true);
+        row("DirectoryListBox1", "integrator::qt::FolderTreeList", {40, 40, 145, 273}, QString(), true);
         row("Label1", "QLabel", {200, 24, 0, 17}, QStringLiteral("מקום הספרים של אוצר החכמה"), true);
         row("CheckBox2", "QCheckBox", {208, 72, 120, 17}, QStringLiteral("העתקה בתיקיה"), true);
         row("Label2", "QLabel", {208, 88, 120, 17}, QStringLiteral("     נפרדת"), true);
@@ -486,9 +487,9 @@ private Q_SLOTS:
     void aboutButtonShowsTheBoxWithTheToolsTitle()
     {
         QFETCH(int, key);
-        about::AboutBox *box = nullptr;
+        about::qt::AboutBox *box = nullptr;
         auto window = newWindow([&box](const std::string &title, double version) { box->showAbout(title, version); });
-        about::AboutBox aboutBox(window.get());
+        about::qt::AboutBox aboutBox(window.get());
         box = &aboutBox;
         control<QCheckBox>(*window, "CheckBox2")->setChecked(false);
         control<QLineEdit>(*window, "Edit1")->setText(QStringLiteral("F:\\"));
@@ -517,9 +518,9 @@ private Q_SLOTS:
     // The about box closed with Alt+F4: the keys are back in the field that had them.
     void theKeysComeBackAfterTheAboutBoxClosedWithAltF4()
     {
-        about::AboutBox *box = nullptr;
+        about::qt::AboutBox *box = nullptr;
         auto window = newWindow([&box](const std::string &title, double version) { box->showAbout(title, version); });
-        about::AboutBox aboutBox(window.get());
+        about::qt::AboutBox aboutBox(window.get());
         box = &aboutBox;
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -585,7 +586,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    platform::Application application(argc, argv);
+    platform::qt::Application application(argc, argv);
     application.setTitle(QStringLiteral("parvolin"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     MainWindowTest test;

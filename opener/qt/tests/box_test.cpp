@@ -12,9 +12,9 @@ private Q_SLOTS:
     void theButtonIsHebrewAndTheBoxRightToLeft()
     {
         auto &application = *qobject_cast<QApplication *>(QCoreApplication::instance());
-        opener::prepareBoxApplication(application);
+        opener::qt::prepareBoxApplication(application);
         const auto box =
-            opener::makeBox(QStringLiteral("שגיאה"), QStringLiteral("הספר לא נמצא!"), platform::MessageIcon::None);
+            opener::qt::makeBox(QStringLiteral("שגיאה"), QStringLiteral("הספר לא נמצא!"), platform::MessageIcon::None);
         const auto buttons = box->buttons();
         QCOMPARE(buttons.size(), 1);
         QCOMPARE(buttons.front()->text().remove(QLatin1Char('&')), QStringLiteral("אישור"));
@@ -41,7 +41,7 @@ private Q_SLOTS:
         QFETCH(int, value);
         QFETCH(int, shown);
         QCOMPARE(opener::boxIconValue(static_cast<platform::MessageIcon>(icon)), value);
-        const auto box = opener::makeBox(QStringLiteral("שגיאה"), QStringLiteral("x"), opener::boxIconOf(value));
+        const auto box = opener::qt::makeBox(QStringLiteral("שגיאה"), QStringLiteral("x"), opener::boxIconOf(value));
         QCOMPARE(int(box->icon()), shown);
     }
 };

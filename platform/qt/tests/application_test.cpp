@@ -27,7 +27,7 @@ class ApplicationTest : public QObject {
 private Q_SLOTS:
     void captionsAreTheWindowsOwnAndTheClassNamesTheProgram()
     {
-        auto &application = static_cast<platform::Application &>(*QCoreApplication::instance());
+        auto &application = static_cast<platform::qt::Application &>(*QCoreApplication::instance());
         application.setTitle(QStringLiteral("Ondarel"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("platform_qt_application_test"));
 
@@ -47,7 +47,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    platform::Application application(argc, argv);
+    platform::qt::Application application(argc, argv);
     ApplicationTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using platform::boxText;
-using platform::MaxBoxTextLength;
+using platform::qt::boxText;
+using platform::qt::MaxBoxTextLength;
 
 TEST(BoxText, ShortTextIsShownWhole)
 {

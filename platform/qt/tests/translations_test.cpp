@@ -93,7 +93,7 @@ private Q_SLOTS:
     {
         const testsupport::TempFolder empty("kelidor-translations");
         const QList<QObject *> before = qApp->children();
-        QVERIFY(!platform::installQtHebrewTranslation(*qApp, QString::fromStdString(empty.path().string())));
+        QVERIFY(!platform::qt::installQtHebrewTranslation(*qApp, QString::fromStdString(empty.path().string())));
         QCOMPARE(qApp->children(), before);
         QCOMPARE(buttonText(QDialogButtonBox::Ok), QStringLiteral("אישור"));
     }
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    platform::Application application(argc, argv);
+    platform::qt::Application application(argc, argv);
     TranslationsTest test;
     return QTest::qExec(&test, argc, argv);
 }
