@@ -11,18 +11,8 @@ set -eu
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_tree/tests/wine/winetest.sh"
 : "${KELIDOR_WINE_DRIVES:?}"
-kit=$1 driver=$2 host=$3 viewer=$4
-drive_c=$WINEPREFIX/drive_c
-tools=$drive_c/kelidor-hostile-test
-books=$KELIDOR_WINE_DRIVES/f/kdapp/WebApp/WebApp/App_Data/PDFS
-opener='K הפעלה.exe'
-rm -rf "$drive_c/OTZAR" "$tools" "$books"
-mkdir -p "$tools/kit" "$books/s"
-cp "$kit/$opener" "$kit/tessum.exe" "$tools/kit/"
-cp "$driver" "$tools/kit/copyrun.exe"
-cp "$host" "$tools/host.exe"
-cp "$viewer" "$tools/viewer.exe"
-register_viewer 'C:\kelidor-hostile-test\viewer.exe'
+copy_run_tools kelidor-hostile-test "$@"
+kit=$1
 
 # The book names, one a line (UTF-8; \001 a control byte).
 long_latin=$(printf '%0300d' 0 | tr 0 L)

@@ -10,20 +10,11 @@ set -eu
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_tree/tests/wine/winetest.sh"
 : "${KELIDOR_WINE_DRIVES:?}"
-kit=$1 driver=$2 host=$3 viewer=$4
-drive_c=$WINEPREFIX/drive_c
-tools=$drive_c/kelidor-shortname-test
-books=$KELIDOR_WINE_DRIVES/f/kdapp/WebApp/WebApp/App_Data/PDFS
-opener='K הפעלה.exe'
+copy_run_tools kelidor-shortname-test "$@"
+kit=$1
 target=$drive_c/OTZAR/pdf
-rm -rf "$drive_c/OTZAR" "$tools" "$books"
-mkdir -p "$tools/kit" "$books/s" "$target"
-cp "$kit/$opener" "$kit/tessum.exe" "$tools/kit/"
-cp "$driver" "$tools/kit/copyrun.exe"
-cp "$host" "$tools/host.exe"
-cp "$viewer" "$tools/viewer.exe"
+mkdir -p "$target"
 record=$tools/opened.txt
-register_viewer 'C:\kelidor-shortname-test\viewer.exe'
 
 # Book names (UTF-8) -> the list beside the tool: line 0 on another drive, then
 # "name TAB id TAB s" sorted by Windows-1255 bytes; book i's PDF is s\i.pdf.

@@ -7,6 +7,12 @@
 #   wine <program> [arguments]      a program of the build in the run's Wine prefix
 #   register_viewer <C:\...\viewer.exe>
 #                                   the stand-in PDF viewer as the program that opens .pdf
+#   copy_run_tools <folder name> <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
+#                                   for a copy run's test: clears C:\OTZAR, C:\<folder name>
+#                                   and the collection's books folder on F: ($books), puts the
+#                                   kit's opener and stub with the copy run into $tools/kit,
+#                                   the host and the viewer into $tools, and registers the
+#                                   viewer; sets drive_c, tools, books and opener
 #   wait_for <file> <seconds>       until the file is there and not empty; fails after that long
 #   wait_for_window <name> <seconds>
 #                                   prints the first visible window of that name once it is up
@@ -41,4 +47,17 @@ wait_for_window() { # name, seconds
     sleep 0.1; tries=$((tries - 1))
   done
   return 1
+}
+copy_run_tools() { # folder name, kit folder, copyrun.exe, host.exe, viewer.exe
+  drive_c=$WINEPREFIX/drive_c
+  tools=$drive_c/$1
+  books=$KELIDOR_WINE_DRIVES/f/kdapp/WebApp/WebApp/App_Data/PDFS
+  opener='K הפעלה.exe'
+  rm -rf "$drive_c/OTZAR" "$tools" "$books"
+  mkdir -p "$tools/kit" "$books/s"
+  cp "$2/$opener" "$2/tessum.exe" "$tools/kit/"
+  cp "$3" "$tools/kit/copyrun.exe"
+  cp "$4" "$tools/host.exe"
+  cp "$5" "$tools/viewer.exe"
+  register_viewer "C:\\$1\\viewer.exe"
 }
