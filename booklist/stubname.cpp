@@ -1,6 +1,6 @@
 #include "booklist/stubname.h"
 
-#include "booklist.h"
+#include "booklist/booklist.h"
 
 #include "platform/codec.h"
 #include "platform/namehash.h"
