@@ -14,16 +14,15 @@
 // book, the first book is probed too: every book of a sorted list is found.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace booklist {
 
 // The book index of the name, -1 when it is not in the list. The indexes probed are
 // appended to probes when given.
-int findBook(const std::vector<std::string_view> &listLines, std::string_view name,
-             std::vector<int> *probes = nullptr);
+int findBook(const std::vector<std::string_view> &listLines, std::string_view name, std::vector<int> *probes = nullptr);
 
 // The book lines by the hashes of their names, for many marked lookups in one list
 // (the copy run checks every stub it names); built from the lines it is used with.

@@ -80,7 +80,7 @@ void checkLookup(const std::vector<std::string_view> &lines, bool sorted, std::s
         if (byStem >= 0)
             FUZZ_CHECK(byStem < bookCount
                        && booklist::markedStemLeadsTo(*stem, names[static_cast<size_t>(byStem)],
-                                                    booklist::bookIdOf(lines[static_cast<size_t>(byStem) + 1])));
+                                                      booklist::bookIdOf(lines[static_cast<size_t>(byStem) + 1])));
         // The index by hash finds the same book as the scan.
         FUZZ_CHECK(booklist::findMarkedBook(lines, *stem, &index) == byStem);
         if (*stem != name && listed)

@@ -38,8 +38,7 @@ std::vector<std::string> referenceLines(std::string_view bytes)
     return lines;
 }
 
-template <typename Views>
-bool sameLines(const Views &views, const std::vector<std::string> &lines)
+template <typename Views> bool sameLines(const Views &views, const std::vector<std::string> &lines)
 {
     if (views.size() != lines.size())
         return false;

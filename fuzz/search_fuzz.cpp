@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::string_view> pieces = browser::cutSearchText(text);
     checkPieces(text, pieces);
 
-    const std::vector<std::int32_t> found = browser::findEntries(
-        catalogue, text, authors ? browser::SearchField::Authors : browser::SearchField::Titles);
+    const std::vector<std::int32_t> found =
+        browser::findEntries(catalogue, text, authors ? browser::SearchField::Authors : browser::SearchField::Titles);
     size_t next = 0;
     for (int k = 0; k < catalogue.entryCount(); ++k) {
         const std::string_view field = authors ? catalogue.author(k) : catalogue.title(k);

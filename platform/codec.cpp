@@ -65,18 +65,34 @@ bool nextCodePoint(std::string_view s, size_t &i, char32_t &cp)
 {
     const auto lead = static_cast<unsigned char>(s[i]);
     int extra;
-    if (lead < 0x80) { cp = lead; ++i; return true; }
-    if ((lead & 0xE0) == 0xC0) { extra = 1; cp = lead & 0x1F; }
-    else if ((lead & 0xF0) == 0xE0) { extra = 2; cp = lead & 0x0F; }
-    else if ((lead & 0xF8) == 0xF0) { extra = 3; cp = lead & 0x07; }
-    else { ++i; return false; }
+    if (lead < 0x80) {
+        cp = lead;
+        ++i;
+        return true;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return false;
+    }
     if (i + static_cast<size_t>(extra) >= s.size()) {
         ++i;
         return false;
     }
     for (int k = 1; k <= extra; ++k) {
         const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((c & 0xC0) != 0x80) { ++i; return false; }
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return false;
+        }
         cp = (cp << 6) | (c & 0x3F);
     }
     static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};

@@ -13,7 +13,7 @@ public:
 #ifdef _WIN32
     using Native = void *; // a HANDLE
 #else
-    using Native = int;    // a file descriptor
+    using Native = int; // a file descriptor
 #endif
     // The value that holds no file (-1 on both systems: INVALID_HANDLE_VALUE, no descriptor).
     static Native none();
@@ -31,9 +31,15 @@ public:
         }
         return *this;
     }
-    ~FileHandle() { reset(); }
+    ~FileHandle()
+    {
+        reset();
+    }
 
-    Native get() const { return m_native; }
+    Native get() const
+    {
+        return m_native;
+    }
     // Gives up the file without closing it.
     Native release() noexcept
     {
@@ -41,7 +47,10 @@ public:
         m_native = none();
         return native;
     }
-    explicit operator bool() const { return m_native != none(); }
+    explicit operator bool() const
+    {
+        return m_native != none();
+    }
     void reset();
     // Closes the file and gives the system's error of the close, 0 when there was none
     // (a network file system may report a failed write only here).
@@ -88,7 +97,10 @@ public:
     MappedFile(const MappedFile &) = delete;
     MappedFile &operator=(const MappedFile &) = delete;
     ~MappedFile();
-    std::string_view bytes() const { return m_address ? std::string_view(static_cast<const char *>(m_address), m_size) : std::string_view(m_copy); }
+    std::string_view bytes() const
+    {
+        return m_address ? std::string_view(static_cast<const char *>(m_address), m_size) : std::string_view(m_copy);
+    }
 
 private:
     void *m_address = nullptr;

@@ -67,8 +67,7 @@ void writeFileAtomically(const std::string &nativePath, std::string_view bytes);
 // before the target is touched. With atomically, the copy is written to a temporary
 // name beside the target and renamed, so a failed copy never leaves a partial target.
 enum class CopyMode { Direct, Atomically };
-void copyFile(const std::string &sourceNative, const std::string &targetNative,
-              CopyMode mode = CopyMode::Direct);
+void copyFile(const std::string &sourceNative, const std::string &targetNative, CopyMode mode = CopyMode::Direct);
 
 // Creates the folder and every missing folder above it.
 void forceDirectories(const std::string &nativePath);

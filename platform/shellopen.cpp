@@ -7,10 +7,13 @@ namespace platform {
 std::string bookOpenFailureText(ShellOpen result, std::string_view shownPath)
 {
     switch (result) {
-    case ShellOpen::FileMissing: return "הספר לא נמצא:\n" + pathForMessage(shownPath);
-    case ShellOpen::NoProgram: return "לא נמצאה תוכנה לפתיחת הספר (xdg-open):\n" + pathForMessage(shownPath);
+    case ShellOpen::FileMissing:
+        return "הספר לא נמצא:\n" + pathForMessage(shownPath);
+    case ShellOpen::NoProgram:
+        return "לא נמצאה תוכנה לפתיחת הספר (xdg-open):\n" + pathForMessage(shownPath);
     case ShellOpen::Started:
-    case ShellOpen::ToldByShell: break;
+    case ShellOpen::ToldByShell:
+        break;
     }
     return {};
 }

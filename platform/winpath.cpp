@@ -70,8 +70,7 @@ bool isWindowsDeviceName(std::string_view fileName)
     while (!base.empty() && base.back() == ' ')
         base.remove_suffix(1);
     const std::string lower = asciiLowerCase(base);
-    if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul" || lower == "conin$"
-        || lower == "conout$")
+    if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul" || lower == "conin$" || lower == "conout$")
         return true;
     if (lower.size() != 4 || !(lower.starts_with("com") || lower.starts_with("lpt")))
         return false;

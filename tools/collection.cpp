@@ -13,11 +13,26 @@
 namespace tools {
 namespace {
 
-constexpr ThumbSpec baseline(int width, int height) { return {ThumbState::Present, width, height, false, false}; }
-constexpr ThumbSpec progressive(int width, int height) { return {ThumbState::Present, width, height, true, false}; }
-constexpr ThumbSpec greyscale(int width, int height) { return {ThumbState::Present, width, height, false, true}; }
-constexpr ThumbSpec missing() { return {ThumbState::Missing, 0, 0, false, false}; }
-constexpr ThumbSpec corrupt() { return {ThumbState::Corrupt, 300, 400, false, false}; }
+constexpr ThumbSpec baseline(int width, int height)
+{
+    return {ThumbState::Present, width, height, false, false};
+}
+constexpr ThumbSpec progressive(int width, int height)
+{
+    return {ThumbState::Present, width, height, true, false};
+}
+constexpr ThumbSpec greyscale(int width, int height)
+{
+    return {ThumbState::Present, width, height, false, true};
+}
+constexpr ThumbSpec missing()
+{
+    return {ThumbState::Missing, 0, 0, false, false};
+}
+constexpr ThumbSpec corrupt()
+{
+    return {ThumbState::Corrupt, 300, 400, false, false};
+}
 
 struct SampleEntry {
     const char *title; // UTF-8
@@ -89,44 +104,46 @@ std::vector<std::string> toWin1255(std::initializer_list<const char *> utf8Words
 
 // The vocabulary of generated titles and authors.
 struct Vocabulary {
-    std::vector<std::string> heads = toWin1255({
-        "ספר", "קובץ", "אוצר", "מבחר", "לקט", "ילקוט", "כתבי", "עיונים", "מחקרים", "זכרונות",
-        "תעודות", "מקורות", "פרקי", "שערי", "דרכי", "נתיבות", "אורחות", "תולדות", "קורות",
-        "סיפורי", "שירי", "תפילות", "פיוטי", "מנהגי", "דיני", "הלכות", "חידושי", "ביאור",
-        "פירוש", "שאלות ותשובות", "דרשות", "מאמרי", "אגרות", "יסודות", "תורת",
-        "משנת", "בית", "עץ", "גן", "שדה", "מגילת", "לוח", "מילון", "אטלס", "קונטרס"});
-    std::vector<std::string> nouns = toWin1255({
-        "התורה", "המשנה", "התלמוד", "ההלכה", "האגדה", "המדרש", "החיים", "השלום", "האמת",
-        "הצדק", "החכמה", "הבינה", "הדעת", "המוסר", "האמונה", "הלב", "הנפש", "הרוח", "האור",
-        "השמים", "המים", "ההר", "העיר", "הקהילה", "המשפחה", "הדורות", "הזמנים", "השנה",
-        "המועדים", "השבת", "התפילה", "הנביאים", "הכתובים", "המלכים", "הכהנים", "החכמים",
-        "הראשונים", "האחרונים", "הגאונים", "הפוסקים", "הלשון", "הדקדוק", "השירה", "הפיוט",
-        "הקבלה", "החסידות", "ההשכלה", "הציונות", "העלייה", "הגולה", "הארץ", "ירושלים",
-        "ישראל", "ספרד", "אשכנז", "תימן", "בבל", "פולין", "ליטא", "מרוקו", "עירק", "פרס",
-        "צפת", "טבריה", "חברון", "יפו", "עכו", "הגליל", "הנגב", "הכרמל", "ים המלח", "ירדן"});
-    std::vector<std::string> qualifiers = toWin1255({
-        "הגדול", "החדש", "השלם", "המבואר", "הקצר", "העתיק", "הראשון", "השני", "המלא",
-        "המתוקן", "המפורש", "החדשים", "הישנים", "בימי הביניים", "בעת החדשה", "בדורנו",
-        "לדורותיהם", "במקרא", "בתלמוד", "בהלכה", "ובאגדה", "לעם", "לנוער", "למתחילים",
-        "עם פירוש", "עם הערות", "ומפתחות", "בארץ ישראל", "בתפוצות", "של ישראל"});
+    std::vector<std::string> heads = toWin1255(
+        {"ספר",    "קובץ",   "אוצר",  "מבחר",   "לקט",   "ילקוט",  "כתבי",   "עיונים", "מחקרים", "זכרונות",
+         "תעודות", "מקורות", "פרקי",  "שערי",   "דרכי",  "נתיבות", "אורחות", "תולדות", "קורות",  "סיפורי",
+         "שירי",   "תפילות", "פיוטי", "מנהגי",  "דיני",  "הלכות",  "חידושי", "ביאור",  "פירוש",  "שאלות ותשובות",
+         "דרשות",  "מאמרי",  "אגרות", "יסודות", "תורת",  "משנת",   "בית",    "עץ",     "גן",     "שדה",
+         "מגילת",  "לוח",    "מילון", "אטלס",   "קונטרס"});
+    std::vector<std::string> nouns =
+        toWin1255({"התורה",    "המשנה",    "התלמוד",  "ההלכה",   "האגדה",   "המדרש",   "החיים",   "השלום",   "האמת",
+                   "הצדק",     "החכמה",    "הבינה",   "הדעת",    "המוסר",   "האמונה",  "הלב",     "הנפש",    "הרוח",
+                   "האור",     "השמים",    "המים",    "ההר",     "העיר",    "הקהילה",  "המשפחה",  "הדורות",  "הזמנים",
+                   "השנה",     "המועדים",  "השבת",    "התפילה",  "הנביאים", "הכתובים", "המלכים",  "הכהנים",  "החכמים",
+                   "הראשונים", "האחרונים", "הגאונים", "הפוסקים", "הלשון",   "הדקדוק",  "השירה",   "הפיוט",   "הקבלה",
+                   "החסידות",  "ההשכלה",   "הציונות", "העלייה",  "הגולה",   "הארץ",    "ירושלים", "ישראל",   "ספרד",
+                   "אשכנז",    "תימן",     "בבל",     "פולין",   "ליטא",    "מרוקו",   "עירק",    "פרס",     "צפת",
+                   "טבריה",    "חברון",    "יפו",     "עכו",     "הגליל",   "הנגב",    "הכרמל",   "ים המלח", "ירדן"});
+    std::vector<std::string> qualifiers =
+        toWin1255({"הגדול",     "החדש",     "השלם",    "המבואר",     "הקצר",    "העתיק",        "הראשון",    "השני",
+                   "המלא",      "המתוקן",   "המפורש",  "החדשים",     "הישנים",  "בימי הביניים", "בעת החדשה", "בדורנו",
+                   "לדורותיהם", "במקרא",    "בתלמוד",  "בהלכה",      "ובאגדה",  "לעם",          "לנוער",     "למתחילים",
+                   "עם פירוש",  "עם הערות", "ומפתחות", "בארץ ישראל", "בתפוצות", "של ישראל"});
     std::vector<std::string> acronyms = toWin1255({"שו\"ת", "רמב\"ם", "חז\"ל", "תנ\"ך", "רש\"י", "ש\"ס"});
-    std::vector<std::string> hebrewNumerals = toWin1255({"א", "ב", "ג", "ד", "ה", "ו", "ז", "ח", "ט", "י", "יא", "יב", "טו", "טז", "כ"});
+    std::vector<std::string> hebrewNumerals =
+        toWin1255({"א", "ב", "ג", "ד", "ה", "ו", "ז", "ח", "ט", "י", "יא", "יב", "טו", "טז", "כ"});
     std::vector<std::string> latinWords = {
-        "Studies", "in", "Jewish", "History", "Hebrew", "Bible", "Literature", "Essays", "Journal",
-        "of", "the", "Law", "Philosophy", "Medieval", "Modern", "Texts", "Commentary", "Review",
-        "Annual", "Proceedings", "Language", "Poetry", "Midrash", "Talmud", "Sources", "Index"};
-    std::vector<std::string> firstNames = toWin1255({
-        "אברהם", "יצחק", "יעקב", "משה", "אהרן", "דוד", "שלמה", "יוסף", "חיים", "אליהו",
-        "שמואל", "מנחם", "ישראל", "מרדכי", "בנימין", "שרה", "רבקה", "רחל", "לאה", "מרים",
-        "חנה", "אסתר", "יהודה", "נחום", "עזרא", "זאב", "צבי", "דבורה", "יהושע", "גרשון",
-        "שמעון", "ראובן", "נפתלי", "אלעזר", "פנחס", "עמרם", "שלום", "ברוך", "מאיר", "נתן"});
-    std::vector<std::string> lastNames = toWin1255({
-        "כהן", "לוי", "פרידמן", "רבינוביץ", "שפירא", "הורוביץ", "אבוחצירא", "מזרחי", "פרץ",
-        "ביטון", "אלקבץ", "גולדברג", "קצנלבוגן", "אשכנזי", "ספרדי", "טולידנו", "אלפסי",
-        "בן-דוד", "בר-אילן", "ויס", "שטרן", "רוזנטל", "זילברמן", "אדלר", "מרגליות", "חזן",
-        "עטיה", "דהן", "אוחנה", "שרעבי", "קורח", "צדוק", "הלוי", "בן עמי", "ליברמן", "בלום"});
+        "Studies", "in",          "Jewish",   "History",    "Hebrew",   "Bible",  "Literature", "Essays",     "Journal",
+        "of",      "the",         "Law",      "Philosophy", "Medieval", "Modern", "Texts",      "Commentary", "Review",
+        "Annual",  "Proceedings", "Language", "Poetry",     "Midrash",  "Talmud", "Sources",    "Index"};
+    std::vector<std::string> firstNames =
+        toWin1255({"אברהם", "יצחק",  "יעקב",  "משה",   "אהרן",   "דוד",  "שלמה", "יוסף",  "חיים",  "אליהו",
+                   "שמואל", "מנחם",  "ישראל", "מרדכי", "בנימין", "שרה",  "רבקה", "רחל",   "לאה",   "מרים",
+                   "חנה",   "אסתר",  "יהודה", "נחום",  "עזרא",   "זאב",  "צבי",  "דבורה", "יהושע", "גרשון",
+                   "שמעון", "ראובן", "נפתלי", "אלעזר", "פנחס",   "עמרם", "שלום", "ברוך",  "מאיר",  "נתן"});
+    std::vector<std::string> lastNames =
+        toWin1255({"כהן",     "לוי",   "פרידמן",  "רבינוביץ", "שפירא",   "הורוביץ", "אבוחצירא", "מזרחי",  "פרץ",
+                   "ביטון",   "אלקבץ", "גולדברג", "קצנלבוגן", "אשכנזי",  "ספרדי",   "טולידנו",  "אלפסי",  "בן-דוד",
+                   "בר-אילן", "ויס",   "שטרן",    "רוזנטל",   "זילברמן", "אדלר",    "מרגליות",  "חזן",    "עטיה",
+                   "דהן",     "אוחנה", "שרעבי",   "קורח",     "צדוק",    "הלוי",    "בן עמי",   "ליברמן", "בלום"});
     std::vector<std::string> authorTitles = toWin1255({"ר' ", "הרב ", "פרופ' ", "ד\"ר ", "רבי "});
-    std::vector<std::string> latinFirstNames = {"Moshe", "David", "Sarah", "Jacob", "Ruth", "Aaron", "Miriam", "Samuel"};
+    std::vector<std::string> latinFirstNames = {"Moshe", "David", "Sarah",  "Jacob",
+                                                "Ruth",  "Aaron", "Miriam", "Samuel"};
     std::vector<std::string> latinLastNames = {"Cohen", "Levi", "Stein", "Friedman", "Katz", "Rosen", "Adler", "Gross"};
     std::string about = platform::utf8ToWin1255("על");
     std::string volume = platform::utf8ToWin1255("כרך");
@@ -153,13 +170,26 @@ std::string generatedTitle(SeededRandom &random, const Vocabulary &words)
         title += random.pick(words.acronyms) + ' ';
     title += random.pick(words.heads) + ' ' + random.pick(words.nouns);
     switch (random.below(8)) {
-    case 0: title += ' ' + words.about + ' ' + random.pick(words.nouns); break;
-    case 1: title += ' ' + words.andPrefix + random.pick(words.nouns); break;
-    case 2: title += ' ' + random.pick(words.qualifiers); break;
-    case 3: title += ": " + random.pick(words.heads) + ' ' + random.pick(words.nouns); break;
-    case 4: title += " - " + random.pick(words.qualifiers); break;
-    case 5: title += ' ' + random.pick(words.nouns) + ' ' + random.pick(words.qualifiers); break;
-    default: break;
+    case 0:
+        title += ' ' + words.about + ' ' + random.pick(words.nouns);
+        break;
+    case 1:
+        title += ' ' + words.andPrefix + random.pick(words.nouns);
+        break;
+    case 2:
+        title += ' ' + random.pick(words.qualifiers);
+        break;
+    case 3:
+        title += ": " + random.pick(words.heads) + ' ' + random.pick(words.nouns);
+        break;
+    case 4:
+        title += " - " + random.pick(words.qualifiers);
+        break;
+    case 5:
+        title += ' ' + random.pick(words.nouns) + ' ' + random.pick(words.qualifiers);
+        break;
+    default:
+        break;
     }
     if (random.chance(4))
         title += ' ' + random.pick(words.latinWords) + ' ' + random.pick(words.latinWords);
@@ -167,14 +197,29 @@ std::string generatedTitle(SeededRandom &random, const Vocabulary &words)
         for (int i = random.between(4, 10); i > 0; --i)
             title += ' ' + words.with + ' ' + random.pick(words.nouns);
     switch (random.below(25)) {
-    case 0: title += " Vol." + std::to_string(random.between(1, 40)); break;
-    case 1: title += " Vol." + std::to_string(random.between(1, 12)) + " No." + std::to_string(random.between(1, 6)); break;
-    case 2: title += " No." + std::to_string(random.between(1, 200)); break;
-    case 3: title += ' ' + words.volume + ' ' + random.pick(words.hebrewNumerals); break;
-    case 4: title += " (" + std::to_string(random.between(1700, 2023)) + ')'; break;
-    case 5: title += " (" + words.edition + ' ' + std::to_string(random.between(2, 9)) + ')'; break;
-    case 6: title += '?'; break;
-    default: break;
+    case 0:
+        title += " Vol." + std::to_string(random.between(1, 40));
+        break;
+    case 1:
+        title += " Vol." + std::to_string(random.between(1, 12)) + " No." + std::to_string(random.between(1, 6));
+        break;
+    case 2:
+        title += " No." + std::to_string(random.between(1, 200));
+        break;
+    case 3:
+        title += ' ' + words.volume + ' ' + random.pick(words.hebrewNumerals);
+        break;
+    case 4:
+        title += " (" + std::to_string(random.between(1700, 2023)) + ')';
+        break;
+    case 5:
+        title += " (" + words.edition + ' ' + std::to_string(random.between(2, 9)) + ')';
+        break;
+    case 6:
+        title += '?';
+        break;
+    default:
+        break;
     }
     return title;
 }
@@ -197,7 +242,9 @@ std::string generatedAuthor(SeededRandom &random, const Vocabulary &words)
 
 ThumbSpec generatedThumb(SeededRandom &random)
 {
-    struct Size { int width, height; };
+    struct Size {
+        int width, height;
+    };
     static const std::vector<Size> sizes = {{120, 160}, {200, 300}, {300, 400}, {327, 425}, {450, 600}};
     const Size size = random.pick(sizes);
     const int kind = random.below(100);
@@ -278,11 +325,25 @@ std::string bookNameForTitle(std::string_view title)
     name.reserve(title.size() + 8);
     for (const char c : title) {
         switch (c) {
-        case '\\': case '/': name += ','; break;
-        case ':': case '*': case '?': case '|': name += ' '; break;
-        case '"': name += "''"; break;
-        case '<': name += '('; break;
-        case '>': name += ')'; break;
+        case '\\':
+        case '/':
+            name += ',';
+            break;
+        case ':':
+        case '*':
+        case '?':
+        case '|':
+            name += ' ';
+            break;
+        case '"':
+            name += "''";
+            break;
+        case '<':
+            name += '(';
+            break;
+        case '>':
+            name += ')';
+            break;
         default:
             name += static_cast<unsigned char>(c) < 0x20 ? '_' : c;
         }
@@ -318,7 +379,10 @@ std::vector<std::string> catalogueLines(const std::vector<Book> &books, std::str
 
 std::vector<std::string> bookListLines(const std::vector<Book> &books, std::string_view booksFolder)
 {
-    struct Entry { std::string name; const Book *book; };
+    struct Entry {
+        std::string name;
+        const Book *book;
+    };
     std::vector<Entry> entries;
     entries.reserve(books.size());
     std::unordered_set<std::string> names;

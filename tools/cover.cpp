@@ -42,7 +42,8 @@ Cover::Cover(int id, int width, int height, std::uint64_t seed)
     SeededRandom random(seed ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) * 0x9E3779B97F4A7C15ULL));
     const auto &colour = kCoverColours[random.below(static_cast<int>(std::size(kCoverColours)))];
     m_background = {colour[0], colour[1], colour[2]};
-    m_band = {static_cast<unsigned char>((colour[0] + 255 * 2) / 3), static_cast<unsigned char>((colour[1] + 255 * 2) / 3),
+    m_band = {static_cast<unsigned char>((colour[0] + 255 * 2) / 3),
+              static_cast<unsigned char>((colour[1] + 255 * 2) / 3),
               static_cast<unsigned char>((colour[2] + 255 * 2) / 3)};
 
     m_digitCount = std::snprintf(m_digits, sizeof m_digits, "%i", id);
@@ -113,7 +114,8 @@ void Cover::greyRow(int y, std::span<unsigned char> out) const
 {
     for (int x = 0; x < m_width && static_cast<size_t>(x) < out.size(); ++x) {
         const Rgb colour = pixel(x, y);
-        out[static_cast<size_t>(x)] = static_cast<unsigned char>((299 * colour.r + 587 * colour.g + 114 * colour.b) / 1000);
+        out[static_cast<size_t>(x)] =
+            static_cast<unsigned char>((299 * colour.r + 587 * colour.g + 114 * colour.b) / 1000);
     }
 }
 

@@ -21,7 +21,9 @@ public:
     void greyRow(int y, std::span<unsigned char> out) const;
 
 private:
-    struct Rgb { unsigned char r, g, b; };
+    struct Rgb {
+        unsigned char r, g, b;
+    };
     Rgb pixel(int x, int y) const;
     bool digitInk(int x, int y) const;
 
@@ -34,8 +36,8 @@ private:
     int m_frameInset;
     int m_frameThickness;
     int m_bandTop, m_bandBottom;
-    int m_scale;                            // pixels per dot of the digit font
-    int m_textLeft, m_textTop;              // the first digit's top left corner
+    int m_scale;               // pixels per dot of the digit font
+    int m_textLeft, m_textTop; // the first digit's top left corner
     int m_plateLeft, m_plateTop, m_plateRight, m_plateBottom;
 };
 

@@ -43,9 +43,12 @@ std::string parentFolder(const std::string &nativePath)
 std::string thumbDescription(const tools::ThumbSpec &thumb)
 {
     switch (thumb.state) {
-    case tools::ThumbState::Missing: return "none";
-    case tools::ThumbState::Corrupt: return "corrupt";
-    case tools::ThumbState::Present: break;
+    case tools::ThumbState::Missing:
+        return "none";
+    case tools::ThumbState::Corrupt:
+        return "corrupt";
+    case tools::ThumbState::Present:
+        break;
     }
     std::string text = std::to_string(thumb.width) + 'x' + std::to_string(thumb.height);
     text += thumb.progressive ? " progressive" : " baseline";

@@ -7,8 +7,7 @@
 namespace tools {
 namespace {
 
-template <typename Number>
-bool readNumber(const std::string &text, Number &value)
+template <typename Number> bool readNumber(const std::string &text, Number &value)
 {
     const char *end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -60,8 +59,8 @@ ParsedOptions parseOptions(const std::vector<std::string> &arguments)
             options.listBooks = true;
             continue;
         }
-        static const std::string kWithValue[] = {"--books", "--data", "--book-list", "--books-folder-text",
-                                                 "--book-list-folder-text", "--count", "--seed"};
+        static const std::string kWithValue[] = {
+            "--books", "--data", "--book-list", "--books-folder-text", "--book-list-folder-text", "--count", "--seed"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue))
             return fail((name.rfind("-", 0) == 0 ? "unknown option: " : "unexpected argument: ") + name);
         if (i + 1 >= arguments.size())

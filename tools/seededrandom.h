@@ -26,8 +26,10 @@ public:
     // True in percent cases out of a hundred.
     bool chance(int percent) { return below(100) < percent; }
 
-    template <typename T>
-    const T &pick(const std::vector<T> &items) { return items[static_cast<size_t>(below(static_cast<int>(items.size())))]; }
+    template <typename T> const T &pick(const std::vector<T> &items)
+    {
+        return items[static_cast<size_t>(below(static_cast<int>(items.size())))];
+    }
 
 private:
     std::uint64_t m_state;

@@ -16,11 +16,18 @@ std::string versionLine(double version, const NumberSeparators &separators)
 }
 
 AboutPresenter::AboutPresenter(AboutView &view, AddressOpener openAddress)
-    : m_view(view)
-    , m_openAddress(openAddress ? std::move(openAddress)
+    : m_view(view),
+      m_openAddress(openAddress ? std::move(openAddress)
                                 : [](const std::string &address) { platform::openWithShell(address); })
-    // The layout's lines: the title and the version are filled in at every show.
-    , m_lines{"", "", "גירסא 2.00", "", "תוכנת ע\"י צוות Kelidor", "רחוב הגוויל 7, עיר הספרים", "טל' 02-000-0000",
+      // The layout's lines: the title and the version are filled in at every show.
+      ,
+      m_lines{"",
+              "",
+              "גירסא 2.00",
+              "",
+              "תוכנת ע\"י צוות Kelidor",
+              "רחוב הגוויל 7, עיר הספרים",
+              "טל' 02-000-0000",
               "050-000-0000"}
 {
 }

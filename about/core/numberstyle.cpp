@@ -64,8 +64,8 @@ void roundTo(Decimal &decimal, int keep)
 
 char digitAt(const Decimal &decimal, int index)
 {
-    return index >= 0 && static_cast<size_t>(index) < decimal.digits.size()
-        ? decimal.digits[static_cast<size_t>(index)] : '0';
+    return index >= 0 && static_cast<size_t>(index) < decimal.digits.size() ? decimal.digits[static_cast<size_t>(index)]
+                                                                            : '0';
 }
 
 std::string exponentForm(const Decimal &decimal, const NumberSeparators &separators)

@@ -6,14 +6,14 @@
 #include "platform/qt/qtext.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStyleOptionFocusRect>
 #include <QShortcut>
+#include <QStyleOptionFocusRect>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -93,9 +93,10 @@ NumberSeparators localeSeparators()
 } // namespace
 
 AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_presenter(*this, std::move(openAddress))
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint),
+      m_presenter(*this, std::move(openAddress))
 {
     setObjectName(QStringLiteral("Fodot"));
     setWindowTitle(QStringLiteral("אודות"));

@@ -40,7 +40,8 @@ TEST(AboutPresenter, TitleAndVersionLinesAreReplacedOnEveryShow)
         EXPECT_EQ(lines.size(), 8u);
         EXPECT_EQ(lines[1], "");
         EXPECT_EQ(lines[3], "");
-        EXPECT_EQ(std::vector(lines.begin() + 4, lines.end()), std::vector(view.shownLines[0].begin() + 4, view.shownLines[0].end()));
+        EXPECT_EQ(std::vector(lines.begin() + 4, lines.end()),
+                  std::vector(view.shownLines[0].begin() + 4, view.shownLines[0].end()));
     }
 
     presenter.linkClicked();

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-using about::numberStyle;
 using about::NumberSeparators;
+using about::numberStyle;
 
 TEST(NumberStyle, TwoDecimalsGroupedByThousands)
 {
@@ -22,12 +22,12 @@ TEST(NumberStyle, TwoDecimalsGroupedByThousands)
         {999.0, "999.00"},
         {1000.0, "1,000.00"},
         {-1234567.891, "-1,234,567.89"},
-        {0.125, "0.13"},          // a half rounds away from zero
+        {0.125, "0.13"}, // a half rounds away from zero
         {-0.375, "-0.38"},
         {0.004, "0.00"},
-        {-0.004, "0.00"},         // rounded to zero: no sign
-        {0.005, "0.01"},          // just above the half in binary
-        {999.999, "1,000.00"},    // the carry runs through every digit
+        {-0.004, "0.00"},      // rounded to zero: no sign
+        {0.005, "0.01"},       // just above the half in binary
+        {999.999, "1,000.00"}, // the carry runs through every digit
         {2.0 / 3.0, "0.67"},
         {123456789012345.6, "123,456,789,012,346.00"}, // 15 significant digits at most
         {12345678901234.56, "12,345,678,901,234.60"},

@@ -22,8 +22,7 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_LAYOUTRTL | WS_EX_NOINHER
 
 } // namespace
 
-AboutBox::AboutBox(HWND owner, AddressOpener openAddress)
-    : m_owner(owner), m_presenter(*this, std::move(openAddress))
+AboutBox::AboutBox(HWND owner, AddressOpener openAddress) : m_owner(owner), m_presenter(*this, std::move(openAddress))
 {
     static const WindowClass kBoxClass{L"KelidorAboutBox", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
     create(kBoxClass, kExStyle, L"אודות", kStyle, owner);
@@ -57,8 +56,8 @@ void AboutBox::layOut()
     place(m_memo.handle(), layout::kMemo);
     // The link as wide as its address, centred in its place.
     layout::Box link = layout::kLink;
-    const int linkWidth = std::min(link.width, unscaled(textWidth(m_link.handle(), m_linkFont.get(),
-                                                                  platform::widen(kWebAddress))) + 4);
+    const int linkWidth =
+        std::min(link.width, unscaled(textWidth(m_link.handle(), m_linkFont.get(), platform::widen(kWebAddress))) + 4);
     link.left += (link.width - linkWidth) / 2;
     link.width = linkWidth;
     place(m_link.handle(), link);

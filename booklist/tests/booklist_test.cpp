@@ -11,7 +11,10 @@ using namespace booklist;
 
 TEST(BookList, SplitLineByItsFirstTwoTabs)
 {
-    struct Case { std::string line; BookLine book; };
+    struct Case {
+        std::string line;
+        BookLine book;
+    };
     const Case cases[] = {
         {"abc\t123\tx\\y", {"abc", "123", "x\\y"}},
         {"abc\t123\tx\ty", {"abc", "123", "x\ty"}}, // further TABs stay in the subfolder
@@ -32,26 +35,25 @@ TEST(BookList, NamesSortAsUnsignedBytes)
 {
     // Each name sorts before the next one.
     const std::vector<std::string> ascending = {
-        "",            // an empty name first
+        "", // an empty name first
         " ",
-        "Z",           // 0x5A
-        "a",           // 0x61
-        "ab",          // a name that begins another sorts first
-        "abc",
-        "\x7F",
-        "\xE0",        // alef: every Hebrew letter after every Latin one
-        "\xE0\xEA",    // final kaf just before kaf
+        "Z",  // 0x5A
+        "a",  // 0x61
+        "ab", // a name that begins another sorts first
+        "abc",      "\x7F",
+        "\xE0",     // alef: every Hebrew letter after every Latin one
+        "\xE0\xEA", // final kaf just before kaf
         "\xE0\xEB",
-        "\xED",        // final mem just before mem
+        "\xED", // final mem just before mem
         "\xEE",
-        "\xF5",        // final tsadi just before tsadi
-        "\xF6",
-        "\xFA",
+        "\xF5", // final tsadi just before tsadi
+        "\xF6",     "\xFA",
     };
     for (size_t i = 0; i + 1 < ascending.size(); ++i) {
         const auto &lower = ascending[i];
         const auto &higher = ascending[i + 1];
-        EXPECT_TRUE(compareNames(lower, higher) < 0) << testing::PrintToString(lower) << " < " << testing::PrintToString(higher);
+        EXPECT_TRUE(compareNames(lower, higher) < 0)
+            << testing::PrintToString(lower) << " < " << testing::PrintToString(higher);
         EXPECT_TRUE(compareNames(higher, lower) > 0);
     }
     EXPECT_TRUE(compareNames("\xE0\xE1", "\xE0\xE1") == 0);
@@ -69,7 +71,11 @@ TEST(BookList, ReadingLinesOfTheListFile)
 {
     using namespace std::string_literals;
     using Lines = std::vector<std::string_view>;
-    struct Case { std::string bytes; Lines lines; std::string afterEnd; };
+    struct Case {
+        std::string bytes;
+        Lines lines;
+        std::string afterEnd;
+    };
     const Case cases[] = {
         {"a\r\nb", {"a", "b"}, ""},
         {"a\nb", {"a", "b"}, ""},
@@ -88,4 +94,3 @@ TEST(BookList, ReadingLinesOfTheListFile)
         EXPECT_EQ(text.afterEnd, c.afterEnd) << testing::PrintToString(c.bytes);
     }
 }
-

@@ -1,5 +1,5 @@
-#include "booklist/bookname.h"
 #include "booklist/booklist.h"
+#include "booklist/bookname.h"
 #include "booklist/findbook.h"
 #include "booklist/stubname.h"
 
@@ -40,11 +40,49 @@ std::string stemIn(const std::string &name, std::string_view prefix, const std::
 std::vector<std::string> hostileNames()
 {
     return {
-        "NUL", "nul", "CON", "con.txt", "AUX.x", "COM1", "lpt9.pdf", "COM\xB9", "CONIN$", "NUL .x", "Nul.a.b",
-        "abc:zz", "zz", "a<b", "a>b", "a\"b", "a/b", "a\\b", "a|b", "a?b", "a*b", "a\x01" "b", "a\x1F" "b",
-        "..\\..\\evil", "\\absolute", "C:escaped", w("הפעלה"), w("K הפעלה"), w("k הפעלה"), "K abc", "K NUL",
-        w("נתונים.txt"), std::string(300, 'L'), hebrew(130), hebrew(130) + "a", hebrew(200, '\xE5'),
-        "x" + std::string(250, 'L'), "abc.", "abc ", "abc..", std::string(1, '\xA4') + ":" + hebrew(3),
+        "NUL",
+        "nul",
+        "CON",
+        "con.txt",
+        "AUX.x",
+        "COM1",
+        "lpt9.pdf",
+        "COM\xB9",
+        "CONIN$",
+        "NUL .x",
+        "Nul.a.b",
+        "abc:zz",
+        "zz",
+        "a<b",
+        "a>b",
+        "a\"b",
+        "a/b",
+        "a\\b",
+        "a|b",
+        "a?b",
+        "a*b",
+        "a\x01"
+        "b",
+        "a\x1F"
+        "b",
+        "..\\..\\evil",
+        "\\absolute",
+        "C:escaped",
+        w("הפעלה"),
+        w("K הפעלה"),
+        w("k הפעלה"),
+        "K abc",
+        "K NUL",
+        w("נתונים.txt"),
+        std::string(300, 'L'),
+        hebrew(130),
+        hebrew(130) + "a",
+        hebrew(200, '\xE5'),
+        "x" + std::string(250, 'L'),
+        "abc.",
+        "abc ",
+        "abc..",
+        std::string(1, '\xA4') + ":" + hebrew(3),
     };
 }
 
@@ -55,9 +93,27 @@ std::vector<std::string> hostileNames()
 TEST(StubStem, OrdinaryNamesKeepTheirStubNames)
 {
     const std::string ordinary[] = {
-        "A", "Book One", "", w("בראשית"), w("ספר  שני רווחים"), w("תשע״ה א'"), "a.b", "1.5", "abc~1234ABCD",
-        hebrew(124), std::string(200, 'a'), "NULL", "COM10", "CON-x", "K", "KK", w("הפעלה") + "x",
-        "abc.", "abc ", "abc..", "\x7F",
+        "A",
+        "Book One",
+        "",
+        w("בראשית"),
+        w("ספר  שני רווחים"),
+        w("תשע״ה א'"),
+        "a.b",
+        "1.5",
+        "abc~1234ABCD",
+        hebrew(124),
+        std::string(200, 'a'),
+        "NULL",
+        "COM10",
+        "CON-x",
+        "K",
+        "KK",
+        w("הפעלה") + "x",
+        "abc.",
+        "abc ",
+        "abc..",
+        "\x7F",
     };
     for (const std::string &name : ordinary)
         for (const std::string_view prefix : {"K ", ""})
@@ -79,19 +135,29 @@ TEST(StubStem, NamesAFileSystemCannotTakeGetAMarkedSafeForm)
         std::string_view prefix;
         std::string kept; // the marked stem without its hash
     } cases[] = {
-        {"NUL", "", "NUL~"},           {"nul", "", "nul~"},
-        {"con.txt", "", "con_txt~"},   {"AUX.x", "", "AUX_x~"},
-        {"NUL .x", "", "NUL _x~"},     {"Nul.a.b", "", "Nul_a.b~"},
-        {"COM1", "", "COM1~"},         {"COM\xB9", "", "COM\xB9~"},
-        {"CONIN$", "", "CONIN$~"},     {"lpt9.pdf", "", "lpt9_pdf~"},
-        {"abc:zz", "K ", "abc_zz~"},   {"abc:zz", "", "abc_zz~"},
-        {"a<b>c", "K ", "a_b_c~"},     {"a\"b|c?d*e", "K ", "a_b_c_d_e~"},
-        {"a/b\\c", "K ", "a_b_c~"},    {"a\x01" "b\x1F", "K ", "a_b_~"},
+        {"NUL", "", "NUL~"},
+        {"nul", "", "nul~"},
+        {"con.txt", "", "con_txt~"},
+        {"AUX.x", "", "AUX_x~"},
+        {"NUL .x", "", "NUL _x~"},
+        {"Nul.a.b", "", "Nul_a.b~"},
+        {"COM1", "", "COM1~"},
+        {"COM\xB9", "", "COM\xB9~"},
+        {"CONIN$", "", "CONIN$~"},
+        {"lpt9.pdf", "", "lpt9_pdf~"},
+        {"abc:zz", "K ", "abc_zz~"},
+        {"abc:zz", "", "abc_zz~"},
+        {"a<b>c", "K ", "a_b_c~"},
+        {"a\"b|c?d*e", "K ", "a_b_c_d_e~"},
+        {"a/b\\c", "K ", "a_b_c~"},
+        {"a\x01"
+         "b\x1F",
+         "K ", "a_b_~"},
         {"..\\..\\evil", "", ".._.._evil~"},
         {w("הפעלה"), "K ", w("הפעלה~")},   // "K הפעלה.exe" is the opener
         {w("K הפעלה"), "", w("K הפעלה~")}, // so is this without the prefix
         {w("k הפעלה"), "", w("k הפעלה~")}, // in any letter case
-        {"K abc", "", "K abc~"},        // the opener would read "abc"
+        {"K abc", "", "K abc~"},           // the opener would read "abc"
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(platform::win1255ToUtf8(c.name) + " [" + std::string(c.prefix) + "]");
@@ -116,10 +182,10 @@ TEST(StubStem, LongNamesAreCutToTheFolderTheyGoInto)
         std::string folder;
         std::size_t kept; // characters before the marker
     } cases[] = {
-        {std::string(300, 'L'), kHostFolder, 259 - 21 - 6 - 9},  // the path binds: 223
+        {std::string(300, 'L'), kHostFolder, 259 - 21 - 6 - 9},      // the path binds: 223
         {std::string(300, 'L'), "\\home\\u\\x\\", 259 - 12 - 6 - 9}, // no drive: Z: on the host
-        {hebrew(130), kHostFolder, 120},                         // UTF-8 binds: 2 bytes a letter
-        {hebrew(130), deep, 259 - 150 - 6 - 9},                  // the path binds: 94
+        {hebrew(130), kHostFolder, 120},                             // UTF-8 binds: 2 bytes a letter
+        {hebrew(130), deep, 259 - 150 - 6 - 9},                      // the path binds: 94
         {std::string(120, 'L'), deep, 259 - 150 - 6 - 9},
     };
     for (const auto &c : cases) {
@@ -149,7 +215,8 @@ TEST(StubStem, EveryStubLeadsToItsOwnBook)
     for (const char *plain : {"A", "Book One", "abc", "abc~1234ABCD", "zz"})
         names.emplace_back(plain);
     names.push_back(w("בראשית"));
-    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) { return compareNames(a, b) < 0; });
+    std::sort(names.begin(), names.end(),
+              [](const std::string &a, const std::string &b) { return compareNames(a, b) < 0; });
     names.erase(std::unique(names.begin(), names.end()), names.end());
     std::vector<std::string> storage{"G:\\PDFS\\"};
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -202,8 +269,8 @@ TEST(StubStem, NamesShapedLikeShortNamesAreMarkedWithoutThePrefix)
         bool marked;
     };
     const Case cases[] = {
-        {"K___~IYW", true}, {"BOOK~1", true}, {"AB12CD~1", true}, {"a~b", true},
-        {"ABCDEFGH~1", false}, {"a~", false}, {"a~-1", false}, {"Plain", false},
+        {"K___~IYW", true},    {"BOOK~1", true}, {"AB12CD~1", true}, {"a~b", true},
+        {"ABCDEFGH~1", false}, {"a~", false},    {"a~-1", false},    {"Plain", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

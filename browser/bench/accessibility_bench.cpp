@@ -30,7 +30,7 @@ std::string madeUpCatalogue(int books)
     std::string bytes = "\\tmp\\books\\\r\n";
     for (int k = 0; k < books; ++k)
         bytes += std::to_string(100000 + k) + "\t\xF1\xF4\xF8 " + std::to_string(k) + "\ts\t\xEE\xF9\xE4 "
-               + std::to_string(k % 97) + "\r\n";
+            + std::to_string(k % 97) + "\r\n";
     return bytes;
 }
 
@@ -42,9 +42,9 @@ double millisecondsOnce(const std::function<void()> &work)
 }
 
 struct Figures {
-    double refill = 0;     // us, median
+    double refill = 0;      // us, median
     double firstAnswer = 0; // ms, the first question after the list got its rows
-    double answer = 0;     // us, median of the questions asked again
+    double answer = 0;      // us, median of the questions asked again
     int rows = 0;
     QString current;
 };

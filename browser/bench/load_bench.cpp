@@ -3,8 +3,8 @@
 //
 //   load_bench [data.txt]     (without a file, a 40000-book catalogue is made up)
 #include "browser/bench/benchtimer.h"
-#include "browser/qt/booklistmodel.h"
 #include "browser/core/datafile.h"
+#include "browser/qt/booklistmodel.h"
 #include "platform/files.h"
 
 #include <QApplication>
@@ -26,8 +26,9 @@ using browser::bench::medianMicroseconds;
 std::string madeUpCatalogue(int books)
 {
     std::string bytes = "\\tmp\\books\\\r\n";
-    const char *words[] = {"\xF1\xF4\xF8", "\xE1\xF8\xE0\xF9\xE9\xFA", "\xF9\xE5\xEC\xE7\xEF", "Vol.2",
-                           "\xF2\xF8\xE5\xEA", "\xEE\xF9\xF0\xE4", "No.3", "\xE4\xEC\xEB\xE5\xFA"};
+    const char *words[] = {"\xF1\xF4\xF8", "\xE1\xF8\xE0\xF9\xE9\xFA", "\xF9\xE5\xEC\xE7\xEF",
+                           "Vol.2",        "\xF2\xF8\xE5\xEA",         "\xEE\xF9\xF0\xE4",
+                           "No.3",         "\xE4\xEC\xEB\xE5\xFA"};
     for (int k = 0; k < books; ++k) {
         bytes += std::to_string(100000 + k) + '\t';
         for (int w = 0; w < 4; ++w)

@@ -7,20 +7,20 @@
 // Without a file a 40000-book catalogue is made up; the generated one is better:
 //   gen-collection --books /tmp/b --data /tmp/data.txt --count 40000 --no-files
 #include "browser/bench/benchtimer.h"
-#include "browser/qt/booklistmodel.h"
 #include "browser/core/datafile.h"
 #include "browser/core/locate.h"
-#include "browser/qt/browserwindow.h"
-#include "browser/qt/preview.h"
 #include "browser/core/search.h"
 #include "browser/core/searchfold.h"
-#include "tests/support/jpegfixture.h"
+#include "browser/qt/booklistmodel.h"
+#include "browser/qt/browserwindow.h"
+#include "browser/qt/preview.h"
 #include "browser/qt/thumbnail.h"
 #include "platform/codec.h"
 #include "platform/files.h"
-#include "platform/qt/qtext.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/qtext.h"
 #include "platform/winpath.h"
+#include "tests/support/jpegfixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -43,8 +43,8 @@ using browser::bench::medianMicroseconds;
 
 std::string madeUpCatalogue(int books)
 {
-    const char *words[] = {"Annual", "Bible", "Commentary", "Essays", "Hebrew", "Index", "Law", "Medieval",
-                           "Midrash", "Studies", "Texts", "Journal", "Literature", "Vol.2", "of", "Talmud"};
+    const char *words[] = {"Annual",  "Bible",   "Commentary", "Essays",  "Hebrew",     "Index", "Law", "Medieval",
+                           "Midrash", "Studies", "Texts",      "Journal", "Literature", "Vol.2", "of",  "Talmud"};
     std::mt19937 random(1);
     std::vector<std::string> titles;
     for (int k = 0; k < books; ++k) {
@@ -102,12 +102,12 @@ void searchFigures(const browser::Catalogue &catalogue, const browser::FoldedCat
         sink = sink + hits;
     });
     size_t found = 0;
-    const double search = medianMicroseconds(51, [&] {
-        found = browser::findEntries(catalogue, words, browser::SearchField::Titles).size();
-    });
+    const double search = medianMicroseconds(
+        51, [&] { found = browser::findEntries(catalogue, words, browser::SearchField::Titles).size(); });
     std::printf("search \"%s\" in titles, %zu found:\n", platform::win1255ToUtf8(words).c_str(), found);
     std::printf("  floor, one memmem pass of the first word: %8.0f us\n", floor);
-    std::printf("  two-word search:                          %8.0f us  (%.2fx the floor, goal 2x)\n", search, search / floor);
+    std::printf("  two-word search:                          %8.0f us  (%.2fx the floor, goal 2x)\n", search,
+                search / floor);
     size_t foundFolded = 0;
     const double flexible = medianMicroseconds(
         51, [&] { foundFolded = browser::findEntries(folded, words, browser::SearchField::Titles).size(); });
@@ -233,10 +233,13 @@ int main(int argc, char *argv[])
         volatile int sink = 0;
         for (size_t length = 1; length <= longTitle.size(); ++length) {
             const std::string_view prefix(longTitle.data(), length);
-            perPrefix.push_back(medianMicroseconds(5, [&] {
-                for (int i = 0; i < repeats; ++i)
-                    sink = sink + browser::locateTitle(catalogue, prefix).value_or(0);
-            }) / repeats);
+            perPrefix.push_back(medianMicroseconds(5,
+                                                   [&] {
+                                                       for (int i = 0; i < repeats; ++i)
+                                                           sink = sink
+                                                               + browser::locateTitle(catalogue, prefix).value_or(0);
+                                                   })
+                                / repeats);
         }
         std::printf("\nlocate on every prefix of \"%s\" (%zu prefixes):\n", platform::win1255ToUtf8(longTitle).c_str(),
                     perPrefix.size());
@@ -273,7 +276,8 @@ int main(int argc, char *argv[])
         const std::string thumbnail = (work / "books" / "s" / "thumbs" / "1.jpg").string();
         std::printf("\npreview in a %d x %d area:\n", area.width(), area.height());
         for (const Picture &picture : pictures) {
-            platform::writeFileAtomically(thumbnail, testsupport::encodeJpeg(coverPicture(picture.size), picture.kind, 90));
+            platform::writeFileAtomically(thumbnail,
+                                          testsupport::encodeJpeg(coverPicture(picture.size), picture.kind, 90));
             const int runs = picture.size.width() > 1000 ? 11 : 101;
             const double fullDecode = medianMicroseconds(runs, [&] { browser::qt::readJpegFile(thumbnail); });
             const double fullAndStretch = medianMicroseconds(runs, [&] {
@@ -284,9 +288,8 @@ int main(int argc, char *argv[])
             const auto scaled = browser::qt::readJpegFile(thumbnail, area).image.size();
             // The scale the preview chose, in eighths.
             const int eighths = scaled.width() * 8 / picture.size.width();
-            const double everyScan = medianMicroseconds(runs, [&] {
-                testsupport::decodeEveryScan(platform::readWholeFile(thumbnail), eighths);
-            });
+            const double everyScan = medianMicroseconds(
+                runs, [&] { testsupport::decodeEveryScan(platform::readWholeFile(thumbnail), eighths); });
             std::printf("  %s (%zu bytes):\n", picture.name, std::filesystem::file_size(thumbnail));
             std::printf("    libjpeg full-size decode:           %8.0f us\n", fullDecode);
             std::printf("    full-size decode, then stretched:   %8.0f us\n", fullAndStretch);

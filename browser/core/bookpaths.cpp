@@ -3,8 +3,8 @@
 namespace browser {
 namespace {
 
-std::string joined(std::string_view booksFolder, std::string_view subfolder, std::string_view between,
-                   std::int32_t id, std::string_view extension)
+std::string joined(std::string_view booksFolder, std::string_view subfolder, std::string_view between, std::int32_t id,
+                   std::string_view extension)
 {
     std::string path;
     path.reserve(booksFolder.size() + subfolder.size() + between.size() + 12 + extension.size());

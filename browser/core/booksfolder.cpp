@@ -2,8 +2,7 @@
 
 namespace browser {
 
-BooksFolder resolveBooksFolder(std::string_view folder,
-                               const std::function<bool(std::string_view)> &folderExists)
+BooksFolder resolveBooksFolder(std::string_view folder, const std::function<bool(std::string_view)> &folderExists)
 {
     static constexpr char kLetters[] = {'E', 'F', 'G', 'H', 'I'};
     std::string candidate(folder);

@@ -19,7 +19,6 @@ struct BooksFolder {
     bool writeBack = false;
 };
 
-BooksFolder resolveBooksFolder(std::string_view folder,
-                               const std::function<bool(std::string_view)> &folderExists);
+BooksFolder resolveBooksFolder(std::string_view folder, const std::function<bool(std::string_view)> &folderExists);
 
 } // namespace browser

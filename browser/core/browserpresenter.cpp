@@ -30,14 +30,21 @@ constexpr std::string_view kFlexibleKey = "flexible";
 
 BrowserPresenter::BrowserPresenter(DataFile &dataFile, BrowserView &view, BrowserSystem &system,
                                    platform::Settings *settings)
-    : m_dataFile(dataFile), m_view(view), m_system(system), m_settings(settings),
+    : m_dataFile(dataFile),
+      m_view(view),
+      m_system(system),
+      m_settings(settings),
       m_saveWorker([&view](platform::WorkerRun::Call call) { view.postToWindowThread(std::move(call)); })
 {
 }
 
 BrowserPresenter::BrowserPresenter(DataFile &dataFile, BrowserView &view)
-    : m_dataFile(dataFile), m_view(view), m_ownSystem(std::make_unique<DesktopSystem>()), m_system(*m_ownSystem),
-      m_ownSettings(platform::userSettings()), m_settings(m_ownSettings.get()),
+    : m_dataFile(dataFile),
+      m_view(view),
+      m_ownSystem(std::make_unique<DesktopSystem>()),
+      m_system(*m_ownSystem),
+      m_ownSettings(platform::userSettings()),
+      m_settings(m_ownSettings.get()),
       m_saveWorker([&view](platform::WorkerRun::Call call) { view.postToWindowThread(std::move(call)); })
 {
 }
@@ -53,8 +60,8 @@ void BrowserPresenter::start()
     allBooksPressed();
     if (const int leftOut = m_dataFile.catalogue().leftOut(); leftOut > 0)
         m_view.showMessage(kCaption,
-                           "בקובץ הנתונים יש יותר מ-" + std::to_string(MaxEntries) + " ספרים: " + std::to_string(leftOut)
-                               + " הספרים האחרונים לא נטענו.",
+                           "בקובץ הנתונים יש יותר מ-" + std::to_string(MaxEntries)
+                               + " ספרים: " + std::to_string(leftOut) + " הספרים האחרונים לא נטענו.",
                            MessageIcon::Warning);
 }
 
@@ -236,8 +243,8 @@ void BrowserPresenter::showPreview()
     const int entry = entryAt(m_view.currentRow());
     if (entry >= 0) {
         const Catalogue &catalogue = m_dataFile.catalogue();
-        const auto native =
-            m_system.nativePath(thumbnailPath(m_view.booksFolderText(), catalogue.subfolder(entry), catalogue.id(entry)));
+        const auto native = m_system.nativePath(
+            thumbnailPath(m_view.booksFolderText(), catalogue.subfolder(entry), catalogue.id(entry)));
         if (native && m_view.showThumbnail(*native)) {
             m_view.describePreview(browser::spokenRow(catalogue.title(entry), {}));
             return;

@@ -6,8 +6,7 @@
 
 namespace browser {
 
-DataFile::DataFile(std::string nativePath)
-    : m_path(std::move(nativePath)), m_catalogue(platform::readWholeFile(m_path))
+DataFile::DataFile(std::string nativePath) : m_path(std::move(nativePath)), m_catalogue(platform::readWholeFile(m_path))
 {
     if (!m_catalogue.hasLine0())
         throw platform::FileError("קובץ הנתונים ריק: " + platform::pathForMessage(m_path));

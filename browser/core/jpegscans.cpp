@@ -17,8 +17,7 @@ constexpr std::array<int, 64> kNaturalOrder = {
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 };
 
-constexpr unsigned char kStartOfImage = 0xD8, kEndOfImage = 0xD9, kStartOfScan = 0xDA,
-                        kProgressiveFrame = 0xC2;
+constexpr unsigned char kStartOfImage = 0xD8, kEndOfImage = 0xD9, kStartOfScan = 0xDA, kProgressiveFrame = 0xC2;
 
 struct Scan {
     std::array<int, 4> components{}; // indexes into the frame's components
@@ -50,9 +49,7 @@ struct Piece {
 
 class Walk {
 public:
-    explicit Walk(std::string_view jpeg)
-        : m_jpeg(jpeg)
-    {}
+    explicit Walk(std::string_view jpeg) : m_jpeg(jpeg) {}
 
     // The file's frame, scans and pieces up to the end marker; false for anything that
     // is not a whole, well-formed progressive Huffman-coded file.
@@ -229,7 +226,7 @@ private:
     std::string_view m_jpeg;
     std::vector<int> m_componentIds;
     std::vector<std::array<int, 2>> m_sampling; // per component: across, down
-    std::vector<std::array<int, 64>> m_bits; // per component and coefficient: -1, or the bit sent last
+    std::vector<std::array<int, 64>> m_bits;    // per component and coefficient: -1, or the bit sent last
     std::vector<Scan> m_scans;
     std::vector<Piece> m_pieces;
     size_t m_headerEnd = 0;

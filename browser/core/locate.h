@@ -40,7 +40,8 @@ std::optional<int> locateTitle(int entryCount, const TitleAt &titleAt, std::stri
 
 inline std::optional<int> locateTitle(const Catalogue &catalogue, std::string_view text)
 {
-    return locateTitle(catalogue.entryCount(), [&](int k) { return catalogue.title(k); }, text);
+    return locateTitle(
+        catalogue.entryCount(), [&](int k) { return catalogue.title(k); }, text);
 }
 
 } // namespace browser

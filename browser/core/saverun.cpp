@@ -25,9 +25,7 @@ std::string stoppedText(int left, int total)
     return "השמירה נעצרה: " + std::to_string(left) + " ספרים מתוך " + std::to_string(total) + " לא נשמרו.";
 }
 
-SaveRun::SaveRun(std::vector<SaveCopy> copies, BrowserSystem &system) : m_copies(std::move(copies)), m_system(system)
-{
-}
+SaveRun::SaveRun(std::vector<SaveCopy> copies, BrowserSystem &system) : m_copies(std::move(copies)), m_system(system) {}
 
 SaveResult SaveRun::run(SaveObserver *observer)
 {

@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QPainter>
 
-
 namespace browser::qt {
 
 namespace {
@@ -130,8 +129,8 @@ void BookRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
     painter->save();
     painter->setFont(option.font);
-    painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                               : QPalette::Text));
+    painter->setPen(
+        option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setLayoutDirection(option.direction);
     const QRect row = option.rect.adjusted(margin, 0, -margin, 0);
     const bool rightToLeft = option.direction == Qt::RightToLeft;

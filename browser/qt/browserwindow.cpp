@@ -35,8 +35,7 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-template <typename Control>
-Control *place(Control *control, const char *name, const ControlPlace &where)
+template <typename Control> Control *place(Control *control, const char *name, const ControlPlace &where)
 {
     control->setObjectName(QLatin1String(name));
     control->setGeometry(where.left, where.top, where.width, where.height);
@@ -60,8 +59,8 @@ Key keyOf(const QKeyEvent &event)
 
 bool isMouseEvent(QEvent::Type type)
 {
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-        || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick
+        || type == QEvent::MouseMove;
 }
 
 } // namespace
@@ -86,7 +85,8 @@ void PreviewBox::mouseDoubleClickEvent(QMouseEvent *)
 }
 
 BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserServices services, QWidget *parent)
-    : QMainWindow(parent), m_services(std::move(services)),
+    : QMainWindow(parent),
+      m_services(std::move(services)),
       m_presenter(m_services.system ? std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this),
                                                                          *m_services.system, m_services.settings)
                                     : std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this)))
@@ -130,8 +130,8 @@ void BrowserWindow::buildControls()
     m_clientArea = place(new QWidget(this), "Panelall", places::clientArea);
     setCentralWidget(m_clientArea);
 
-    m_titleHeading =
-        fitToCaption(place(new QLabel(platform::qt::fromUtf8(kTitleHeading), m_clientArea), "Label1", places::titleHeading));
+    m_titleHeading = fitToCaption(
+        place(new QLabel(platform::qt::fromUtf8(kTitleHeading), m_clientArea), "Label1", places::titleHeading));
     m_authorHeading = fitToCaption(
         place(new QLabel(platform::qt::fromUtf8(kAuthorHeading), m_clientArea), "Label2", places::authorHeading));
 
@@ -161,10 +161,10 @@ void BrowserWindow::buildControls()
     m_searchButton = place(new QPushButton(text("חפש"), m_clientArea), "Button2", places::searchButton);
     connect(m_searchButton, &QPushButton::clicked, this, &BrowserWindow::search);
 
-    m_searchTitlesRadio = place(new QRadioButton(text("חיפוש בספרים"), m_clientArea), "RadioButton1",
-                                places::searchTitlesRadio);
-    m_searchAuthorsRadio = place(new QRadioButton(text("חיפוש במחברים"), m_clientArea), "RadioButton2",
-                                 places::searchAuthorsRadio);
+    m_searchTitlesRadio =
+        place(new QRadioButton(text("חיפוש בספרים"), m_clientArea), "RadioButton1", places::searchTitlesRadio);
+    m_searchAuthorsRadio =
+        place(new QRadioButton(text("חיפוש במחברים"), m_clientArea), "RadioButton2", places::searchAuthorsRadio);
     m_searchTitlesRadio->setChecked(true);
     for (QRadioButton *radio : {m_searchTitlesRadio, m_searchAuthorsRadio})
         radio->setAccessibleDescription(platform::qt::fromUtf8(kSearchFieldGroupName));
@@ -204,8 +204,8 @@ void BrowserWindow::buildControls()
     m_previewBox = place(new PreviewBox(m_previewImage, m_previewPanel), "PaintBox1", places::previewArea);
     connect(m_previewBox, &PreviewBox::doubleClicked, this, [this] { m_presenter->openPressed(); });
 
-    m_booksFolderLabel = fitToCaption(
-        place(new QLabel(platform::qt::fromUtf8(kBooksFolderLabel), m_previewPanel), "Label3", places::booksFolderLabel));
+    m_booksFolderLabel = fitToCaption(place(new QLabel(platform::qt::fromUtf8(kBooksFolderLabel), m_previewPanel),
+                                            "Label3", places::booksFolderLabel));
 
     m_booksFolderEdit = place(new QLineEdit(platform::qt::toQString(std::string(kDesignBooksFolder)), m_previewPanel),
                               "Edit1", places::booksFolderEdit);
@@ -290,8 +290,9 @@ bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
         const auto &mouse = static_cast<const QMouseEvent &>(*event);
         // The list answers the left button only: other buttons neither select nor move
         // the current row.
-        const bool leftOnly = type == QEvent::MouseMove ? mouse.buttons() == Qt::LeftButton || mouse.buttons() == Qt::NoButton
-                                                        : mouse.button() == Qt::LeftButton;
+        const bool leftOnly = type == QEvent::MouseMove
+            ? mouse.buttons() == Qt::LeftButton || mouse.buttons() == Qt::NoButton
+            : mouse.button() == Qt::LeftButton;
         if (!leftOnly)
             return true;
         const int row = m_bookList->indexAt(mouse.position().toPoint()).row();

@@ -2,10 +2,10 @@
 // The browser's main window "פתיחת ספרים" on Qt: the controls at their design places
 // (object names as in the window's design), each event forwarded to the presenter, and
 // the presenter's requests drawn.
-#include "browser/qt/booklistmodel.h"
 #include "browser/core/browserpresenter.h"
 #include "browser/core/browserview.h"
 #include "browser/core/datafile.h"
+#include "browser/qt/booklistmodel.h"
 
 #include <QImage>
 #include <QMainWindow>

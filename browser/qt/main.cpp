@@ -1,11 +1,11 @@
 // kelidor: the catalogue browser.
+#include "about/qt/aboutbox.h"
 #include "browser/core/datafile.h"
 #include "browser/qt/browserwindow.h"
-#include "platform/qt/application.h"
 #include "platform/files.h"
+#include "platform/qt/application.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qtext.h"
-#include "about/qt/aboutbox.h"
 
 #include <filesystem>
 

@@ -4,8 +4,8 @@
 #include "platform/files.h"
 
 #include <csetjmp>
-#include <cstdio> // jpeglib.h needs FILE and size_t declared before it
 #include <cstdint>
+#include <cstdio> // jpeglib.h needs FILE and size_t declared before it
 #include <new>
 #include <optional>
 #include <vector>
@@ -123,9 +123,8 @@ std::vector<std::uint64_t> coefficientsUsed(const jpeg_decompress_struct &info)
         const jpeg_component_info &component = info.comp_info[c];
 #if JPEG_LIB_VERSION >= 70
         // Blocks scaled differently across and down: counted as needing every coefficient.
-        const int blockSize = component.DCT_h_scaled_size == component.DCT_v_scaled_size
-                                  ? component.DCT_h_scaled_size
-                                  : DCTSIZE;
+        const int blockSize =
+            component.DCT_h_scaled_size == component.DCT_v_scaled_size ? component.DCT_h_scaled_size : DCTSIZE;
 #else
         const int blockSize = component.DCT_scaled_size;
 #endif
@@ -165,7 +164,8 @@ bool readHeader(Decompressor &decoder, std::string_view bytes, QSize atLeast)
         return false;
     jpeg_create_decompress(&info);
     info.progress = &decoder.progress;
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     chooseOutput(info, atLeast);
     return true;

@@ -9,12 +9,15 @@ using namespace browser;
 
 TEST(Catalogue, SplittingAnEntryLine)
 {
-    struct Case { std::string line; std::string id, title, subfolder, author; };
+    struct Case {
+        std::string line;
+        std::string id, title, subfolder, author;
+    };
     const Case cases[] = {
         {"123\tTitle\tsub\tAuthor", "123", "Title", "sub", "Author"},
-        {"123\tTitle", "123", "", "", "Title"},          // one TAB: the rest is the author
+        {"123\tTitle", "123", "", "", "Title"}, // one TAB: the rest is the author
         {"no tab at all", "", "", "", "no tab at all"},
-        {"1\ta\tb\tc\td\te", "1", "a", "b", "c\td\te"},   // the author keeps further TABs
+        {"1\ta\tb\tc\td\te", "1", "a", "b", "c\td\te"}, // the author keeps further TABs
         {"", "", "", "", ""},
         {"\t\t\t", "", "", "", ""},
         {"7\t\xE1\xF8\xE0\xF9\xE9\xFA\t12\\3\t", "7", "\xE1\xF8\xE0\xF9\xE9\xFA", "12\\3", ""},
@@ -30,12 +33,27 @@ TEST(Catalogue, SplittingAnEntryLine)
 
 TEST(Catalogue, ReadingAnIdLikeAtol)
 {
-    struct Case { std::string text; std::int32_t id; };
+    struct Case {
+        std::string text;
+        std::int32_t id;
+    };
     const Case cases[] = {
-        {"123", 123}, {" 42abc", 42}, {"-7", -7}, {"+8", 8}, {"\t\n 9", 9}, {"abc", 0}, {"", 0},
-        {"-", 0}, {"- 5", 0}, {"1 2", 1}, {"007", 7},
-        {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"99999999999999999999999", 2147483647},
-        {"-2147483648", -2147483647 - 1}, {"-2147483649", -2147483647 - 1},
+        {"123", 123},
+        {" 42abc", 42},
+        {"-7", -7},
+        {"+8", 8},
+        {"\t\n 9", 9},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"- 5", 0},
+        {"1 2", 1},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"99999999999999999999999", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-2147483649", -2147483647 - 1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(readId(c.text), c.id) << c.text;
@@ -45,8 +63,8 @@ TEST(Catalogue, LinesAndEntries)
 {
     // LF-only, CR-only and CR LF files give the same catalogue; a blank line is an entry.
     for (const std::string breakBytes : {"\r\n", "\n", "\r"}) {
-        const Catalogue catalogue("F:\\books\\" + breakBytes + "1\tA\ts\tX" + breakBytes + breakBytes
-                                  + "3\tC\tt\tZ" + breakBytes);
+        const Catalogue catalogue("F:\\books\\" + breakBytes + "1\tA\ts\tX" + breakBytes + breakBytes + "3\tC\tt\tZ"
+                                  + breakBytes);
         ASSERT_EQ(catalogue.entryCount(), 3);
         EXPECT_EQ(catalogue.line0(), "F:\\books\\");
         EXPECT_EQ(catalogue.id(0), 1);
@@ -93,14 +111,14 @@ TEST(BooksFolder, DriveLetterFallback)
     };
     const Case cases[] = {
         {"X:\\books\\", {"X:\\books\\"}, "X:\\books\\", false},
-        {"E:\\books\\", {"E:\\books\\"}, "E:\\books\\", false},   // found as written: nothing written
+        {"E:\\books\\", {"E:\\books\\"}, "E:\\books\\", false}, // found as written: nothing written
         {"X:\\books\\", {"E:\\books\\"}, "E:\\books\\", true},
         {"X:\\books\\", {"F:\\books\\", "G:\\books\\"}, "F:\\books\\", true},
         {"X:\\books\\", {"G:\\books\\"}, "G:\\books\\", true},
         {"X:\\books\\", {"H:\\books\\"}, "H:\\books\\", false},
         {"X:\\books\\", {"I:\\books\\"}, "I:\\books\\", false},
-        {"X:\\books\\", {}, "I:\\books\\", false},                // none: the last candidate
-        {"", {}, "I", false},                                    // empty becomes the letter alone
+        {"X:\\books\\", {}, "I:\\books\\", false}, // none: the last candidate
+        {"", {}, "I", false},                      // empty becomes the letter alone
         {"", {"F"}, "F", true},
     };
     for (const auto &c : cases) {

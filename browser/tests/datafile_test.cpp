@@ -31,7 +31,8 @@ protected:
     {
         const fs::path target = m_root / (std::string("drive_") + letter);
         fs::create_directories(target / "books");
-        fs::create_directory_symlink(target, m_root / "dosdevices" / std::string{static_cast<char>(letter - 'A' + 'a'), ':'});
+        fs::create_directory_symlink(target,
+                                     m_root / "dosdevices" / std::string{static_cast<char>(letter - 'A' + 'a'), ':'});
     }
 
     fs::path m_root;
@@ -41,13 +42,14 @@ protected:
 TEST_F(DataFileTest, FolderFoundOnAnotherDriveIsWrittenBackOnlyForEFG)
 {
     const std::string original = "X:\\books\\\n1\tt\ts\ta\n";
-    struct Case { char drive; std::string result; bool written; };
+    struct Case {
+        char drive;
+        std::string result;
+        bool written;
+    };
     const Case cases[] = {
-        {'F', "F:\\books\\", true},
-        {'G', "G:\\books\\", true},
-        {'H', "H:\\books\\", false},
-        {'I', "I:\\books\\", false},
-        {0, "I:\\books\\", false}, // no candidate exists
+        {'F', "F:\\books\\", true},  {'G', "G:\\books\\", true}, {'H', "H:\\books\\", false},
+        {'I', "I:\\books\\", false}, {0, "I:\\books\\", false}, // no candidate exists
     };
     for (const auto &c : cases) {
         fs::remove_all(m_root / "dosdevices");
@@ -57,8 +59,7 @@ TEST_F(DataFileTest, FolderFoundOnAnotherDriveIsWrittenBackOnlyForEFG)
         platform::writeFileAtomically(m_data, original);
         DataFile data(m_data);
         EXPECT_EQ(data.resolveBooksFolder(data.line0()), c.result);
-        EXPECT_EQ(platform::readWholeFile(m_data),
-                  c.written ? c.result + "\r\n1\tt\ts\ta\r\n" : original) << c.drive;
+        EXPECT_EQ(platform::readWholeFile(m_data), c.written ? c.result + "\r\n1\tt\ts\ta\r\n" : original) << c.drive;
     }
 }
 

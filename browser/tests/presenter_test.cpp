@@ -41,8 +41,8 @@ public:
     std::vector<int> selected;
     std::optional<bool> flexibleShown; // the check box, once the presenter set it
     int topRow = 0;
-    Names messages; // "caption|text"
-    Names previews; // the thumbnail file's name, or "notice"
+    Names messages;     // "caption|text"
+    Names previews;     // the thumbnail file's name, or "notice"
     Names descriptions; // what a screen reader was told the preview shows
     std::optional<std::string> saveAnswer;
     int dialogs = 0;
@@ -649,9 +649,9 @@ TEST(SpokenText, ARowIsTitleAndAuthorOrTheTitleAlone)
         {"apple pie", "Baker", "apple pie, Baker"},
         {"banana", "", "banana"},
         {"banana", " \t", "banana"},
-        {"\xF9\xEC\xE5\xED", "\xE0", "שלום, א"},             // Windows-1255 in, UTF-8 out
-        {"\xFE\xF9\xFD", "\xFEx", "ש, x"},                    // the code page's own direction marks go
-        {"", "Baker", ", Baker"},                              // no title: the author still heard
+        {"\xF9\xEC\xE5\xED", "\xE0", "שלום, א"}, // Windows-1255 in, UTF-8 out
+        {"\xFE\xF9\xFD", "\xFEx", "ש, x"},       // the code page's own direction marks go
+        {"", "Baker", ", Baker"},                // no title: the author still heard
         {std::string(10000, 'a'), "b", std::string(4096, 'a') + ", b"},
     };
     for (const Case &c : cases)

@@ -18,7 +18,9 @@ struct NameCase {
 TEST(SaveName, EveryRuleAndTheExamples)
 {
     const NameCase cases[] = {
-        {"Vol.2 No.3", "\xEB\xF8\xEA" "2 \xEE\xF1'3"},
+        {"Vol.2 No.3",
+         "\xEB\xF8\xEA"
+         "2 \xEE\xF1'3"},
         {"vol.1", "vol-1"},
         {"no.1 NO.2", "no-1 NO-2"},
         {"a/b: c?", "a,b  c "},
@@ -34,7 +36,9 @@ TEST(SaveName, EveryRuleAndTheExamples)
         {"No.", "\xEE\xF1'"},
         {"x No", "x No"},
         // The longer rule wins where both could start; the word's period is consumed once.
-        {"Vol..", "\xEB\xF8\xEA" "-"},
+        {"Vol..",
+         "\xEB\xF8\xEA"
+         "-"},
         {"VNo.", "V\xEE\xF1'"},
         {"No.Vol.", "\xEE\xF1'\xEB\xF8\xEA"},
         {"Vol.No.", "\xEB\xF8\xEA\xEE\xF1'"},
@@ -53,11 +57,25 @@ TEST(SaveName, EveryRuleAndTheExamples)
 TEST(SaveName, NoTitleMakesADeviceOrHoldsControlBytes)
 {
     const NameCase cases[] = {
-        {"NUL", "NUL_"},       {"con", "con_"},           {"Aux", "Aux_"},        {"PRN  ", "PRN  _"},
-        {"COM1", "COM1_"},     {"lpt9", "lpt9_"},         {"COM\xB9", "COM\xB9_"}, {"CONOUT$", "CONOUT$_"},
-        {"NUL.txt", "NUL-txt"}, {"CON:", "CON _"},         {"NULL", "NULL"},       {"COM10", "COM10"},
-        {"a\x01" "b\x1F" "c\x0D", "a_b_c_"},   {"\x7F", "\x7F"},
-        {"abc.", "abc-"},      {"abc ", "abc "},
+        {"NUL", "NUL_"},
+        {"con", "con_"},
+        {"Aux", "Aux_"},
+        {"PRN  ", "PRN  _"},
+        {"COM1", "COM1_"},
+        {"lpt9", "lpt9_"},
+        {"COM\xB9", "COM\xB9_"},
+        {"CONOUT$", "CONOUT$_"},
+        {"NUL.txt", "NUL-txt"},
+        {"CON:", "CON _"},
+        {"NULL", "NULL"},
+        {"COM10", "COM10"},
+        {"a\x01"
+         "b\x1F"
+         "c\x0D",
+         "a_b_c_"},
+        {"\x7F", "\x7F"},
+        {"abc.", "abc-"},
+        {"abc ", "abc "},
     };
     for (const auto &c : cases)
         EXPECT_EQ(makeSaveName(c.title), c.name) << "title: " << c.title;
@@ -65,7 +83,9 @@ TEST(SaveName, NoTitleMakesADeviceOrHoldsControlBytes)
 
 TEST(SaveName, SavePathJoinsFolderNameAndExtension)
 {
-    EXPECT_EQ(savePath("D:\\x\\", "Vol.2 No.3"), "D:\\x\\\xEB\xF8\xEA" "2 \xEE\xF1'3.pdf");
+    EXPECT_EQ(savePath("D:\\x\\", "Vol.2 No.3"),
+              "D:\\x\\\xEB\xF8\xEA"
+              "2 \xEE\xF1'3.pdf");
     EXPECT_EQ(savePath("D:", "a/b"), "D:a,b.pdf");
     // A title can never climb out of the chosen folder.
     EXPECT_EQ(savePath("\\home\\u\\", "../../etc/x"), "\\home\\u\\--,--,etc,x.pdf");

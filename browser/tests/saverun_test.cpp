@@ -86,7 +86,11 @@ TEST_F(SaveRunTest, TwoBooksUnderOneNameLeaveTheOneSavedLast)
 TEST_F(SaveRunTest, HebrewNamesBecomeUtf8FileNames)
 {
     const std::string book = addBook(1, "x");
-    EXPECT_EQ(run({{book, "D:\\\xEB\xF8\xEA" "2 \xEE\xF1'3.pdf"}}).saved, 1);
+    EXPECT_EQ(run({{book,
+                    "D:\\\xEB\xF8\xEA"
+                    "2 \xEE\xF1'3.pdf"}})
+                  .saved,
+              1);
     EXPECT_EQ(outFiles(), (std::vector<std::string>{"כרך2 מס'3.pdf"}));
 }
 
@@ -138,7 +142,8 @@ TEST_F(SaveRunTest, ARunStoppedByAReadOnlyTargetSaysHowManyAreLeft)
     };
     const Case cases[] = {
         {{{first, "D:\\one.pdf"}, {first, "D:\\kept.pdf"}, {first, "D:\\two.pdf"}, {first, "D:\\three.pdf"}},
-         1, "\n\nהשמירה נעצרה: 3 ספרים מתוך 4 לא נשמרו."},
+         1,
+         "\n\nהשמירה נעצרה: 3 ספרים מתוך 4 לא נשמרו."},
         {{{first, "D:\\one.pdf"}, {first, "D:\\kept.pdf"}}, 1, "\n\nהשמירה נעצרה: ספר אחד מתוך 2 לא נשמר."},
         {{{first, "D:\\kept.pdf"}}, 0, "\n" + platform::systemFailureText(EACCES)},
     };

@@ -57,10 +57,10 @@ TEST(CutSearchText, CutsAtSpacesAtMostSixTimes)
 TEST(FindEntries, EveryPieceIsAnExactByteSubstringOfTheChosenField)
 {
     const std::string bytes = dataText({
-        {"\xF1\xF4\xF8 \xE1\xF8\xE0\xF9\xE9\xFA", "\xEE\xF9\xE4"}, // 0: ספר בראשית / משה
+        {"\xF1\xF4\xF8 \xE1\xF8\xE0\xF9\xE9\xFA", "\xEE\xF9\xE4"},         // 0: ספר בראשית / משה
         {"\xE1\xF8\xE0\xF9\xE9\xFA \xF8\xE1\xE4", "\xE0\xE1\xF8\xE4\xED"}, // 1: בראשית רבה / אברהם
-        {"Vol.2 History", "Smith"},                                       // 2
-        {"history of vol.2", "\xEE\xF9\xE4 \xF1\xF4\xF8"},                   // 3: author משה ספר
+        {"Vol.2 History", "Smith"},                                        // 2
+        {"history of vol.2", "\xEE\xF9\xE4 \xF1\xF4\xF8"},                 // 3: author משה ספר
         {"", ""},                                                          // 4: an empty line's entry
         {"\xF1\xF4\xF8\xE9\xED", "Vol"},                                   // 5: ספרים
         {"a b c d e f g h", "x"},                                          // 6
@@ -234,8 +234,9 @@ namespace {
 // last entry when every title is less.
 int lowerBoundRow(const std::vector<std::string> &titles, std::string_view text)
 {
-    const auto first = std::lower_bound(titles.begin(), titles.end(), text,
-                                        [](const std::string &title, std::string_view t) { return std::string_view(title) < t; });
+    const auto first =
+        std::lower_bound(titles.begin(), titles.end(), text,
+                         [](const std::string &title, std::string_view t) { return std::string_view(title) < t; });
     return std::min(static_cast<int>(first - titles.begin()), static_cast<int>(titles.size()) - 1);
 }
 
@@ -302,7 +303,9 @@ TEST(Locate, FollowsItsStepsOnAnUnsortedCatalogue)
     };
     for (const Case &c : cases) {
         const int n = static_cast<int>(c.titles.size());
-        EXPECT_EQ(locateTitle(n, [&](int k) { return c.titles[static_cast<size_t>(k)]; }, c.text), c.row)
+        EXPECT_EQ(locateTitle(
+                      n, [&](int k) { return c.titles[static_cast<size_t>(k)]; }, c.text),
+                  c.row)
             << c.text;
     }
 }
@@ -310,7 +313,14 @@ TEST(Locate, FollowsItsStepsOnAnUnsortedCatalogue)
 TEST(Locate, AnEmptyCatalogueReadsNoTitle)
 {
     int reads = 0;
-    EXPECT_EQ(locateTitle(0, [&](int) { ++reads; return std::string_view(); }, "a"), std::nullopt);
+    EXPECT_EQ(locateTitle(
+                  0,
+                  [&](int) {
+                      ++reads;
+                      return std::string_view();
+                  },
+                  "a"),
+              std::nullopt);
     EXPECT_EQ(reads, 0);
     const Catalogue onlyLine0("\\books\\\r\n");
     EXPECT_EQ(locateTitle(onlyLine0, ""), std::nullopt);

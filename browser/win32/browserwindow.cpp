@@ -2,12 +2,12 @@
 
 #include "browser/win32/picture.h"
 
+#include "about/win32/aboutbox.h"
 #include "browser/core/layout.h"
 #include "browser/core/spoken.h"
 #include "platform/codec.h"
 #include "platform/windows/messageloop.h"
 #include "platform/windows/wide.h"
-#include "about/win32/aboutbox.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
@@ -76,7 +76,8 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
     static const WindowClass kWindowClass{L"KelidorBrowser", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 1};
     constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     constexpr DWORD exStyle = WS_EX_LAYOUTRTL | WS_EX_CONTROLPARENT;
-    create(kWindowClass, exStyle, platform::widen(kWindowCaption), style, nullptr, {CW_USEDEFAULT, CW_USEDEFAULT, 1254, 620});
+    create(kWindowClass, exStyle, platform::widen(kWindowCaption), style, nullptr,
+           {CW_USEDEFAULT, CW_USEDEFAULT, 1254, 620});
     setEndsProgram();
 
     makeFonts();
@@ -156,10 +157,7 @@ void BrowserWindow::buildControls()
         return m_presenter ? platform::widen(m_presenter->spokenRow(row)) : std::wstring();
     };
     nameNextControl(window, platform::widen(kBookListName));
-    m_list.create(*this, window,
-                  {nullptr, L"", WS_TABSTOP, WS_EX_CLIENTEDGE,
-                   IdBookList, font},
-                  std::move(rows));
+    m_list.create(*this, window, {nullptr, L"", WS_TABSTOP, WS_EX_CLIENTEDGE, IdBookList, font}, std::move(rows));
 
     EditBox::Events keys;
     keys.keyDown = [this](UINT key) {
@@ -168,10 +166,10 @@ void BrowserWindow::buildControls()
     };
     keys.keyUp = [this](UINT key) { m_presenter->searchBoxKeyUp(keyOf(key), toWin1255(m_searchBox.text())); };
     nameNextControl(window, platform::widen(kSearchBoxName));
-    m_searchBox.create(*this, window,
-                       {L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | WS_EX_RTLREADING, IdSearchBox,
-                        font},
-                       std::move(keys));
+    m_searchBox.create(
+        *this, window,
+        {L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | WS_EX_RTLREADING, IdSearchBox, font},
+        std::move(keys));
     button(m_searchButton, "חפש", WS_TABSTOP | BS_PUSHBUTTON, IdSearchButton,
            [this] { m_presenter->searchPressed(searchText(), searchField()); });
     button(m_searchTitles, "חיפוש בספרים", WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, IdSearchTitles, {});
@@ -184,13 +182,16 @@ void BrowserWindow::buildControls()
            [this] { m_presenter->allBooksPressed(); });
     button(m_saveButton, "הורדת ספר", WS_TABSTOP | BS_PUSHBUTTON, IdSaveButton, [this] { m_presenter->savePressed(); });
     // Shown only while a save runs.
-    button(m_cancelSaveButton, "ביטול", WS_TABSTOP | BS_PUSHBUTTON, IdCancelSaveButton,
-           [this] { m_presenter->cancelSavePressed(); }, true);
+    button(
+        m_cancelSaveButton, "ביטול", WS_TABSTOP | BS_PUSHBUTTON, IdCancelSaveButton,
+        [this] { m_presenter->cancelSavePressed(); }, true);
     nameNextControl(window, platform::widen(kSaveProgressName));
     m_saveProgress = createControl(window, {PROGRESS_CLASSW, L"", 0, 0, IdSaveProgress, nullptr, true});
     // Hidden buttons: reached only through the program.
-    button(m_openButton, "פתח", BS_PUSHBUTTON, IdOpenButton, [this] { m_presenter->openPressed(); }, true);
-    button(m_aboutButton, "אודות", BS_PUSHBUTTON, IdAboutButton, [this] { m_presenter->aboutPressed(); }, true);
+    button(
+        m_openButton, "פתח", BS_PUSHBUTTON, IdOpenButton, [this] { m_presenter->openPressed(); }, true);
+    button(
+        m_aboutButton, "אודות", BS_PUSHBUTTON, IdAboutButton, [this] { m_presenter->aboutPressed(); }, true);
     m_titleHeading.create(window, IdTitleHeading, platform::widen(kTitleHeading),
                           DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
     m_authorHeading.create(window, IdAuthorHeading, platform::widen(kAuthorHeading),
@@ -207,8 +208,7 @@ void BrowserWindow::buildControls()
     // Skipped by Tab, still editable.
     nameNextControl(m_panel.handle(), platform::widen(kBooksFolderLabel));
     m_booksFolderEdit = createControl(
-        m_panel.handle(), {L"EDIT", fromWin1255(kDesignBooksFolder), ES_AUTOHSCROLL, 0,
-                           IdBooksFolderEdit, nullptr});
+        m_panel.handle(), {L"EDIT", fromWin1255(kDesignBooksFolder), ES_AUTOHSCROLL, 0, IdBooksFolderEdit, nullptr});
     setFontOfTree(window, font);
     // The list gets the focus once the window is shown: focusing a control of a hidden
     // window would activate it and take the keyboard from the window the user is in.
@@ -335,7 +335,8 @@ void BrowserWindow::onDpiChanged()
     makeFonts();
     setFontOfTree(handle(), m_windowFont.get());
     // The list keeps its chosen size in points.
-    m_listFont.font.lfHeight = MulDiv(m_listFont.font.lfHeight, static_cast<int>(dpi()), static_cast<int>(m_listFontDpi));
+    m_listFont.font.lfHeight =
+        MulDiv(m_listFont.font.lfHeight, static_cast<int>(dpi()), static_cast<int>(m_listFontDpi));
     m_listFontDpi = dpi();
     applyListFont();
     layOut();

@@ -25,27 +25,27 @@ namespace browser::win32 {
 
 // Control and menu ids.
 enum ControlId : int {
-    IdOpenButton = 101,   // Button1, hidden
-    IdBookList,           // ListBox1
-    IdSearchBox,          // Edit2
-    IdSearchButton,       // Button2
-    IdSearchTitles,       // RadioButton1
-    IdSearchAuthors,      // RadioButton2
-    IdAllBooksButton,     // Button3
-    IdAboutButton,        // Button4, hidden
-    IdSaveButton,         // Button5
+    IdOpenButton = 101, // Button1, hidden
+    IdBookList,         // ListBox1
+    IdSearchBox,        // Edit2
+    IdSearchButton,     // Button2
+    IdSearchTitles,     // RadioButton1
+    IdSearchAuthors,    // RadioButton2
+    IdAllBooksButton,   // Button3
+    IdAboutButton,      // Button4, hidden
+    IdSaveButton,       // Button5
     IdCancelSaveButton,
     IdSaveProgress,
-    IdPreviewPanel,       // Panel1
-    IdPreviewBox,         // PaintBox1
-    IdBooksFolderLabel,   // Label3
-    IdBooksFolderEdit,    // Edit1
-    IdTitleHeading,       // Label1
-    IdAuthorHeading,      // Label2
-    IdFlexibleSearch,     // FlexibleSearch, under the radio buttons
-    IdFontMenu = 201,     // N2
-    IdBackgroundMenu,     // N4
-    IdAboutMenu,          // N3
+    IdPreviewPanel,     // Panel1
+    IdPreviewBox,       // PaintBox1
+    IdBooksFolderLabel, // Label3
+    IdBooksFolderEdit,  // Edit1
+    IdTitleHeading,     // Label1
+    IdAuthorHeading,    // Label2
+    IdFlexibleSearch,   // FlexibleSearch, under the radio buttons
+    IdFontMenu = 201,   // N2
+    IdBackgroundMenu,   // N4
+    IdAboutMenu,        // N3
 };
 
 using platform::win32::FontChoice;

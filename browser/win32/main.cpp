@@ -21,7 +21,8 @@ int main()
         window.showCentred();
         browser::win32::BrowserWindow::runMessageLoop(window.handle());
     } catch (const std::exception &error) {
-        services.showMessage(nullptr, std::string(browser::kApplicationTitle), error.what(), browser::MessageIcon::Stop);
+        services.showMessage(nullptr, std::string(browser::kApplicationTitle), error.what(),
+                             browser::MessageIcon::Stop);
     }
     return 0;
 }

@@ -15,21 +15,23 @@
 // MinGW's wincodec.h leaves out the decoders' own scaling interface; declared here as
 // the system defines it.
 MIDL_INTERFACE("3B16811B-6A43-4ec9-B713-3D5A0C13B940")
-IWICBitmapSourceTransform : public IUnknown {
+IWICBitmapSourceTransform : public IUnknown
+{
     virtual HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect *rect, UINT width, UINT height,
                                                  WICPixelFormatGUID *format, WICBitmapTransformOptions transform,
                                                  UINT stride, UINT bufferSize, BYTE *buffer) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetClosestSize(UINT *width, UINT *height) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetClosestPixelFormat(WICPixelFormatGUID *format) = 0;
-    virtual HRESULT STDMETHODCALLTYPE DoesSupportTransform(WICBitmapTransformOptions transform, BOOL *supported) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetClosestSize(UINT * width, UINT * height) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetClosestPixelFormat(WICPixelFormatGUID * format) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DoesSupportTransform(WICBitmapTransformOptions transform, BOOL * supported) = 0;
 };
 __CRT_UUID_DECL(IWICBitmapSourceTransform, 0x3b16811b, 0x6a43, 0x4ec9, 0xb7, 0x13, 0x3d, 0x5a, 0x0c, 0x13, 0xb9, 0x40)
 
 // Likewise the decoders' progressive levels (a progressive JPEG decoded scan by scan).
 MIDL_INTERFACE("DAAC296F-7AA5-4dbf-8D15-225C5976F891")
-IWICProgressiveLevelControl : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE GetLevelCount(UINT *levels) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCurrentLevel(UINT *level) = 0;
+IWICProgressiveLevelControl : public IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE GetLevelCount(UINT * levels) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCurrentLevel(UINT * level) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetCurrentLevel(UINT level) = 0;
 };
 __CRT_UUID_DECL(IWICProgressiveLevelControl, 0xdaac296f, 0x7aa5, 0x4dbf, 0x8d, 0x15, 0x22, 0x5c, 0x59, 0x76, 0xf8, 0x91)
@@ -83,8 +85,8 @@ void stopAtTheLevelShown(IWICBitmapFrameDecode &frame, const std::string &native
     if (FAILED(frame.QueryInterface(IID_PPV_ARGS(&levels))) || FAILED(levels->GetLevelCount(&count)) || count < 2)
         return; // a baseline file, or not offered (Wine's decoders offer none)
     try {
-        const auto needed =
-            scansDecidingScale(platform::readWholeFileUpTo(nativePath, MaxJpegFileBytes), static_cast<int>(8 / divisor));
+        const auto needed = scansDecidingScale(platform::readWholeFileUpTo(nativePath, MaxJpegFileBytes),
+                                               static_cast<int>(8 / divisor));
         if (needed && static_cast<UINT>(needed->scansInFile) == count && needed->scans < needed->scansInFile)
             levels->SetCurrentLevel(static_cast<UINT>(needed->scans - 1)); // levels count from 0
     } catch (const std::exception &) {
@@ -134,7 +136,7 @@ std::optional<Picture> decodePicture(const std::string &nativePath, int atLeastW
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes)
         || (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         || ((static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow)
-               > MaxJpegFileBytes)
+            > MaxJpegFileBytes)
         return std::nullopt;
 
     ComPtr<IWICImagingFactory> factory;
@@ -142,8 +144,8 @@ std::optional<Picture> decodePicture(const std::string &nativePath, int atLeastW
         return std::nullopt;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
-                                                  WICDecodeMetadataCacheOnDemand, &decoder))
+    if (FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                  &decoder))
         || FAILED(decoder->GetFrame(0, &frame)))
         return std::nullopt;
     UINT width = 0, height = 0;

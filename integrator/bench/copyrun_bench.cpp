@@ -11,12 +11,12 @@
 //   window  the copy button of the real window (offscreen), labels and progress included
 // The order of the three turns with every round.
 #include "integrator/core/copyrun.h"
-#include "integrator/qt/installwindow.h"
 #include "integrator/core/nativefiles.h"
+#include "integrator/qt/installwindow.h"
 
-#include "platform/qt/application.h"
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "platform/qt/application.h"
 #include "platform/qt/messages.h"
 #include "platform/winpath.h"
 #include "tools/collection.h"
@@ -66,7 +66,7 @@ double secondsSince(Clock::time_point start)
 void floorLoop(const std::string &sourcePath, const std::vector<std::string> &targets)
 {
     const int source = ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info{};
+    struct stat info {};
     if (source < 0 || ::fstat(source, &info) != 0) {
         std::perror("stub source");
         std::exit(1);
@@ -212,8 +212,8 @@ int main(int argc, char *argv[])
     fs::remove_all(folder);
 
     const double floorMedian = floorTimes.empty() ? std::nan("") : median(floorTimes);
-    std::printf("copy run of %d books, stub %s of %llu bytes, %d rounds (median, best):\n", books, stubKind,
-                stubSize, rounds);
+    std::printf("copy run of %d books, stub %s of %llu bytes, %d rounds (median, best):\n", books, stubKind, stubSize,
+                rounds);
     const auto report = [&](const char *what, const std::vector<double> &times) {
         if (times.empty())
             return;

@@ -61,11 +61,11 @@ std::string booksFolderLine(std::string_view driveText)
 
 StubNames::StubNames(const std::vector<std::string_view> &listLines, std::string_view stubPrefix,
                      std::string_view targetFolder, StoredNameOf storedNameOf)
-    : m_lines(listLines)
-    , m_prefix(stubPrefix)
-    , m_folderUnits(booklist::hostFolderUnits(targetFolder))
-    , m_storedNameOf(std::move(storedNameOf))
-    , m_index(listLines)
+    : m_lines(listLines),
+      m_prefix(stubPrefix),
+      m_folderUnits(booklist::hostFolderUnits(targetFolder)),
+      m_storedNameOf(std::move(storedNameOf)),
+      m_index(listLines)
 {
 }
 
@@ -84,7 +84,8 @@ std::string_view StubNames::refusal(const std::string &fileName, std::string_vie
     // A short name of another file (the opener's, the list's, another stub's) would write
     // over that file.
     if (m_storedNameOf)
-        if (const auto stored = m_storedNameOf(fileName); stored && !platform::equalsIgnoringAsciiCase(*stored, fileName))
+        if (const auto stored = m_storedNameOf(fileName);
+            stored && !platform::equalsIgnoringAsciiCase(*stored, fileName))
             return kStubNameReachesAnotherFile;
     return {};
 }
@@ -156,7 +157,8 @@ void CopyRun::copySupportFile(const std::string &source, const std::string &targ
     try {
         m_files.copyFile(source, target);
     } catch (const platform::FileError &) {
-        m_observer.showMessage("אין אפשרות להעתיק את " + platform::pathForMessage(m_files.shownPath(source)) + "\nהעתק אותו ידנית");
+        m_observer.showMessage("אין אפשרות להעתיק את " + platform::pathForMessage(m_files.shownPath(source))
+                               + "\nהעתק אותו ידנית");
     }
 }
 

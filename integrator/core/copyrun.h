@@ -128,8 +128,7 @@ public:
     virtual bool forceDirectories(const std::string &folder) = 0;
     virtual void copyFile(const std::string &source, const std::string &target) = 0;
     // Opens the stub source for the stubs of the target folder.
-    virtual std::unique_ptr<StubWriter> openStubSource(const std::string &source,
-                                                       const std::string &targetFolder) = 0;
+    virtual std::unique_ptr<StubWriter> openStubSource(const std::string &source, const std::string &targetFolder) = 0;
     // How a path reads in a message to the user (UTF-8).
     virtual std::string shownPath(const std::string &path) = 0;
 };

@@ -32,7 +32,10 @@ bool holds(std::string_view rootPath, std::string_view folder)
         && (folder.size() == head.size() || folder[head.size()] == separatorOf(rootPath));
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 unsigned char folded(char c)
 {

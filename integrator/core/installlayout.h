@@ -21,15 +21,15 @@ inline constexpr Box kPrefixBox{208, 56, 120, 17};
 inline constexpr Box kFolderList{40, 40, 145, 273};
 inline constexpr int kFolderItemHeight = 17;
 inline constexpr int kFolderIndentPerLevel = 10;
-inline constexpr Box kFolderHeading{23, 24, 177, 17};     // sized to its text
+inline constexpr Box kFolderHeading{23, 24, 177, 17}; // sized to its text
 inline constexpr Box kSubFolderBox{208, 72, 120, 17};
 inline constexpr Box kSubFolderSecondLine{208, 88, 120, 17};
 inline constexpr Box kAboutButton{0, 344, 49, 25};
 inline constexpr Box kBookLabel{110, 320, 219, 41};
-inline constexpr Box kNowCopying{268, 296, 71, 17};       // sized to its text
+inline constexpr Box kNowCopying{268, 296, 71, 17}; // sized to its text
 inline constexpr Box kDriveEdit{200, 168, 121, 25};
 inline constexpr Box kEmptyLabel{335, 8, 4, 17};
-inline constexpr Box kDriveHeading{188, 144, 143, 17};    // sized to its text
+inline constexpr Box kDriveHeading{188, 144, 143, 17}; // sized to its text
 // Beside the book label while a run goes: how far it is, and the button that stops it.
 inline constexpr Box kProgress{200, 272, 129, 17};
 inline constexpr Box kCancelButton{232, 232, 75, 25};

@@ -61,11 +61,11 @@ std::string bookLabelText(std::string_view shownName)
 }
 
 InstallPresenter::InstallPresenter(InstallView &view, InstallServices services)
-    : m_view(view)
-    , m_services(std::move(services))
-    , m_files(m_services.files ? m_services.files : std::make_shared<NativeCopyRunFiles>(m_services.drives))
-    , m_run(*m_files, *this)
-    , m_worker([&view](platform::WorkerRun::Call call) { view.postToWindowThread(std::move(call)); })
+    : m_view(view),
+      m_services(std::move(services)),
+      m_files(m_services.files ? m_services.files : std::make_shared<NativeCopyRunFiles>(m_services.drives)),
+      m_run(*m_files, *this),
+      m_worker([&view](platform::WorkerRun::Call call) { view.postToWindowThread(std::move(call)); })
 {
 }
 

@@ -16,9 +16,9 @@ class NativeStubWriter final : public StubWriter {
 public:
     NativeStubWriter(const std::string &sourceNative, std::optional<std::string> targetFolderNative,
                      std::string targetFolderShown)
-        : m_source(sourceNative)
-        , m_targetFolder(std::move(targetFolderNative))
-        , m_targetFolderShown(std::move(targetFolderShown))
+        : m_source(sourceNative),
+          m_targetFolder(std::move(targetFolderNative)),
+          m_targetFolderShown(std::move(targetFolderShown))
     {
     }
 
@@ -105,7 +105,8 @@ void NativeCopyRunFiles::copyFile(const std::string &source, const std::string &
     platform::copyFile(native(source), nativeTarget, platform::CopyMode::Atomically);
 }
 
-std::unique_ptr<StubWriter> NativeCopyRunFiles::openStubSource(const std::string &source, const std::string &targetFolder)
+std::unique_ptr<StubWriter> NativeCopyRunFiles::openStubSource(const std::string &source,
+                                                               const std::string &targetFolder)
 {
     return std::make_unique<NativeStubWriter>(native(source), platform::toNativePath(targetFolder, m_drives),
                                               shownPath(targetFolder));

@@ -84,8 +84,8 @@ QVariant FolderTreeModel::data(const QModelIndex &index, int role) const
         return platform::qt::fromUtf8(row.path);
     case Qt::DecorationRole: {
         const QStyle::StandardPixmap pixmap = row.depth == 0 ? QStyle::SP_DriveHDIcon
-            : row.open                                     ? QStyle::SP_DirOpenIcon
-                                                           : QStyle::SP_DirClosedIcon;
+            : row.open                                       ? QStyle::SP_DirOpenIcon
+                                                             : QStyle::SP_DirClosedIcon;
         return QApplication::style()->standardIcon(pixmap);
     }
     case DepthRole:

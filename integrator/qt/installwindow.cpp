@@ -1,7 +1,7 @@
 #include "integrator/qt/installwindow.h"
 
-#include "integrator/qt/foldertreelist.h"
 #include "integrator/core/installlayout.h"
+#include "integrator/qt/foldertreelist.h"
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/application.h"
@@ -11,8 +11,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -99,14 +99,15 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     m_folderList->setObjectName(QStringLiteral("DirectoryListBox1"));
     m_folderList->setGeometry(rectOf(layout::kFolderList));
 
-    QLabel *folderHeading =
-        autoSizedLabel(QStringLiteral("Label1"), platform::qt::fromUtf8(kFolderListLabel), layout::kFolderHeading, this);
+    QLabel *folderHeading = autoSizedLabel(QStringLiteral("Label1"), platform::qt::fromUtf8(kFolderListLabel),
+                                           layout::kFolderHeading, this);
     folderHeading->setBuddy(m_folderList);
     m_folderList->setAccessibleName(platform::qt::spokenText(kFolderListLabel));
-    m_subFolderBox =
-        checkBox(QStringLiteral("CheckBox2"), platform::qt::fromUtf8(kSubFolderBoxCaption), layout::kSubFolderBox, this);
+    m_subFolderBox = checkBox(QStringLiteral("CheckBox2"), platform::qt::fromUtf8(kSubFolderBoxCaption),
+                              layout::kSubFolderBox, this);
     m_subFolderBox->setAccessibleName(platform::qt::spokenText(kSubFolderBoxName));
-    fixedLabel(QStringLiteral("Label2"), platform::qt::fromUtf8(kSubFolderSecondLine), layout::kSubFolderSecondLine, this);
+    fixedLabel(QStringLiteral("Label2"), platform::qt::fromUtf8(kSubFolderSecondLine), layout::kSubFolderSecondLine,
+               this);
     m_aboutButton = button(QStringLiteral("Button2"), QStringLiteral("אודות"), layout::kAboutButton, this);
 
     m_bookLabel = fixedLabel(QStringLiteral("Label3"), platform::qt::fromUtf8(kWaitingText), layout::kBookLabel, this);
@@ -162,7 +163,8 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_presenter->cancelPressed(); });
     connect(m_aboutButton, &QPushButton::clicked, this, [this] { m_presenter->aboutPressed(); });
     connect(m_prefixBox, &QCheckBox::toggled, this, [this](bool checked) { m_presenter->prefixToggled(checked); });
-    connect(m_subFolderBox, &QCheckBox::toggled, this, [this](bool checked) { m_presenter->subFolderToggled(checked); });
+    connect(m_subFolderBox, &QCheckBox::toggled, this,
+            [this](bool checked) { m_presenter->subFolderToggled(checked); });
     connect(m_driveEdit, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_presenter->driveEdited(text.toStdString()); });
     connect(m_folderList, &FolderTreeList::rowOpened, this,
@@ -243,7 +245,8 @@ void InstallWindow::setRunning(bool running)
 
 void InstallWindow::showMessage(const std::string &caption, const std::string &text)
 {
-    m_services.messenger->show(platform::qt::fromUtf8(caption), platform::qt::fromUtf8(text), platform::MessageIcon::None);
+    m_services.messenger->show(platform::qt::fromUtf8(caption), platform::qt::fromUtf8(text),
+                               platform::MessageIcon::None);
 }
 
 void InstallWindow::reportError(const std::string &text)

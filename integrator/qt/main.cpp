@@ -1,9 +1,9 @@
 // parvolin: installs the collection into the book folder of the host library.
 #include "integrator/qt/installwindow.h"
 
+#include "about/qt/aboutbox.h"
 #include "platform/qt/application.h"
 #include "platform/qt/messages.h"
-#include "about/qt/aboutbox.h"
 
 #include <exception>
 
@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
         application.exec();
     } catch (const std::exception &error) {
         platform::qt::showStandaloneMessage(QStringLiteral("parvolin"), QString::fromUtf8(error.what()),
-                                        platform::MessageIcon::Stop);
+                                            platform::MessageIcon::Stop);
     }
     return 0;
 }

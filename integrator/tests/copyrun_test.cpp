@@ -1,9 +1,9 @@
 #include "fakefiles.h"
 
-#include "integrator/core/copyrun.h"
 #include "booklist/booklist.h"
 #include "booklist/bookname.h"
 #include "booklist/findbook.h"
+#include "integrator/core/copyrun.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ using integrator::testing::RecordingObserver;
 namespace {
 
 const std::string kKit = "C:\\KIT\\";
-const std::string kList = "K \xF0\xFA\xE5\xF0\xE9\xED.txt";  // "K נתונים.txt"
-const std::string kOpener = "K \xE4\xF4\xF2\xEC\xE4.exe";    // "K הפעלה.exe"
+const std::string kList = "K \xF0\xFA\xE5\xF0\xE9\xED.txt"; // "K נתונים.txt"
+const std::string kOpener = "K \xE4\xF4\xF2\xEC\xE4.exe";   // "K הפעלה.exe"
 const std::string kBooksTail = "kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\";
 const std::string kCannotCopyTail = "\n\xD7\x94\xD7\xA2\xD7\xAA\xD7\xA7 \xD7\x90\xD7\x95\xD7\xAA\xD7\x95 "
                                     "\xD7\x99\xD7\x93\xD7\xA0\xD7\x99\xD7\xAA"; // "\nהעתק אותו ידנית"
@@ -58,10 +58,8 @@ TEST_F(CopyRunTest, ExampleRunWritesEverythingInOrder)
     runWith();
     const std::string target = "C:\\OTZAR\\pdf\\kelidor\\";
     const std::vector<std::string> expected = {
-        "folder " + target,
-        "copy " + kKit + kOpener + " > " + target + kOpener,
-        "write " + target + kList,
-        "stub " + target + "K A.exe",
+        "folder " + target,           "copy " + kKit + kOpener + " > " + target + kOpener,
+        "write " + target + kList,    "stub " + target + "K A.exe",
         "stub " + target + "K B.exe",
     };
     EXPECT_EQ(files.log, expected);
@@ -97,7 +95,8 @@ TEST_F(CopyRunTest, OptionsShapeTheTargetNamesAndFirstLine)
         {"D:\\x", true, true, " H:\\ ", "D:\\x\\kelidor\\", "K A.exe", " H:\\ " + kBooksTail},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.chosen) + (c.prefix ? " prefix" : "") + (c.subFolder ? " sub" : "") + " [" + c.drive + "]");
+        SCOPED_TRACE(std::string(c.chosen) + (c.prefix ? " prefix" : "") + (c.subFolder ? " sub" : "") + " [" + c.drive
+                     + "]");
         FakeFiles fresh;
         fresh.files = files.files;
         RecordingObserver seen;
@@ -136,9 +135,10 @@ TEST_F(CopyRunTest, FolderAndSupportFileFailuresAreToldAndTheRunGoesOn)
     runWith();
     const std::vector<std::string> messages = {
         std::string(kCannotCreateFolder),
-        "\xD7\x90\xD7\x99\xD7\x9F \xD7\x90\xD7\xA4\xD7\xA9\xD7\xA8\xD7\x95\xD7\xAA \xD7\x9C\xD7\x94\xD7\xA2\xD7\xAA\xD7\x99\xD7\xA7 "
+        "\xD7\x90\xD7\x99\xD7\x9F \xD7\x90\xD7\xA4\xD7\xA9\xD7\xA8\xD7\x95\xD7\xAA "
+        "\xD7\x9C\xD7\x94\xD7\xA2\xD7\xAA\xD7\x99\xD7\xA7 "
         "\xD7\x90\xD7\xAA " // "אין אפשרות להעתיק את "
-            // the path set apart left to right inside the right-to-left text
+                            // the path set apart left to right inside the right-to-left text
             + platform::pathForMessage(platform::win1255ToUtf8(kKit + kOpener)) + kCannotCopyTail,
     };
     EXPECT_EQ(observer.messages, messages);
@@ -173,7 +173,8 @@ TEST_F(CopyRunTest, AStubThatCannotBeWrittenEndsTheRunAtItsBook)
         FAIL() << "the failing stub went unreported";
     } catch (const CopyRunError &error) {
         const std::string text = error.what();
-        EXPECT_NE(text.find("\"\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA\""), std::string::npos) << text; // "בראשית"
+        EXPECT_NE(text.find("\"\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA\""), std::string::npos)
+            << text; // "בראשית"
         EXPECT_NE(text.find("cannot write"), std::string::npos) << "the reason is kept: " << text;
         EXPECT_TRUE(text.ends_with("\n\nההעתקה נעצרה: 2 ספרים מתוך 3 נשארו בלי קובץ.")) << text;
     }
@@ -265,7 +266,8 @@ TEST_F(CopyRunTest, BooksWithoutAPlaceAreNamedAtTheEndAndTheRunGoesOn)
     givenList("G:\\\r\nA\t1\r\na:b\tx4\r\nB\t3\r\n" + stem + "\t5\r\n");
     runWith("C:\\T", true, false);
     EXPECT_EQ(stubsOf(files, "C:\\T\\"), (std::vector<std::string>{"K A.exe", "K B.exe", "K " + stem + ".exe"}));
-    EXPECT_EQ(observer.messages, std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\u200F\"a:b\": " + std::string(kStubNameTaken)});
+    EXPECT_EQ(observer.messages,
+              std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\u200F\"a:b\": " + std::string(kStubNameTaken)});
 
     // A folder so deep that only short names fit: 246 units leave 7 for a name.
     const std::string deep = "C:\\" + std::string(242, 'd');
@@ -275,8 +277,9 @@ TEST_F(CopyRunTest, BooksWithoutAPlaceAreNamedAtTheEndAndTheRunGoesOn)
     EXPECT_EQ(stubsOf(files, deep + "\\"), (std::vector<std::string>{"K A.exe", "K B.exe"}));
     EXPECT_EQ(observer.writtenCounts, (std::vector<std::size_t>{1, 2}));
     EXPECT_EQ(observer.lastCount, 3u);
-    EXPECT_EQ(observer.messages,
-              std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\u200F\"LLLLLLLL\": " + std::string(kStubPathTooLong)});
+    EXPECT_EQ(
+        observer.messages,
+        std::vector<std::string>{"לספרים האלה לא נוצר קובץ:\n\u200F\"LLLLLLLL\": " + std::string(kStubPathTooLong)});
 
     // A long list of them is cut short.
     std::string list = "G:\\\r\n";
@@ -319,7 +322,8 @@ TEST_F(CopyRunTest, CancelStopsBetweenTwoFiles)
         const std::size_t stubs = c.logLength > 3 ? c.logLength - 3 : 0;
         EXPECT_EQ(seen.writtenCounts.size(), stubs);
         for (std::size_t i = 0; i < stubs; ++i)
-            EXPECT_EQ(fresh.files["C:\\T\\kelidor\\K " + std::string(1, static_cast<char>('A' + i)) + ".exe"], "stub bytes");
+            EXPECT_EQ(fresh.files["C:\\T\\kelidor\\K " + std::string(1, static_cast<char>('A' + i)) + ".exe"],
+                      "stub bytes");
     }
 }
 
@@ -354,8 +358,8 @@ TEST_F(CopyRunTest, BooksWhoseMarkedNamesCollideEachOpenTheirOwn)
         longName += static_cast<char>(0xE0 + i % 20); // Hebrew letters
     // FNV-1a: a_b0Bdsky and a|b share 294C7DD6; the two long names share 47C353E1.
     const std::vector<std::pair<std::string, std::string>> books = {
-        {"Plain", "1"}, {"a_b0Bdsky", "2"}, {"a|b", "3"}, {"x:y", "4"},
-        {longName + "iikxw", "5"}, {longName + "sjtra", "6"},
+        {"Plain", "1"}, {"a_b0Bdsky", "2"},        {"a|b", "3"},
+        {"x:y", "4"},   {longName + "iikxw", "5"}, {longName + "sjtra", "6"},
     };
     std::string list = "G:\\\r\n";
     for (const auto &[name, id] : books)

@@ -19,18 +19,15 @@ class FakeFiles final : public CopyRunFiles {
 public:
     std::map<std::string, std::string> files;
     std::set<std::string> folders;
-    std::set<std::string> unwritable;      // targets whose write or copy fails
+    std::set<std::string> unwritable; // targets whose write or copy fails
     std::set<std::string> uncreatableFolders;
-    std::vector<std::string> log;          // "folder X", "copy S > T", "write T", "stub T"
+    std::vector<std::string> log;                       // "folder X", "copy S > T", "write T", "stub T"
     std::function<void(const std::string &)> afterStub; // called with each stub's path
     // Other names that reach a file, as Windows' 8.3 short names do: alias path -> the
     // file's own path. A write through an alias lands on that file.
     std::map<std::string, std::string> aliases;
 
-    platform::LineText readLines(const std::string &path) override
-    {
-        return platform::splitLines(bytesOf(path));
-    }
+    platform::LineText readLines(const std::string &path) override { return platform::splitLines(bytesOf(path)); }
     void writeLines(const std::string &path, const platform::LineText &text) override
     {
         failIfUnwritable(path);
@@ -62,7 +59,9 @@ private:
     class Writer final : public StubWriter {
     public:
         Writer(FakeFiles &files, std::string bytes, std::string folder)
-            : m_files(files), m_bytes(std::move(bytes)), m_folder(std::move(folder)) {}
+            : m_files(files), m_bytes(std::move(bytes)), m_folder(std::move(folder))
+        {
+        }
         void writeStub(const std::string &relativePath) override
         {
             const std::string path = m_files.reached(m_folder + relativePath);
@@ -125,7 +124,7 @@ public:
     }
     bool cancelRequested() override { return checks++ >= stopAtCheck; }
     std::size_t lastCount = 0;
-    std::size_t checks = 0;                              // cancel checks so far
+    std::size_t checks = 0;                                 // cancel checks so far
     std::size_t stopAtCheck = static_cast<std::size_t>(-1); // the check that cancels
 };
 

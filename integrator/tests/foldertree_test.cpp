@@ -9,11 +9,8 @@ using integrator::folderTreeRows;
 TEST(FolderTree, RootChainAndSubFolders)
 {
     const std::vector<FolderRow> expected = {
-        {"/", "/", 0, true},
-        {"home", "/home", 1, true},
-        {"u", "/home/u", 2, true},
-        {"a", "/home/u/a", 3, false},
-        {"b b", "/home/u/b b", 3, false},
+        {"/", "/", 0, true},          {"home", "/home", 1, true},       {"u", "/home/u", 2, true},
+        {"a", "/home/u/a", 3, false}, {"b b", "/home/u/b b", 3, false},
     };
     EXPECT_EQ(folderTreeRows("/home/u", {"a", "b b"}), expected);
     EXPECT_EQ(folderTreeRows("//home///u/", {"a", "b b"}), expected) << "separators count once";
@@ -36,7 +33,8 @@ TEST(FolderTree, AtTheRoot)
 // folder (the longest) opens, the others stay one step away.
 TEST(FolderTree, DriveRoots)
 {
-    const std::vector<integrator::RootFolder> roots = {{"/", "/"}, {"C:", "/w/drive_c"}, {"G:", "/media/g"}, {"Z:", "/"}};
+    const std::vector<integrator::RootFolder> roots = {
+        {"/", "/"}, {"C:", "/w/drive_c"}, {"G:", "/media/g"}, {"Z:", "/"}};
     const std::vector<FolderRow> inDriveC = {
         {"/", "/", 0, false},
         {"C:", "/w/drive_c", 0, true},
@@ -88,6 +86,7 @@ TEST(FolderTree, NamesSortAsPeopleReadThem)
 {
     std::vector<std::string> names = {"gamma", "item10", "Beta", ".hidden", "item9", "alpha", "בית", "אלף", "item09"};
     integrator::sortFolderNames(names);
-    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "alpha", "Beta", "gamma", "item09", "item9", "item10", "אלף",
-                                               "בית"}));
+    EXPECT_EQ(
+        names,
+        (std::vector<std::string>{".hidden", "alpha", "Beta", "gamma", "item09", "item9", "item10", "אלף", "בית"}));
 }

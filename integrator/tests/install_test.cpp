@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kList = "K \xF0\xFA\xE5\xF0\xE9\xED.txt";      // "K נתונים.txt"
-const std::string kOpener = "K \xE4\xF4\xF2\xEC\xE4.exe";        // "K הפעלה.exe"
+const std::string kList = "K \xF0\xFA\xE5\xF0\xE9\xED.txt"; // "K נתונים.txt"
+const std::string kOpener = "K \xE4\xF4\xF2\xEC\xE4.exe";   // "K הפעלה.exe"
 const std::string kListNative = "K נתונים.txt";
 const std::string kOpenerNative = "K הפעלה.exe";
 
@@ -54,7 +54,10 @@ protected:
 
         for (int i = 0; i < 5000; ++i)
             m_stubBytes += static_cast<char>(i * 31 + 7);
-        writeKit("G:\\\r\nA\t1\tx\r\nB\t2\ty\\z\r\n", "opener\x7F" "ELF bytes", m_stubBytes);
+        writeKit("G:\\\r\nA\t1\tx\r\nB\t2\ty\\z\r\n",
+                 "opener\x7F"
+                 "ELF bytes",
+                 m_stubBytes);
     }
     void writeKit(const std::string &list, const std::string &opener, const std::string &stub)
     {
@@ -93,7 +96,9 @@ TEST_F(InstallTest, ExampleRunFileByFileAndByteByByte)
 {
     run();
     const std::map<std::string, std::string> expected = {
-        {"kelidor/" + kOpenerNative, "opener\x7F" "ELF bytes"},
+        {"kelidor/" + kOpenerNative,
+         "opener\x7F"
+         "ELF bytes"},
         {"kelidor/" + kListNative, "G:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\\r\nA\t1\tx\r\nB\t2\ty\\z\r\n"},
         {"kelidor/K A.exe", m_stubBytes},
         {"kelidor/K B.exe", m_stubBytes},
@@ -101,7 +106,7 @@ TEST_F(InstallTest, ExampleRunFileByFileAndByteByByte)
     EXPECT_EQ(contentsOf(host()), expected);
     EXPECT_TRUE(m_observer.messages.empty());
     for (const char *stub : {"kelidor/K A.exe", "kelidor/K B.exe"}) {
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::lstat((host() / stub).c_str(), &info), 0);
         EXPECT_TRUE(S_ISREG(info.st_mode) && (info.st_mode & S_IXUSR)) << stub;
         EXPECT_EQ(info.st_nlink, 1u) << "an independent copy";
@@ -125,7 +130,9 @@ TEST_F(InstallTest, DriveRootAndNoSubFolder)
 {
     run("C:\\", false, false, "G:");
     const auto root = contentsOf(m_root / "drive_c");
-    EXPECT_EQ(root.at(kOpenerNative), "opener\x7F" "ELF bytes");
+    EXPECT_EQ(root.at(kOpenerNative),
+              "opener\x7F"
+              "ELF bytes");
     EXPECT_EQ(root.at("A.exe"), m_stubBytes);
     EXPECT_EQ(root.at(kListNative).substr(0, 6), "G:kdap");
 
@@ -177,7 +184,8 @@ TEST_F(InstallTest, StubsStayInsideTheTargetFolder)
     fs::create_directories(host() / "kelidor/sub");
     fs::create_directories(m_root / "elsewhere");
     fs::create_directory_symlink(m_root / "elsewhere", host() / "kelidor/link");
-    writeKit("G:\\\r\nsub\\in\t1\r\nlink\\out\t2\r\nnone\\B\t3\r\n..\\..\\escaped\t4\r\nlast\t5\r\n", "opener", m_stubBytes);
+    writeKit("G:\\\r\nsub\\in\t1\r\nlink\\out\t2\r\nnone\\B\t3\r\n..\\..\\escaped\t4\r\nlast\t5\r\n", "opener",
+             m_stubBytes);
     run("C:\\OTZAR\\pdf", false, true);
     EXPECT_TRUE(m_observer.messages.empty());
     EXPECT_EQ(m_observer.writtenCounts.back(), 5u);
@@ -253,7 +261,8 @@ TEST_F(InstallTest, ReadOnlyTargetFilesAreToldAndLeftAsTheyWere)
     } catch (const CopyRunError &error) {
         // It says that it stopped, and how many books are left without a stub.
         EXPECT_NE(std::string(error.what()).find("\"B\""), std::string::npos) << error.what();
-        EXPECT_TRUE(std::string(error.what()).ends_with("ההעתקה נעצרה: 2 ספרים מתוך 3 נשארו בלי קובץ.")) << error.what();
+        EXPECT_TRUE(std::string(error.what()).ends_with("ההעתקה נעצרה: 2 ספרים מתוך 3 נשארו בלי קובץ."))
+            << error.what();
     }
     EXPECT_EQ(platform::readWholeFile(stubB.string()), "the user's own B");
     EXPECT_EQ(platform::readWholeFile((host() / "kelidor/K A.exe").string()), "new stub");
@@ -291,17 +300,34 @@ int runProgram(const fs::path &program, const std::vector<std::string> &environm
 TEST_F(InstallTest, EveryBookOfAHostileListGetsAStubThatOpensIt)
 {
     const std::vector<std::string> names = {
-        "A", "NUL", "CON.txt", "com1", "abc:zz", "zz", "a<b", "a\\b", "a/b", "x\x01y", "abc.", "abc ",
-        "K \xE4\xF4\xF2\xEC\xE4", "k \xE4\xF4\xF2\xEC\xE4", "K abc", "abc", "ABC", std::string(300, 'L'),
-        "\xE4\xF4\xF2\xEC\xE4",                // "הפעלה": with the prefix, the opener's own name
-        "\xF0\xFA\xE5\xF0\xE9\xED.txt",        // "נתונים.txt"
-        std::string(130, '\xE1') + "\xE0",     // 131 Hebrew letters: 262 bytes of UTF-8
-        "\xFA\xE5\xF8\xE4",                    // "תורה"
+        "A",
+        "NUL",
+        "CON.txt",
+        "com1",
+        "abc:zz",
+        "zz",
+        "a<b",
+        "a\\b",
+        "a/b",
+        "x\x01y",
+        "abc.",
+        "abc ",
+        "K \xE4\xF4\xF2\xEC\xE4",
+        "k \xE4\xF4\xF2\xEC\xE4",
+        "K abc",
+        "abc",
+        "ABC",
+        std::string(300, 'L'),
+        "\xE4\xF4\xF2\xEC\xE4",            // "הפעלה": with the prefix, the opener's own name
+        "\xF0\xFA\xE5\xF0\xE9\xED.txt",    // "נתונים.txt"
+        std::string(130, '\xE1') + "\xE0", // 131 Hebrew letters: 262 bytes of UTF-8
+        "\xFA\xE5\xF8\xE4",                // "תורה"
     };
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end(), [](const std::string &a, const std::string &b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        });
     });
     std::string list = "G:\\\r\n";
     for (std::size_t i = 0; i < sorted.size(); ++i)
@@ -323,7 +349,8 @@ TEST_F(InstallTest, EveryBookOfAHostileListGetsAStubThatOpensIt)
                                   "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + opened.string() + "'\n");
     ::chmod((m_root / "bin/xdg-open").c_str(), 0755);
     const std::vector<std::string> environment = {"WINEPREFIX=" + (m_root / "wine").string(), "HOME=" + m_root.string(),
-                                                  "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin", "LANG=C.UTF-8"};
+                                                  "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin",
+                                                  "LANG=C.UTF-8"};
 
     for (const bool prefix : {true, false}) {
         SCOPED_TRACE(prefix ? "with the prefix" : "without the prefix");
@@ -333,7 +360,8 @@ TEST_F(InstallTest, EveryBookOfAHostileListGetsAStubThatOpensIt)
         EXPECT_TRUE(m_observer.messages.empty()) << m_observer.messages.front();
         EXPECT_EQ(m_observer.writtenCounts.back(), names.size());
         EXPECT_EQ(platform::readWholeFile((host() / "kelidor" / kOpenerNative).string()),
-                  platform::readWholeFile(BOOK_PROGRAM)) << "the installed opener is the kit's";
+                  platform::readWholeFile(BOOK_PROGRAM))
+            << "the installed opener is the kit's";
 
         std::vector<fs::path> stubs;
         for (const auto &entry : fs::directory_iterator(host() / "kelidor"))

@@ -2,11 +2,11 @@
 
 #include "integrator/core/installlayout.h"
 
+#include "about/win32/aboutbox.h"
 #include "platform/codec.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/locale.h"
 #include "platform/windows/wide.h"
-#include "about/win32/aboutbox.h"
 
 #include <algorithm>
 #include <limits>
@@ -68,9 +68,10 @@ void InstallWindow::buildControls()
     const HWND window = handle();
     const HFONT font = m_font.get();
     // Created in the Tab order: the copy button first.
-    m_copyButton.create(*this, window, {L"BUTTON", L"העתק", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, WS_EX_RTLREADING,
-                                        IdCopyButton, font},
-                        [this] { m_presenter->copyPressed(); });
+    m_copyButton.create(
+        *this, window,
+        {L"BUTTON", L"העתק", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdCopyButton, font},
+        [this] { m_presenter->copyPressed(); });
     m_prefixBox.create(*this, window, {L"BUTTON", L"הוספת K", kCheckStyle, kRightToLeft, IdPrefixBox, font},
                        [this] { m_presenter->prefixToggled(m_prefixBox.checked()); });
     m_prefixBox.setChecked(true);
@@ -89,13 +90,12 @@ void InstallWindow::buildControls()
     nameNextControl(window, platform::widen(kFolderListLabel));
     m_folderList.create(*this, window,
                         {nullptr, L"", WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_HASSTRINGS,
-                         WS_EX_CLIENTEDGE | WS_EX_RTLREADING,
-                         IdFolderList, font},
+                         WS_EX_CLIENTEDGE | WS_EX_RTLREADING, IdFolderList, font},
                         std::move(rows));
-    m_subFolderBox.create(*this, window,
-                          {L"BUTTON", platform::widen(kSubFolderBoxCaption), kCheckStyle, kRightToLeft, IdSubFolderBox,
-                           font},
-                          [this] { m_presenter->subFolderToggled(m_subFolderBox.checked()); });
+    m_subFolderBox.create(
+        *this, window,
+        {L"BUTTON", platform::widen(kSubFolderBoxCaption), kCheckStyle, kRightToLeft, IdSubFolderBox, font},
+        [this] { m_presenter->subFolderToggled(m_subFolderBox.checked()); });
     m_subFolderBox.setChecked(true);
     m_aboutButton.create(*this, window,
                          {L"BUTTON", L"אודות", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdAboutButton, font},
@@ -104,19 +104,20 @@ void InstallWindow::buildControls()
     drive.changed = [this] { m_presenter->driveEdited(platform::narrow(m_driveEdit.text())); };
     nameNextControl(window, platform::widen(kDriveLabel));
     m_driveEdit.create(*this, window,
-                       {L"EDIT", platform::widen(kDefaultCollectionDrive), WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, IdDriveEdit, font},
+                       {L"EDIT", platform::widen(kDefaultCollectionDrive), WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT,
+                        WS_EX_CLIENTEDGE, IdDriveEdit, font},
                        std::move(drive));
-    m_cancelButton.create(*this, window,
-                          {L"BUTTON", L"ביטול", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdCancelButton, font,
-                           true},
-                          [this] { m_presenter->cancelPressed(); });
+    m_cancelButton.create(
+        *this, window, {L"BUTTON", L"ביטול", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdCancelButton, font, true},
+        [this] { m_presenter->cancelPressed(); });
 
     // The labels, off the Tab order.
     constexpr UINT oneLine = DT_RTLREADING | DT_RIGHT | DT_SINGLELINE | DT_VCENTER;
     m_folderHeading.create(window, IdFolderHeading, platform::widen(kFolderListLabel), oneLine);
     m_subFolderSecondLine.create(window, IdSubFolderSecondLine, platform::widen(kSubFolderSecondLine), oneLine);
     m_driveHeading.create(window, IdDriveHeading, platform::widen(kDriveLabel), oneLine);
-    m_bookLabel.create(window, IdBookLabel, platform::widen(kWaitingText), DT_RTLREADING | DT_RIGHT | DT_WORDBREAK, true);
+    m_bookLabel.create(window, IdBookLabel, platform::widen(kWaitingText), DT_RTLREADING | DT_RIGHT | DT_WORDBREAK,
+                       true);
     m_nowCopying.create(window, IdNowCopyingLabel, platform::widen(kNowCopyingLabel), oneLine, true);
     // Filled from the right, the side the reading starts; its count drawn over it.
     nameNextControl(window, platform::widen(kRunProgressName));

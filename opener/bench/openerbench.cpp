@@ -84,7 +84,8 @@ Figures summarize(std::vector<long long> samples)
     for (auto sample : samples)
         sum += static_cast<double>(sample);
     const auto at = [&](double fraction) {
-        return static_cast<double>(samples[static_cast<size_t>(fraction * static_cast<double>(samples.size() - 1))]) / 1e6;
+        return static_cast<double>(samples[static_cast<size_t>(fraction * static_cast<double>(samples.size() - 1))])
+            / 1e6;
     };
     return {at(0.5), sum / static_cast<double>(samples.size()) / 1e6, at(0.1), at(0.9)};
 }
@@ -135,9 +136,9 @@ int main(int argc, char **argv)
     const fs::path listPath = kit / "K נתונים.txt";
     std::ofstream(listPath, std::ios::binary) << list;
 
-    const std::vector<std::string> environment = {
-        "PATH=" + bin.string() + ":/usr/bin:/bin", "HOME=" + root.string(),
-        "WINEPREFIX=" + (root / "wine").string(), "KELIDOR_STANDIN_RECORD=" + record.string(), "LANG=C.UTF-8"};
+    const std::vector<std::string> environment = {"PATH=" + bin.string() + ":/usr/bin:/bin", "HOME=" + root.string(),
+                                                  "WINEPREFIX=" + (root / "wine").string(),
+                                                  "KELIDOR_STANDIN_RECORD=" + record.string(), "LANG=C.UTF-8"};
 
     // One stub, for the whole road from the host library's start of a stub.
     const auto &stubBook = names[names.size() / 3];
@@ -154,7 +155,8 @@ int main(int argc, char **argv)
         const fs::path stub = kit / ("K " + platform::win1255ToUtf8(name) + ".exe");
         const std::string pdf = (books / std::to_string(run)).string() + ".pdf";
         baseline.push_back(timeToStandIn(
-            {"/bin/sh", "-c", "cat '" + listPath.string() + "' >/dev/null; exec '" + (bin / "xdg-open").string() + "' '" + pdf + "'"},
+            {"/bin/sh", "-c",
+             "cat '" + listPath.string() + "' >/dev/null; exec '" + (bin / "xdg-open").string() + "' '" + pdf + "'"},
             environment, record));
         opener.push_back(timeToStandIn({(kit / "K הפעלה.exe").string(), stub.string()}, environment, record));
         lastOpened = readFile(record);

@@ -15,8 +15,8 @@ int main(int argc, char **argv)
     if (!record)
         return 0;
     char line[8192];
-    int length = snprintf(line, sizeof line, "%lld %s\n",
-                          (long long)now.tv_sec * 1000000000LL + now.tv_nsec, argc > 1 ? argv[1] : "");
+    int length = snprintf(line, sizeof line, "%lld %s\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
+                          argc > 1 ? argv[1] : "");
     int fd = open(record, O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (fd >= 0 && length > 0) {
         if (write(fd, line, (size_t)length) < 0)

@@ -54,8 +54,8 @@ void DesktopSystem::openDocument(std::string_view windowsPath)
                                  platform::noSuchDriveError());
     // The same words as the browser's, naming the book's file as the list does. On
     // Windows the shell has told the reader itself when it could not open the file.
-    const std::string text
-        = platform::bookOpenFailureText(platform::openWithShell(*nativePath), platform::win1255ToUtf8(windowsPath));
+    const std::string text =
+        platform::bookOpenFailureText(platform::openWithShell(*nativePath), platform::win1255ToUtf8(windowsPath));
     if (!text.empty())
         throw platform::FileError(text);
 }

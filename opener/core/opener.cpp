@@ -39,8 +39,7 @@ std::string bookNotFoundText(std::string_view bookName)
     return platform::utf8ToWin1255("הספר לא נמצא!\nשם הספר: ").append(bookName);
 }
 
-BookOpener::BookOpener(OpenerSystem &system, std::string listPath)
-    : m_system(system), m_listPath(std::move(listPath))
+BookOpener::BookOpener(OpenerSystem &system, std::string listPath) : m_system(system), m_listPath(std::move(listPath))
 {
 }
 

@@ -49,8 +49,8 @@ public:
 };
 
 // The texts of the opener's own messages (Windows-1255).
-std::string errorCaption();           // "שגיאה"
-std::string booksNotFoundText();      // "הספרים לא נמצאו"
+std::string errorCaption();                              // "שגיאה"
+std::string booksNotFoundText();                         // "הספרים לא נמצאו"
 std::string bookNotFoundText(std::string_view bookName); // "הספר לא נמצא!\nשם הספר: " + name
 
 class BookOpener {

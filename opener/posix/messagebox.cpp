@@ -107,7 +107,8 @@ void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, pla
         // A display that cannot be opened falls back to drawing nowhere, which the
         // module sees and shows nothing, instead of ending in an abort.
         if (!environmentNames("QT_QPA_PLATFORM"))
-            ::setenv("QT_QPA_PLATFORM", environmentNames("DISPLAY") ? "xcb;wayland;offscreen" : "wayland;xcb;offscreen", 1);
+            ::setenv("QT_QPA_PLATFORM", environmentNames("DISPLAY") ? "xcb;wayland;offscreen" : "wayland;xcb;offscreen",
+                     1);
         void *module = loadFromMemory();
         if (!module)
             module = loadFromTemporaryFile();
@@ -117,8 +118,7 @@ void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, pla
         ::_exit(showBox && showBox(caption.c_str(), text.c_str(), boxIconValue(icon)) ? 0 : 2);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
 }
 
 } // namespace opener

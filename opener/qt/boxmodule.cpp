@@ -1,11 +1,11 @@
 // The message box module (a shared object of its own, carried inside the opener).
-#include "opener/qt/boxdialog.h"
 #include "opener/core/boxmodule.h"
+#include "opener/qt/boxdialog.h"
 
 #include <QApplication>
 
-extern "C" __attribute__((visibility("default"))) int kelidorShowBox(const char *captionUtf8,
-                                                                     const char *textUtf8, int icon)
+extern "C" __attribute__((visibility("default"))) int kelidorShowBox(const char *captionUtf8, const char *textUtf8,
+                                                                     int icon)
 {
     int argc = 1;
     char name[] = "book";

@@ -23,7 +23,10 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string w(std::string_view utf8) { return platform::utf8ToWin1255(utf8); }
+std::string w(std::string_view utf8)
+{
+    return platform::utf8ToWin1255(utf8);
+}
 
 const std::string openerName = "K הפעלה.exe";
 const std::string listName = "K נתונים.txt";
@@ -41,8 +44,8 @@ protected:
         m_root = m_temp.path();
         m_kit = m_root / "my kit ספרים";
         m_books = m_root / "media" / "PDFS";
-        for (const auto &folder : {m_kit, m_books / "תורה" / "1", m_books / "תורה" / "2", m_root / "wine" / "dosdevices",
-                                   m_root / "bin", m_root / "elsewhere"})
+        for (const auto &folder : {m_kit, m_books / "תורה" / "1", m_books / "תורה" / "2",
+                                   m_root / "wine" / "dosdevices", m_root / "bin", m_root / "elsewhere"})
             fs::create_directories(folder);
         for (const auto &book : {m_books / "תורה" / "1" / "101.pdf", m_books / "תורה" / "2" / "102.pdf"})
             writeFile(book, "%PDF-1.4\n");
@@ -223,7 +226,10 @@ TEST_F(EndToEndTest, StubLooksBesideItselfThenInTheCurrentFolderThenAlongPath)
         EXPECT_EQ(run(alone / "K בראשית.exe", {}).exitCode, 0);
         EXPECT_EQ(waitForOpened(), (m_books / expected / "101.pdf").string() + "\n");
         // Next time the place just tried has no opener.
-        fs::remove((expected == "beside" ? alone : expected == "current" ? m_root / "elsewhere" : m_root / "bin") / openerName);
+        fs::remove((expected == "beside"        ? alone
+                        : expected == "current" ? m_root / "elsewhere"
+                                                : m_root / "bin")
+                   / openerName);
     }
 }
 

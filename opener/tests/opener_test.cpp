@@ -16,7 +16,10 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string w(std::string_view utf8) { return platform::utf8ToWin1255(utf8); }
+std::string w(std::string_view utf8)
+{
+    return platform::utf8ToWin1255(utf8);
+}
 
 const std::string listPath = "/kit/K list.txt";
 const std::string shippedFolder = "G:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\";
@@ -54,10 +57,7 @@ public:
         return folders.count(std::string(windowsPath)) > 0;
     }
     void openDocument(std::string_view windowsPath) override { opened.emplace_back(windowsPath); }
-    void showMessage(std::string_view caption, std::string_view text) override
-    {
-        messages.emplace_back(caption, text);
-    }
+    void showMessage(std::string_view caption, std::string_view text) override { messages.emplace_back(caption, text); }
     void reportError(std::string_view text) override { errors.emplace_back(text); }
 };
 
@@ -109,8 +109,7 @@ TEST(Opener, DriveLetterFallbackWritesTheCorrectedFolderBackOnce)
     EXPECT_EQ(driveLetters(system.folderChecks), "GEF");
     EXPECT_EQ(system.opened, std::vector<std::string>{onF + w("תורה\\1\\101.pdf")});
     ASSERT_EQ(system.writes, std::vector<std::string>{listPath});
-    EXPECT_EQ(system.files[listPath],
-              onF + "\r\n" + w("בראשית\t101\tתורה\\1\r\nשמות\t102\tתורה\\2\r\n") + "\0rest\r"s);
+    EXPECT_EQ(system.files[listPath], onF + "\r\n" + w("בראשית\t101\tתורה\\1\r\nשמות\t102\tתורה\\2\r\n") + "\0rest\r"s);
 
     // The next run checks F first and writes nothing.
     system.folderChecks.clear();
@@ -187,7 +186,11 @@ TEST(Opener, ListWithOnlyTheFolderFindsNothing)
 
 TEST(Opener, SystemFailuresAreReportedAndEndWithZero)
 {
-    struct Case { const char *what; std::string listBytes; bool writable; };
+    struct Case {
+        const char *what;
+        std::string listBytes;
+        bool writable;
+    };
     const Case cases[] = {
         {"list missing", "", true},
         {"list empty", "", true},

@@ -23,5 +23,6 @@ int main()
     }
     opener::DesktopSystem system(platform::DriveTable::fromEnvironment(), opener::applicationTitle(ownPath));
     opener::BookOpener bookOpener(system, opener::bookListPathBeside(ownPath));
-    return bookOpener.run(platform::toWindowsPath(ownPath), platform::toWindowsPath(platform::processCommandLineTail()));
+    return bookOpener.run(platform::toWindowsPath(ownPath),
+                          platform::toWindowsPath(platform::processCommandLineTail()));
 }

@@ -23,7 +23,7 @@ bool kernelCopyUnsupported(int error)
 CopySource::CopySource(const std::string &nativePath) : m_path(nativePath)
 {
     m_file = openRegularFile(nativePath, &m_size);
-    struct stat info{};
+    struct stat info {};
     if (::fstat(m_file.get(), &info) != 0)
         throwFileError(kCannotReadFile, nativePath, errno);
     // Like cp: the source's permission bits (a stub stays executable), writable by its

@@ -39,7 +39,7 @@ FileHandle openRegularFile(const std::string &nativePath, std::uint64_t *size)
     FileHandle file(fd);
     if (!file)
         throwFileError(kCannotOpenFile, nativePath, errno);
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0)
         throwFileError(kCannotReadFile, nativePath, errno);
     if (!S_ISREG(info.st_mode))

@@ -76,7 +76,7 @@ void removeLeftovers(const std::string &folder, const std::string &prefix)
         if (!writer || *writer == self || processRuns(*writer))
             continue;
         const FileHandle leftover(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat info{};
+        struct stat info {};
         if (leftover && ::fstat(leftover.get(), &info) == 0 && S_ISREG(info.st_mode)
             && ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0)
             ::unlinkat(dirFd, entry->d_name, 0);
@@ -109,7 +109,7 @@ public:
             m_path.assign(buffer.data());
             // A write in another PID namespace may have taken the new file for a
             // leftover before the lock: then its name is gone, and another is made.
-            struct stat info{};
+            struct stat info {};
             if (::flock(file.get(), LOCK_EX) == 0 && ::fstat(file.get(), &info) == 0 && info.st_nlink == 0)
                 continue;
             m_fd = std::move(file);
@@ -119,7 +119,7 @@ public:
         // The lock lives as long as one descriptor of the file is open.
         m_lock = FileHandle(::fcntl(m_fd.get(), F_DUPFD_CLOEXEC, 0));
         // Keep the permissions of the file being replaced.
-        struct stat old{};
+        struct stat old {};
         if (::stat(target.c_str(), &old) == 0)
             ::fchmod(m_fd.get(), old.st_mode & 07777);
         else
@@ -200,7 +200,7 @@ int removeFile(const std::string &nativePath)
 std::optional<std::string> storedFileName(const std::string &nativePath)
 {
     // A Linux path reaches a file by its own name only.
-    struct stat info{};
+    struct stat info {};
     if (nativePath.empty() || ::lstat(nativePath.c_str(), &info) != 0)
         return std::nullopt;
     return fileNameOf(nativePath);
@@ -222,13 +222,13 @@ void refuseTooLongName(const std::string &nativePath, std::string_view what)
 
 bool folderExists(const std::string &nativePath)
 {
-    struct stat info{};
+    struct stat info {};
     return !nativePath.empty() && ::stat(nativePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool fileExists(const std::string &nativePath)
 {
-    struct stat info{};
+    struct stat info {};
     return !nativePath.empty() && ::stat(nativePath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -252,7 +252,7 @@ void writeFileAtomically(const std::string &nativePath, std::string_view bytes)
 void copyFile(const std::string &sourceNative, const std::string &targetNative, CopyMode mode)
 {
     const FileHandle source = openRegularFile(sourceNative);
-    struct stat info{};
+    struct stat info {};
     if (::fstat(source.get(), &info) != 0)
         throwFileError(kCannotReadFile, sourceNative, errno);
 

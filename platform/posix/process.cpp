@@ -55,8 +55,7 @@ std::vector<char *> argumentVector(const std::string &programNative, const std::
 int waitForEnd(pid_t child)
 {
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return status;
 }
 
@@ -182,7 +181,8 @@ std::optional<int> startWatched(const std::string &programNative, const std::vec
     size_t got = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
     while (got < sizeof report) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
         pollfd readable{pipeEnds[0], POLLIN, 0};
@@ -224,9 +224,12 @@ ShellOpen openWithShell(const std::string &nativePathOrAddress)
     // 4 the opening failed; -1: still running (the viewer is up) or ended by a signal.
     switch (*exitCode) {
     case 0:
-    case -1: return ShellOpen::Started;
-    case 2: return ShellOpen::FileMissing;
-    default: return ShellOpen::NoProgram;
+    case -1:
+        return ShellOpen::Started;
+    case 2:
+        return ShellOpen::FileMissing;
+    default:
+        return ShellOpen::NoProgram;
     }
 }
 

@@ -7,7 +7,7 @@ namespace platform {
 
 bool writePermitted(const std::string &nativePath)
 {
-    struct stat info{};
+    struct stat info {};
     if (::stat(nativePath.c_str(), &info) != 0)
         return true; // nothing there to protect; creating it is the write's own matter
     if (info.st_uid == ::geteuid())

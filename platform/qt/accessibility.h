@@ -22,8 +22,7 @@ QString spokenText(std::string_view utf8);
 // An item view that tells a screen reader of its new current row only while it has the
 // keyboard focus. Qt tells it as a move of the focus whatever has the keys, so a reader
 // typing in a search box would hear that the focus went to the list.
-template <class View>
-class FocusedCurrentRow : public View {
+template <class View> class FocusedCurrentRow : public View {
 public:
     using View::View;
 

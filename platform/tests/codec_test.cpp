@@ -18,14 +18,17 @@ TEST(Codec, EveryByteSurvivesTheRoundTrip)
 
 TEST(Codec, KnownCharacters)
 {
-    struct Case { std::string win1255; std::string utf8; };
+    struct Case {
+        std::string win1255;
+        std::string utf8;
+    };
     const Case cases[] = {
-        {"\xE0\xE1\xFA", "\u05D0\u05D1\u05EA"},  // alef, bet, tav
-        {"\xA4", "\u20AA"},                      // new sheqel sign
-        {"\x80", "\u20AC"},                      // euro sign
-        {"\xC0", "\u05B0"},                      // sheva
-        {"\xFD\xFE", "\u200E\u200F"},            // direction marks
-        {"\x81", "\uF781"},                      // undefined: private use
+        {"\xE0\xE1\xFA", "\u05D0\u05D1\u05EA"}, // alef, bet, tav
+        {"\xA4", "\u20AA"},                     // new sheqel sign
+        {"\x80", "\u20AC"},                     // euro sign
+        {"\xC0", "\u05B0"},                     // sheva
+        {"\xFD\xFE", "\u200E\u200F"},           // direction marks
+        {"\x81", "\uF781"},                     // undefined: private use
         {"abc 123\t\\", "abc 123\t\\"},
     };
     for (const auto &c : cases) {
@@ -36,11 +39,13 @@ TEST(Codec, KnownCharacters)
 
 TEST(Codec, WhatTheCodePageCannotHoldBecomesQuestionMark)
 {
-    EXPECT_EQ(utf8ToWin1255("a\u4E2Db"), "a?b");          // not in the code page
-    EXPECT_EQ(utf8ToWin1255("a\xFF" "b"), "a?b");         // not UTF-8
-    EXPECT_EQ(utf8ToWin1255("a\xD7"), "a?");              // cut short
-    EXPECT_EQ(utf8ToWin1255("\xC0\xAF"), "?");            // overlong "/"
-    EXPECT_EQ(utf8ToWin1255("\xF0\x9F\x98\x80"), "?");    // beyond the BMP
+    EXPECT_EQ(utf8ToWin1255("a\u4E2Db"), "a?b"); // not in the code page
+    EXPECT_EQ(utf8ToWin1255("a\xFF"
+                            "b"),
+              "a?b");                                  // not UTF-8
+    EXPECT_EQ(utf8ToWin1255("a\xD7"), "a?");           // cut short
+    EXPECT_EQ(utf8ToWin1255("\xC0\xAF"), "?");         // overlong "/"
+    EXPECT_EQ(utf8ToWin1255("\xF0\x9F\x98\x80"), "?"); // beyond the BMP
 }
 
 TEST(Codec, Utf16RoundTrips)
@@ -52,12 +57,17 @@ TEST(Codec, Utf16RoundTrips)
     EXPECT_EQ(win1255ToUtf16("\xE0\x81z"), u"\u05D0\uF781z");
 
     // Beyond the BMP as a surrogate pair, and back.
-    const std::string emoji = "a\xF0\x9F\x98\x80" "b";
-    EXPECT_EQ(utf8ToUtf16(emoji), std::u16string(u"a\xD83D\xDE00" u"b"));
+    const std::string emoji = "a\xF0\x9F\x98\x80"
+                              "b";
+    EXPECT_EQ(utf8ToUtf16(emoji),
+              std::u16string(u"a\xD83D\xDE00"
+                             u"b"));
     EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(emoji)), emoji);
 
     // Broken input on either side.
-    EXPECT_EQ(utf8ToUtf16("a\xFF" "b"), u"a?b");
+    EXPECT_EQ(utf8ToUtf16("a\xFF"
+                          "b"),
+              u"a?b");
     const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
     EXPECT_EQ(utf16ToUtf8(lone), "a?b?");
 }
@@ -75,12 +85,12 @@ TEST(Codec, HebrewMarksLeftOutBeforeTheConversion)
 TEST(Codec, DirectionMarksLeaveWhatIsSpoken)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"\u2067שם\u2069", "שם"},                        // isolates
+        {"\u2067שם\u2069", "שם"}, // isolates
         {"\u2066.wine\u2069", ".wine"},
-        {"\u200Fא\u200Eb\u061C", "אb"},                   // marks
-        {"\u202Ba\u202Db\u202Ec\u202Ad\u202C", "abcd"}, // embeddings and overrides
+        {"\u200Fא\u200Eb\u061C", "אb"},                           // marks
+        {"\u202Ba\u202Db\u202Ec\u202Ad\u202C", "abcd"},           // embeddings and overrides
         {"\u2065\u2070\u200D\u05D0", "\u2065\u2070\u200D\u05D0"}, // their neighbours stay
-        {"a\xE2\x80", "a\xE2\x80"},                      // cut short: left as it is
+        {"a\xE2\x80", "a\xE2\x80"},                               // cut short: left as it is
     };
     for (const auto &[text, spoken] : cases)
         EXPECT_EQ(withoutDirectionMarks(text), spoken) << text;

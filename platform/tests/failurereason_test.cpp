@@ -12,10 +12,14 @@ TEST(FailureReason, CommonReasonsReadInHebrewOthersKeepTheSystemsText)
         int errorNumber;
         const char *text;
     } cases[] = {
-        {ENOENT, "הקובץ או התיקיה אינם קיימים"}, {EACCES, "אין הרשאה לגשת לקובץ"},
-        {EPERM, "אין הרשאה לגשת לקובץ"},         {EROFS, "אין הרשאה לגשת לקובץ"},
-        {ENOSPC, "אין מספיק מקום פנוי בדיסק"},   {EDQUOT, "אין מספיק מקום פנוי בדיסק"},
-        {ENAMETOOLONG, "שם הקובץ ארוך מדי"},     {ETXTBSY, "הקובץ פתוח בתוכנה אחרת"},
+        {ENOENT, "הקובץ או התיקיה אינם קיימים"},
+        {EACCES, "אין הרשאה לגשת לקובץ"},
+        {EPERM, "אין הרשאה לגשת לקובץ"},
+        {EROFS, "אין הרשאה לגשת לקובץ"},
+        {ENOSPC, "אין מספיק מקום פנוי בדיסק"},
+        {EDQUOT, "אין מספיק מקום פנוי בדיסק"},
+        {ENAMETOOLONG, "שם הקובץ ארוך מדי"},
+        {ETXTBSY, "הקובץ פתוח בתוכנה אחרת"},
         {EISDIR, "system text"},
     };
     for (const auto &c : cases)

@@ -56,7 +56,7 @@ TEST_F(FilesTest, CopyIsByteExactAndKeepsTheExecutableBit)
         writeFileAtomically(at("dst"), "an older, longer file that must be replaced whole" + bytes);
         copyFile(at("src"), at("dst"), mode);
         EXPECT_EQ(readWholeFile(at("dst")), bytes);
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::stat(at("dst").c_str(), &info), 0);
         EXPECT_TRUE(info.st_mode & S_IXUSR);
     }
@@ -111,8 +111,8 @@ TEST_F(FilesTest, StartDetachedRunsTheProgramWithItsArgumentWhole)
     const std::string record = at("seen");
     {
         std::ofstream out(script);
-        out << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << record << ".tmp\"\nmv \"" << record
-            << ".tmp\" \"" << record << "\"\n";
+        out << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << record << ".tmp\"\nmv \"" << record << ".tmp\" \""
+            << record << "\"\n";
     }
     ::chmod(script.c_str(), 0755);
     const std::string argument = "/a b/\u05D0 \"q\" $x;.pdf";
@@ -148,9 +148,11 @@ TEST_F(FilesTest, TheNextWriteRemovesLeftoversOfItsOwnFileOnly)
     const std::vector<std::string> removed = {mine + dead + "-a1b2c3.tmp", mine + dead + "-zzzzzz.tmp"};
     const std::vector<std::string> kept = {
         mine + std::to_string(::getppid()) + "-a1b2c3.tmp", // its writer still runs
-        mine + dead + "-locked.tmp",                         // someone holds its lock
+        mine + dead + "-locked.tmp",                        // someone holds its lock
         temporaryNamePrefix("other.txt") + dead + "-a1b2c3.tmp",
-        mine + dead + "-a1b2c3.tmp.part", mine + "x-a1b2c3.tmp", "data.txt.tmp",
+        mine + dead + "-a1b2c3.tmp.part",
+        mine + "x-a1b2c3.tmp",
+        "data.txt.tmp",
     };
     for (const auto &name : removed)
         std::ofstream(at(name)) << "left";
@@ -180,6 +182,6 @@ TEST(TemporaryName, WriterOfALeftover)
     EXPECT_EQ(temporaryFileWriter(prefix + "1234-x.tmp", prefix), 1234u);
     EXPECT_EQ(temporaryFileWriter(prefix + "1234-.tmp", prefix), 1234u);
     for (const std::string &other : {prefix + "1234.tmp", prefix + "-x.tmp", prefix + "12a4-x.tmp", prefix + "1234-x",
-                                    std::string(".kelidor-1234-5.tmp"), "x" + prefix + "1-x.tmp"})
+                                     std::string(".kelidor-1234-5.tmp"), "x" + prefix + "1-x.tmp"})
         EXPECT_EQ(temporaryFileWriter(other, prefix), std::nullopt) << other;
 }

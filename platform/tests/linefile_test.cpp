@@ -20,21 +20,25 @@ using Lines = std::vector<std::string>;
 TEST(LineText, Reading)
 {
     using namespace std::string_literals;
-    struct Case { std::string bytes; Lines lines; std::string afterEnd; };
+    struct Case {
+        std::string bytes;
+        Lines lines;
+        std::string afterEnd;
+    };
     const Case cases[] = {
         {"a\r\nb", {"a", "b"}, ""},
         {"a\nb", {"a", "b"}, ""},
         {"a\rb", {"a", "b"}, ""},
         {"a\r\nb\r\n", {"a", "b"}, ""},
         {"a\r\n\r\n", {"a", ""}, ""},
-        {"a\n\rb", {"a", "", "b"}, ""},          // LF then CR: two line ends
+        {"a\n\rb", {"a", "", "b"}, ""}, // LF then CR: two line ends
         {"a\r\rb", {"a", "", "b"}, ""},
         {"\n", {""}, ""},
         {"", {}, ""},
         {"a\n\n\nb", {"a", "", "", "b"}, ""},
-        {"a\r\nb\0c\r\nd"s, {"a", "b"}, "\0c\r\nd"s},  // a NUL byte ends the text
+        {"a\r\nb\0c\r\nd"s, {"a", "b"}, "\0c\r\nd"s}, // a NUL byte ends the text
         {"\0abc"s, {}, "\0abc"s},
-        {"x\t\xE0\xE1 \r", {"x\t\xE0\xE1 "}, ""},  // bytes pass through, blanks stay
+        {"x\t\xE0\xE1 \r", {"x\t\xE0\xE1 "}, ""}, // bytes pass through, blanks stay
     };
     for (const auto &c : cases) {
         const LineText text = splitLines(c.bytes);
@@ -93,7 +97,7 @@ TEST_F(LineFileTest, AFullDiskLeavesTheOldFileAsItWas)
 {
     writeLineFile(m_file, {{"old", "lines"}, ""});
     // A file size limit makes every write past 16 bytes fail, as a full disk would.
-    struct rlimit saved{};
+    struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto savedHandler = ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit tiny = saved;
@@ -121,7 +125,7 @@ TEST_F(LineFileTest, ReplacingKeepsThePermissions)
     writeLineFile(m_file, {{"old"}, ""});
     ::chmod(m_file.c_str(), 0640);
     writeLineFile(m_file, {{"new"}, ""});
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(m_file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }

@@ -27,7 +27,9 @@ std::string native(std::string path)
 
 TEST(NativePath, TheFileNameFollowsTheLastSeparator)
 {
-    struct Case { std::string path, name; };
+    struct Case {
+        std::string path, name;
+    };
     const Case cases[] = {
         {native("a/b/c.txt"), "c.txt"},
         {"c.txt", "c.txt"},
@@ -49,7 +51,10 @@ TEST(NativePath, AWindowsFormPathBecomesNativeText)
 
 TEST(NativePath, APathIsInsideItsFolderAndBelowItOnly)
 {
-    struct Case { std::string path, folder; bool inside; };
+    struct Case {
+        std::string path, folder;
+        bool inside;
+    };
     const Case cases[] = {
         {native("/k/pdf"), native("/k/pdf"), true},
         {native("/k/pdf/a/b"), native("/k/pdf"), true},

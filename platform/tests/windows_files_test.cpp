@@ -4,10 +4,10 @@
 #include "platform/files.h"
 #include "platform/folderlist.h"
 #include "platform/temporaryname.h"
-#include "platform/writepermission.h"
-#include "platform/winpath.h"
 #include "platform/windows/errortext.h"
 #include "platform/windows/handle.h"
+#include "platform/winpath.h"
+#include "platform/writepermission.h"
 
 #include <gtest/gtest.h>
 
@@ -280,7 +280,8 @@ TEST_F(WindowsFilesTest, AShortNameOfAnotherFileIsNeverWrittenThrough)
     writeFileAtomically(path("source.exe"), "a stub");
     std::wstring shortPath(1024, L'\0');
     shortPath.resize(GetShortPathNameW(wide(path(name)).c_str(), shortPath.data(), 1024));
-    const std::string alias = path(utf16ToUtf8(std::u16string(shortPath.begin() + static_cast<std::ptrdiff_t>(shortPath.rfind(L'\\')) + 1, shortPath.end())));
+    const std::string alias = path(utf16ToUtf8(
+        std::u16string(shortPath.begin() + static_cast<std::ptrdiff_t>(shortPath.rfind(L'\\')) + 1, shortPath.end())));
     if (shortPath.empty() || alias == path(name))
         GTEST_SKIP() << "this volume makes no 8.3 names";
     EXPECT_EQ(storedFileName(alias), name) << alias;
@@ -299,7 +300,8 @@ TEST_F(WindowsFilesTest, AShortNameOfAnotherFileIsNeverWrittenThrough)
             write();
             ADD_FAILURE() << "written through " << alias;
         } catch (const FileError &error) {
-            EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << "the other file is named: " << error.what();
+            EXPECT_NE(std::string(error.what()).find(name), std::string::npos)
+                << "the other file is named: " << error.what();
         }
         EXPECT_EQ(readWholeFile(path(name)), "the opener");
     }
@@ -325,8 +327,9 @@ TEST_F(WindowsFilesTest, ANameTooLongIsToldSo)
             write();
             ADD_FAILURE() << "a 300-character name was written";
         } catch (const FileError &error) {
-            EXPECT_NE(std::string(error.what()).find("\xD7\xA9\xD7\x9D \xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 "
-                                                     "\xD7\x90\xD7\xA8\xD7\x95\xD7\x9A \xD7\x9E\xD7\x93\xD7\x99"),
+            EXPECT_NE(std::string(error.what())
+                          .find("\xD7\xA9\xD7\x9D \xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 "
+                                "\xD7\x90\xD7\xA8\xD7\x95\xD7\x9A \xD7\x9E\xD7\x93\xD7\x99"),
                       std::string::npos)
                 << error.what(); // "שם הקובץ ארוך מדי"
         }
@@ -362,14 +365,10 @@ TEST(WindowsErrorText, CommonReasonsReadInHebrewTheRestKeepTheSystemsText)
         unsigned long code;
         const char *text; // null: the system's own text
     } cases[] = {
-        {ERROR_FILE_NOT_FOUND, "הקובץ או התיקיה אינם קיימים"},
-        {ERROR_PATH_NOT_FOUND, "הקובץ או התיקיה אינם קיימים"},
-        {ERROR_ACCESS_DENIED, "אין הרשאה לגשת לקובץ"},
-        {ERROR_DISK_FULL, "אין מספיק מקום פנוי בדיסק"},
-        {ERROR_FILENAME_EXCED_RANGE, "שם הקובץ ארוך מדי"},
-        {ERROR_INVALID_NAME, "השם אינו יכול לשמש שם של קובץ"},
-        {ERROR_SHARING_VIOLATION, "הקובץ פתוח בתוכנה אחרת"},
-        {ERROR_INVALID_FUNCTION, nullptr},
+        {ERROR_FILE_NOT_FOUND, "הקובץ או התיקיה אינם קיימים"}, {ERROR_PATH_NOT_FOUND, "הקובץ או התיקיה אינם קיימים"},
+        {ERROR_ACCESS_DENIED, "אין הרשאה לגשת לקובץ"},         {ERROR_DISK_FULL, "אין מספיק מקום פנוי בדיסק"},
+        {ERROR_FILENAME_EXCED_RANGE, "שם הקובץ ארוך מדי"},     {ERROR_INVALID_NAME, "השם אינו יכול לשמש שם של קובץ"},
+        {ERROR_SHARING_VIOLATION, "הקובץ פתוח בתוכנה אחרת"},   {ERROR_INVALID_FUNCTION, nullptr},
     };
     for (const auto &c : cases) {
         const std::string text = systemErrorText(c.code);
@@ -421,9 +420,8 @@ TEST_F(WindowsFilesTest, FolderListAndWritePermission)
 
     const auto roots = folderRoots(DriveTable::fromEnvironment());
     ASSERT_FALSE(roots.empty());
-    EXPECT_TRUE(std::any_of(roots.begin(), roots.end(), [](const FolderRoot &root) {
-        return root.name == "C:" && root.nativeFolder == "C:\\";
-    }));
+    EXPECT_TRUE(std::any_of(roots.begin(), roots.end(),
+                            [](const FolderRoot &root) { return root.name == "C:" && root.nativeFolder == "C:\\"; }));
     EXPECT_EQ(canonicalFolder("c:\\windows\\..\\windows\\"), "C:\\windows");
     EXPECT_EQ(canonicalFolder("C:"), "C:\\");
 

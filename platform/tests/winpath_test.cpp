@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 TEST(WinPath, ExtractFilePathAndName)
 {
-    struct Case { std::string path, folder, name; };
+    struct Case {
+        std::string path, folder, name;
+    };
     const Case cases[] = {
         {"C:\\OTZAR\\pdf\\K x.exe", "C:\\OTZAR\\pdf\\", "K x.exe"},
         {"C:name.exe", "C:", "name.exe"},
@@ -69,8 +71,8 @@ TEST_F(DriveTableTest, WindowsFormToNative)
     EXPECT_EQ(toNativePath("f:\\PDFS\\", drives), books + "/PDFS/");
     EXPECT_EQ(toNativePath("F:", drives), books + "/");
     EXPECT_EQ(toNativePath("C:\\x", drives), (m_root / "drive_c").string() + "/x");
-    EXPECT_EQ(toNativePath("G:\\PDFS\\", drives), std::nullopt);   // no entry
-    EXPECT_EQ(toNativePath("H:\\PDFS\\", drives), std::nullopt);   // entry leads nowhere
+    EXPECT_EQ(toNativePath("G:\\PDFS\\", drives), std::nullopt); // no entry
+    EXPECT_EQ(toNativePath("H:\\PDFS\\", drives), std::nullopt); // entry leads nowhere
     EXPECT_EQ(toNativePath("\\home\\u\\x\\all.pdf", drives), "/home/u/x/all.pdf");
     EXPECT_EQ(toNativePath("\\opt\\\xE0\xE1.txt", drives), "/opt/\u05D0\u05D1.txt");
     EXPECT_EQ(toNativePath("", drives), "");
@@ -100,8 +102,7 @@ TEST_F(DriveTableTest, EnvironmentNamesTheTable)
 
 TEST(WinPath, NativeToWindowsForm)
 {
-    EXPECT_EQ(toWindowsPath("/opt/kit/K \u05D4\u05E4\u05E2\u05DC\u05D4.exe"),
-              "\\opt\\kit\\K \xE4\xF4\xF2\xEC\xE4.exe");
+    EXPECT_EQ(toWindowsPath("/opt/kit/K \u05D4\u05E4\u05E2\u05DC\u05D4.exe"), "\\opt\\kit\\K \xE4\xF4\xF2\xEC\xE4.exe");
     const std::string back = *toNativePath(toWindowsPath("/opt/kit/K \u05D4.exe"));
     EXPECT_EQ(back, "/opt/kit/K \u05D4.exe");
 }
@@ -113,9 +114,10 @@ TEST(WindowsNames, ShapesOfShortNames)
         bool shortShape;
     };
     const Case cases[] = {
-        {"K___~IYW.exe", true}, {"BOOK~1", true}, {"AB12CD~1.PDF", true}, {"a~b.exe", true}, {"~1.txt", true},
-        {"K K___~IYW.exe", false}, {"K BOOK~1.exe", false}, {"ABCDEFGH~1.exe", false}, {"a~b.exe4", false}, {"a~.exe", false},
-        {"~-1.exe", false}, {"book.exe", false}, {"a~b~.exe", false},
+        {"K___~IYW.exe", true}, {"BOOK~1", true},          {"AB12CD~1.PDF", true},  {"a~b.exe", true},
+        {"~1.txt", true},       {"K K___~IYW.exe", false}, {"K BOOK~1.exe", false}, {"ABCDEFGH~1.exe", false},
+        {"a~b.exe4", false},    {"a~.exe", false},         {"~-1.exe", false},      {"book.exe", false},
+        {"a~b~.exe", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(platform::hasShortNameShape(c.name), c.shortShape) << c.name;

@@ -27,16 +27,17 @@ HWND createControl(HWND parent, const ControlSpec &spec)
 {
     // The common controls' classes, registered for the process before the first control.
     static const bool registered = [] {
-        const INITCOMMONCONTROLSEX classes{
-            sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES | ICC_LINK_CLASS};
+        const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                           ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES
+                                               | ICC_LINK_CLASS};
         return InitCommonControlsEx(&classes) != FALSE;
     }();
     (void)registered;
     const std::wstring text(spec.text);
     const DWORD style = WS_CHILD | (spec.hidden ? 0 : WS_VISIBLE) | spec.style;
-    const HWND control = CreateWindowExW(spec.exStyle, spec.className, text.c_str(), style, 0, 0, 0, 0, parent,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
-                                         GetModuleHandleW(nullptr), nullptr);
+    const HWND control =
+        CreateWindowExW(spec.exStyle, spec.className, text.c_str(), style, 0, 0, 0, 0, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleW(nullptr), nullptr);
     if (!control)
         throw std::runtime_error("a control could not be created (" + narrow(spec.className) + ", error "
                                  + std::to_string(GetLastError()) + ")");
@@ -58,8 +59,8 @@ void tellNameChanged(HWND control)
 AccessibleAnnotation::AccessibleAnnotation()
 {
     void *services = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                   &services)))
+    if (SUCCEEDED(
+            CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &services)))
         m_services = static_cast<IAccPropServices *>(services);
 }
 
@@ -77,8 +78,8 @@ void AccessibleAnnotation::setRole(HWND control, long role)
     VARIANT value{};
     value.vt = VT_I4;
     value.lVal = role;
-    if (SUCCEEDED(m_services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE,
-                                          value)))
+    if (SUCCEEDED(
+            m_services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE, value)))
         remember(control);
 }
 

@@ -88,8 +88,8 @@ protected:
                                        LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK subclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR id, DWORD_PTR data);
+    static LRESULT CALLBACK subclassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                              DWORD_PTR data);
     void detach();
 
     Window *m_owner = nullptr;

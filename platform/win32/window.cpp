@@ -84,16 +84,16 @@ Window::~Window()
     }
 }
 
-void Window::create(const WindowClass &windowClass, DWORD exStyle, std::wstring_view caption, DWORD style,
-                    HWND parent, WindowBounds bounds, HMENU menuOrId)
+void Window::create(const WindowClass &windowClass, DWORD exStyle, std::wstring_view caption, DWORD style, HWND parent,
+                    WindowBounds bounds, HMENU menuOrId)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     registerOnce(windowClass, instance, &Window::procedure);
     m_style = style;
     m_exStyle = exStyle;
     const std::wstring text(caption);
-    const HWND made = CreateWindowExW(exStyle, windowClass.name, text.c_str(), style, bounds.x, bounds.y,
-                                      bounds.width, bounds.height, parent, menuOrId, instance, this);
+    const HWND made = CreateWindowExW(exStyle, windowClass.name, text.c_str(), style, bounds.x, bounds.y, bounds.width,
+                                      bounds.height, parent, menuOrId, instance, this);
     if (!made)
         throw std::runtime_error("a window could not be created");
 }

@@ -3,8 +3,7 @@
 namespace platform {
 namespace {
 
-template <typename Function>
-Function userFunction(const char *name)
+template <typename Function> Function userFunction(const char *name)
 {
     static const HMODULE user32 = GetModuleHandleW(L"user32.dll");
     // GetProcAddress hands back a generic pointer; the cast through void keeps GCC's

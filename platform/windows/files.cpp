@@ -57,7 +57,8 @@ void removeLeftovers(const std::string &folder, const std::string &prefix)
     do {
         const std::string name = narrow(found.cFileName);
         const auto writer = temporaryFileWriter(name, prefix);
-        if (!writer || *writer == self || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        if (!writer || *writer == self
+            || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             || processRuns(*writer))
             continue;
         // Deleted as this handle closes, at the end of the turn.

@@ -22,7 +22,8 @@ bool opensEmbedding(wchar_t c)
 std::wstring nativeBoxText(std::string_view textUtf8)
 {
     std::size_t startBytes = std::min(textUtf8.size(), MaxNativeBoxTextLength * 4 + 4);
-    while (startBytes > 0 && startBytes < textUtf8.size() && (static_cast<unsigned char>(textUtf8[startBytes]) & 0xC0) == 0x80)
+    while (startBytes > 0 && startBytes < textUtf8.size()
+           && (static_cast<unsigned char>(textUtf8[startBytes]) & 0xC0) == 0x80)
         --startBytes; // not inside a character
     const std::string_view start = textUtf8.substr(0, startBytes);
     std::wstring text = widen(start);
@@ -61,7 +62,8 @@ std::wstring wrappedText(const std::wstring &text, HDC dc, int maxWidth)
         while (piece < end) {
             int fit = 0;
             SIZE size{};
-            GetTextExtentExPointW(dc, text.data() + piece, static_cast<int>(end - piece), maxWidth, &fit, nullptr, &size);
+            GetTextExtentExPointW(dc, text.data() + piece, static_cast<int>(end - piece), maxWidth, &fit, nullptr,
+                                  &size);
             std::size_t take = end - piece;
             if (static_cast<std::size_t>(fit) < take) {
                 take = static_cast<std::size_t>(std::max(fit, 1));
@@ -94,8 +96,8 @@ std::wstring wrappedText(const std::wstring &text, HDC dc, int maxWidth)
 // comes up on, so that the box with its icon, margins and frame fits well inside it.
 int maxLineWidth(HWND owner)
 {
-    const HMONITOR monitor =
-        owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY) : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    const HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY)
+                                   : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (!GetMonitorInfoW(monitor, &info))

@@ -47,8 +47,8 @@ std::optional<std::string> findOnPath(const std::string &name)
     const std::wstring wideName = widen(name);
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = SearchPathW(nullptr, wideName.c_str(), L".exe", static_cast<DWORD>(buffer.size()),
-                                         buffer.data(), nullptr);
+        const DWORD length =
+            SearchPathW(nullptr, wideName.c_str(), L".exe", static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
         if (length == 0)
             return std::nullopt;
         if (length < buffer.size()) {
@@ -71,8 +71,7 @@ bool startDetached(const std::string &programNative, const std::vector<std::stri
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
     // Not waited for: the handles go, the program runs on.
     const KernelHandle thread(process.hThread), started(process.hProcess);

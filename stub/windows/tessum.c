@@ -5,9 +5,9 @@
  *
  * Plain C without the C runtime (own entry point, -nostdlib), importing kernel32 and
  * shell32 alone, so that each of the many copies stays a few kilobytes. */
-#include <stddef.h>
 #include <windows.h>
 #include <shellapi.h>
+#include <stddef.h>
 
 /* "K הפעלה.exe" */
 static const WCHAR openerName[] = L"K \x05D4\x05E4\x05E2\x05DC\x05D4.exe";

@@ -3,6 +3,8 @@
 // name holds. What is read or opened (a book's PDF, its thumbnail) stays below the books
 // folder for an absolute path or a drive prefix in the subfolder or the id; a ".." step
 // in a subfolder is followed as written, a subfolder being a relative path by design.
+#include "booklist/booklist.h"
+#include "booklist/bookname.h"
 #include "browser/core/bookpaths.h"
 #include "browser/core/catalogue.h"
 #include "browser/core/desktopsystem.h"
@@ -10,8 +12,6 @@
 #include "browser/core/saverun.h"
 #include "integrator/core/copyrun.h"
 #include "integrator/core/nativefiles.h"
-#include "booklist/booklist.h"
-#include "booklist/bookname.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
@@ -56,9 +56,21 @@ std::set<fs::path> filesBelow(const fs::path &folder)
 
 // Titles and names that try every way out of a folder.
 const std::vector<std::string> hostileNames = {
-    "..\\..\\escaped", "../../escaped", "..", ".", "", "\\absolute", "/absolute", "C:\\Windows\\escaped",
-    "C:escaped", "\\\\server\\share\\escaped", "a\\..\\..\\escaped", "a/../../escaped", "K ..\\escaped",
-    "...\\escaped", platform::utf8ToWin1255("ספר\\..\\..\\נמלט"),
+    "..\\..\\escaped",
+    "../../escaped",
+    "..",
+    ".",
+    "",
+    "\\absolute",
+    "/absolute",
+    "C:\\Windows\\escaped",
+    "C:escaped",
+    "\\\\server\\share\\escaped",
+    "a\\..\\..\\escaped",
+    "a/../../escaped",
+    "K ..\\escaped",
+    "...\\escaped",
+    platform::utf8ToWin1255("ספר\\..\\..\\נמלט"),
 };
 
 class Containment : public ::testing::Test {
@@ -145,7 +157,8 @@ TEST_F(Containment, NoStubLeavesTheTargetFolder)
             EXPECT_EQ(added, 1u) << "one stub, of its own";
         }
     }
-    EXPECT_EQ(filesBelow(target).size(), 2 * hostileNames.size() + 2) << "every name its own stub, the opener, the list";
+    EXPECT_EQ(filesBelow(target).size(), 2 * hostileNames.size() + 2)
+        << "every name its own stub, the opener, the list";
 }
 
 // The browser's and the opener's book files: books folder + subfolder + "\" + id.
@@ -158,13 +171,10 @@ TEST(BookPaths, StayBelowTheBooksFolderUnlessTheSubfolderStepsUp)
         bool below;
     };
     const std::vector<Case> cases = {
-        {"12", "345", true},
-        {"a\\b", "1", true},           // several levels, by design
-        {"\\etc", "1", true},          // "books\\\etc": an empty step, still below
-        {"/etc", "1", true},
-        {"C:\\Windows", "1", true},    // a drive prefix counts only at the start of a path
-        {"", "C:passwd", true},
-        {"", "\\..x", true},
+        {"12", "345", true},           {"a\\b", "1", true},        // several levels, by design
+        {"\\etc", "1", true},                                      // "books\\\etc": an empty step, still below
+        {"/etc", "1", true},           {"C:\\Windows", "1", true}, // a drive prefix counts only at the start of a path
+        {"", "C:passwd", true},        {"", "\\..x", true},
         {"..\\..", "1", false},        // followed as written: a subfolder is a relative path
         {"s", "..\\..\\..\\x", false}, // the opener's id is text: the same rule
     };
@@ -177,11 +187,13 @@ TEST(BookPaths, StayBelowTheBooksFolderUnlessTheSubfolderStepsUp)
         }
         // The browser's id is a number: whatever the field holds, the file is a number.
         const std::int32_t id = browser::readId(c.id);
-        for (const std::string &path : {browser::pdfPath(books, c.subfolder, id), browser::thumbnailPath(books, c.subfolder, id)}) {
+        for (const std::string &path :
+             {browser::pdfPath(books, c.subfolder, id), browser::thumbnailPath(books, c.subfolder, id)}) {
             const auto native = platform::toNativePath(path, drives);
             ASSERT_TRUE(native);
             EXPECT_EQ(inside(*native, "/media/books"), c.subfolder.find("..") == std::string::npos) << path;
-            EXPECT_TRUE(native->ends_with("/" + std::to_string(id) + ".pdf") || native->ends_with("/" + std::to_string(id) + ".jpg"));
+            EXPECT_TRUE(native->ends_with("/" + std::to_string(id) + ".pdf")
+                        || native->ends_with("/" + std::to_string(id) + ".jpg"));
         }
     }
 }
@@ -190,8 +202,8 @@ TEST(BookPaths, StayBelowTheBooksFolderUnlessTheSubfolderStepsUp)
 // the text after its last separator, never a path.
 TEST(BookName, TailIsOnlyALookupKey)
 {
-    for (const std::string tail : {"..\\..\\escaped.exe", "C:escaped.exe", "\\\\server\\share\\K x.exe",
-                                    "/tmp/K y.exe", "C:\\a\\..\\K ..\\z.exe"}) {
+    for (const std::string tail : {"..\\..\\escaped.exe", "C:escaped.exe", "\\\\server\\share\\K x.exe", "/tmp/K y.exe",
+                                   "C:\\a\\..\\K ..\\z.exe"}) {
         const std::string name = booklist::bookNameFromPath(tail);
         EXPECT_EQ(name.find_first_of("\\:"), std::string::npos) << tail;
     }

@@ -4,16 +4,16 @@
 #include "hostilefiles.h"
 
 #include "browser/qt/browserwindow.h"
-#include "tests/support/recordingmessenger.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qtext.h"
+#include "tests/support/recordingmessenger.h"
 
+#include "tests/support/tempfolder.h"
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QAbstractItemView>
-#include "tests/support/tempfolder.h"
 #include <QtTest>
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "hostilefiles.h"
 
-#include "tests/support/jpegfixture.h"
 #include "platform/codec.h"
+#include "tests/support/jpegfixture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -86,29 +86,26 @@ HostileFile undefinedWin1255Bytes()
 std::string smallJpeg(int width, int height)
 {
     return testsupport::encodeJpeg(testsupport::quarteredPicture(QSize(width, height)),
-                                        testsupport::JpegKind::Baseline);
+                                   testsupport::JpegKind::Baseline);
 }
 
 HostileFile jpegAnnouncingHugeSize()
 {
-    return {"JPEG announcing 65535 x 65535", testsupport::withAnnouncedSize(smallJpeg(64, 48), 65535, 65535),
-            false};
+    return {"JPEG announcing 65535 x 65535", testsupport::withAnnouncedSize(smallJpeg(64, 48), 65535, 65535), false};
 }
 
 HostileFile jpegAnnouncingTooManyPixels()
 {
-    return {"JPEG announcing 60000 x 60000", testsupport::withAnnouncedSize(smallJpeg(64, 48), 60000, 60000),
-            false};
+    return {"JPEG announcing 60000 x 60000", testsupport::withAnnouncedSize(smallJpeg(64, 48), 60000, 60000), false};
 }
 
 HostileFile progressiveJpegAtTheBound()
 {
     // Just under the decoder's bound of 50 million pixels: it is decoded, so its
     // coefficients are allocated whole before the data runs out.
-    const std::string small = testsupport::encodeJpeg(
-        testsupport::quarteredPicture(QSize(64, 48)), testsupport::JpegKind::Progressive);
-    return {"progressive JPEG 7000 x 7000, data cut short", testsupport::withAnnouncedSize(small, 7000, 7000),
-            false};
+    const std::string small =
+        testsupport::encodeJpeg(testsupport::quarteredPicture(QSize(64, 48)), testsupport::JpegKind::Progressive);
+    return {"progressive JPEG 7000 x 7000, data cut short", testsupport::withAnnouncedSize(small, 7000, 7000), false};
 }
 
 HostileFile jpegCutAfterHeader()
@@ -117,7 +114,8 @@ HostileFile jpegCutAfterHeader()
     const std::string jpeg = smallJpeg(64, 48);
     for (size_t i = 2; i + 3 < jpeg.size(); ++i) {
         if (static_cast<unsigned char>(jpeg[i]) == 0xFF && static_cast<unsigned char>(jpeg[i + 1]) == 0xDA) {
-            const size_t length = static_cast<unsigned char>(jpeg[i + 2]) * 256u + static_cast<unsigned char>(jpeg[i + 3]);
+            const size_t length =
+                static_cast<unsigned char>(jpeg[i + 2]) * 256u + static_cast<unsigned char>(jpeg[i + 3]);
             return {"JPEG cut after its header", jpeg.substr(0, i + 2 + length), false};
         }
     }
@@ -142,9 +140,18 @@ HostileFile zeroBytePdf()
 
 std::vector<HostileFile> allHostileFiles()
 {
-    return {emptyFile(), onlyLineBreaks(), fiftyMegabyteLine(), twoHundredThousandLines(), nulInTheMiddle(),
-            undefinedWin1255Bytes(), jpegAnnouncingHugeSize(), jpegAnnouncingTooManyPixels(),
-            progressiveJpegAtTheBound(), jpegCutAfterHeader(), pngNamedJpeg(), zeroBytePdf()};
+    return {emptyFile(),
+            onlyLineBreaks(),
+            fiftyMegabyteLine(),
+            twoHundredThousandLines(),
+            nulInTheMiddle(),
+            undefinedWin1255Bytes(),
+            jpegAnnouncingHugeSize(),
+            jpegAnnouncingTooManyPixels(),
+            progressiveJpegAtTheBound(),
+            jpegCutAfterHeader(),
+            pngNamedJpeg(),
+            zeroBytePdf()};
 }
 
 } // namespace reliability

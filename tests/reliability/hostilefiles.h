@@ -7,9 +7,9 @@
 namespace reliability {
 
 struct HostileFile {
-    std::string name;  // how the table calls it
+    std::string name; // how the table calls it
     std::string bytes;
-    bool isText;       // offered to the readers of data.txt and of the book list
+    bool isText; // offered to the readers of data.txt and of the book list
 };
 
 // The books folder line the text files start with, where they have one.
@@ -26,11 +26,11 @@ HostileFile nulInTheMiddle();          // a NUL byte inside the second entry lin
 HostileFile undefinedWin1255Bytes();   // names made of bytes Windows-1255 leaves undefined
 
 // Thumbnails and PDFs.
-HostileFile jpegAnnouncingHugeSize();  // a valid JPEG whose header says 65535 x 65535
+HostileFile jpegAnnouncingHugeSize();      // a valid JPEG whose header says 65535 x 65535
 HostileFile jpegAnnouncingTooManyPixels(); // says 60000 x 60000: libjpeg takes it, the bound does not
-HostileFile progressiveJpegAtTheBound(); // a progressive JPEG of 7000 x 7000 whose data stops early
-HostileFile jpegCutAfterHeader();      // a JPEG that ends right after its scan header
-HostileFile pngNamedJpeg();            // a PNG picture
+HostileFile progressiveJpegAtTheBound();   // a progressive JPEG of 7000 x 7000 whose data stops early
+HostileFile jpegCutAfterHeader();          // a JPEG that ends right after its scan header
+HostileFile pngNamedJpeg();                // a PNG picture
 HostileFile zeroBytePdf();
 
 std::vector<HostileFile> allHostileFiles();
@@ -39,6 +39,6 @@ std::vector<HostileFile> allHostileFiles();
 std::string smallJpeg(int width, int height);
 
 // The book line every text file that has book lines holds, and its name.
-std::string knownBookName();           // "אבגד" in Windows-1255
+std::string knownBookName(); // "אבגד" in Windows-1255
 
 } // namespace reliability

@@ -7,9 +7,9 @@
 namespace reliability {
 
 struct IsolatedResult {
-    std::string answer;   // what the piece returned (or the text of what it threw)
+    std::string answer;    // what the piece returned (or the text of what it threw)
     bool finished = false; // returned normally, without being killed
-    int signal = 0;       // the signal that ended it, if any (SIGALRM: it ran out of time)
+    int signal = 0;        // the signal that ended it, if any (SIGALRM: it ran out of time)
     long peakMemoryKb = 0; // the child's peak resident memory
     double seconds = 0;
 };

@@ -89,9 +89,12 @@ protected:
         const fs::path standIn = m_root / "bin/xdg-open";
         std::ofstream(standIn) << "#!/bin/sh\nexit 0\n";
         fs::permissions(standIn, fs::perms::owner_all);
-        m_environment = {"WINEPREFIX=" + (m_root / "wine").string(), "HOME=" + (m_root / "home").string(),
-                         "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin", "LANG=C.UTF-8",
-                         "QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (m_root / "home").string()};
+        m_environment = {"WINEPREFIX=" + (m_root / "wine").string(),
+                         "HOME=" + (m_root / "home").string(),
+                         "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin",
+                         "LANG=C.UTF-8",
+                         "QT_QPA_PLATFORM=offscreen",
+                         "XDG_RUNTIME_DIR=" + (m_root / "home").string()};
     }
 
     pid_t start(const fs::path &program, const std::vector<std::string> &arguments) const
@@ -121,8 +124,7 @@ protected:
     static int finish(pid_t child)
     {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
         return status;
     }
 
@@ -161,12 +163,12 @@ protected:
     WriteWindow writeWindow(const fs::path &program, const std::vector<std::string> &arguments,
                             const fs::path &file) const
     {
-        struct stat before{};
+        struct stat before {};
         ::stat(file.c_str(), &before);
         const auto started = Clock::now();
         const pid_t child = start(program, arguments);
         WriteWindow window;
-        struct stat now{};
+        struct stat now {};
         while (Clock::now() - started < std::chrono::seconds(30)) {
             const auto at = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
             if (window.begins.count() == 0)
@@ -324,8 +326,7 @@ TEST_F(KillTest, TheNextWriteRemovesWhatAKilledWriteLeft)
         const pid_t child = start(opener, tail);
         int status = 0;
         bool ended = false;
-        while (temporaries().empty() && !(ended = ::waitpid(child, &status, WNOHANG) == child)) {
-        }
+        while (temporaries().empty() && !(ended = ::waitpid(child, &status, WNOHANG) == child)) {}
         if (!ended) {
             ::kill(child, SIGKILL);
             finish(child);

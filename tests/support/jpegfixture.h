@@ -44,7 +44,8 @@ QImage noisyPicture(QSize size);
 
 // Four flat quarters: red top left, green top right, blue bottom left, white bottom right.
 QImage quarteredPicture(QSize size);
-inline const QColor quarterColours[4] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 255)};
+inline const QColor quarterColours[4] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255),
+                                         QColor(255, 255, 255)};
 
 // The bytes with the frame header's height and width replaced.
 std::string withAnnouncedSize(std::string jpeg, int width, int height);

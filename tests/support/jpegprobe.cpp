@@ -29,7 +29,8 @@ JpegProbe probeJpeg(std::string_view bytes)
         return session->probe;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     probe.width = static_cast<int>(info.image_width);
     probe.height = static_cast<int>(info.image_height);

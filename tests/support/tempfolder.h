@@ -19,8 +19,8 @@ public:
     const std::filesystem::path &path() const { return m_path; }
     std::filesystem::path operator/(const std::filesystem::path &relative) const { return m_path / relative; }
     // The native path of a name inside the folder, as the platform layer takes it: UTF-8
-    // on both systems, with the system's own separators ("a/b" is "a\b" on Windows). (A name with letters beyond ASCII is given as a char8_t string:
-    // a plain one would be read in the Windows code page there.)
+    // on both systems, with the system's own separators ("a/b" is "a\b" on Windows). (A name with letters beyond ASCII
+    // is given as a char8_t string: a plain one would be read in the Windows code page there.)
     std::string at(const std::filesystem::path &relative) const;
 
     // Empties the folder, keeping it.

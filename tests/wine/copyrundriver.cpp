@@ -54,8 +54,8 @@ int main()
         shortPath.resize(GetShortPathNameW(arguments[2], shortPath.data(), static_cast<DWORD>(shortPath.size())));
         if (shortPath.empty())
             return 1;
-        print(platform::utf16ToUtf8(std::u16string(shortPath.begin() + static_cast<std::ptrdiff_t>(shortPath.rfind(L'\\') + 1),
-                                                    shortPath.end())));
+        print(platform::utf16ToUtf8(std::u16string(
+            shortPath.begin() + static_cast<std::ptrdiff_t>(shortPath.rfind(L'\\') + 1), shortPath.end())));
         return 0;
     }
     if (!arguments || count != 6)

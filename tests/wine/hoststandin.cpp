@@ -29,7 +29,8 @@ namespace {
 
 std::string utf8(const std::wstring &text)
 {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
     return out;
@@ -53,7 +54,8 @@ KernelHandle start(const std::wstring &program, const std::wstring &tail, bool *
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
         print("CreateProcessW failed: " + std::to_string(GetLastError()) + "\n");
         return KernelHandle();
     }
@@ -124,7 +126,8 @@ std::string readSmallFile(const std::wstring &path)
 bool startAs(const std::wstring &way, const std::wstring &program)
 {
     if (way == L"shell") {
-        const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        const auto result = reinterpret_cast<INT_PTR>(
+            ShellExecuteW(nullptr, L"open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         if (result <= 32)
             print("ShellExecuteW failed: " + std::to_string(result) + "\n");
         return result > 32;
@@ -221,7 +224,8 @@ int bench(int rounds, const std::wstring &record, const std::wstring &stub, cons
         }
     }
     char line[256];
-    std::snprintf(line, sizeof line, "stub to viewer: median %.1f ms; viewer directly: median %.1f ms; ratio %.2f (%d rounds)\n",
+    std::snprintf(line, sizeof line,
+                  "stub to viewer: median %.1f ms; viewer directly: median %.1f ms; ratio %.2f (%d rounds)\n",
                   median(throughStub), median(direct), median(throughStub) / median(direct), rounds);
     print(line);
     return 0;

@@ -18,7 +18,8 @@ int main()
     wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     const std::wstring file = arguments && count >= 2 ? arguments[1] : L"";
     std::string line = std::to_string(started) + " ";
-    const int size = WideCharToMultiByte(CP_UTF8, 0, file.data(), static_cast<int>(file.size()), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, file.data(), static_cast<int>(file.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, file.data(), static_cast<int>(file.size()), bytes.data(), size, nullptr, nullptr);
     line += bytes + "\n";

@@ -17,7 +17,10 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string w(const char *utf8) { return platform::utf8ToWin1255(utf8); }
+std::string w(const char *utf8)
+{
+    return platform::utf8ToWin1255(utf8);
+}
 
 bool holdsLineOrFieldBreak(const std::string &text)
 {
@@ -41,7 +44,9 @@ void expectCleanTexts(const std::vector<Book> &books)
 
 TEST(BookName, ReplacesWhatAFileNameCannotHold)
 {
-    struct Case { std::string title, name; };
+    struct Case {
+        std::string title, name;
+    };
     const Case cases[] = {
         {"a/b\\c", "a,b,c"},
         {"x<y>z", "x(y)z"},
@@ -57,7 +62,9 @@ TEST(BookName, ReplacesWhatAFileNameCannotHold)
 
 TEST(ByteOrder, ComparesUnsignedBytes)
 {
-    struct Case { std::string less, greater; };
+    struct Case {
+        std::string less, greater;
+    };
     const Case cases[] = {
         {"", "a"},
         {"ab", "abc"},
@@ -68,7 +75,8 @@ TEST(ByteOrder, ComparesUnsignedBytes)
         {"\x7F", "\x80"},
     };
     for (const auto &c : cases) {
-        EXPECT_TRUE(byteLess(c.less, c.greater)) << testing::PrintToString(c.less) << " < " << testing::PrintToString(c.greater);
+        EXPECT_TRUE(byteLess(c.less, c.greater))
+            << testing::PrintToString(c.less) << " < " << testing::PrintToString(c.greater);
         EXPECT_FALSE(byteLess(c.greater, c.less));
     }
 }
@@ -76,20 +84,21 @@ TEST(ByteOrder, ComparesUnsignedBytes)
 TEST(CatalogueLines, FolderThenBooksByTitleInByteOrder)
 {
     const std::vector<Book> books = {
-        {7, "\xE3\xF8\xEB", "12", "\xEE", {}},        // darkh-i: after the final kaf form
-        {3, "\xE3\xF8\xEA", "12", "", {}},            // final kaf
+        {7, "\xE3\xF8\xEB", "12", "\xEE", {}}, // darkh-i: after the final kaf form
+        {3, "\xE3\xF8\xEA", "12", "", {}},     // final kaf
         {9, "beta", "17\\04", "Ann", {}},
         {2, "Beta", "1", "Bob", {}},
-        {8, "beta", "3", "Cy", {}},                   // same title: the smaller id first
+        {8, "beta", "3", "Cy", {}}, // same title: the smaller id first
     };
-    EXPECT_EQ(catalogueLines(books, "F:\\PDFS\\"), (Lines{
-        "F:\\PDFS\\",
-        "2\tBeta\t1\tBob",
-        "8\tbeta\t3\tCy",
-        "9\tbeta\t17\\04\tAnn",
-        "3\t\xE3\xF8\xEA\t12\t",
-        "7\t\xE3\xF8\xEB\t12\t\xEE",
-    }));
+    EXPECT_EQ(catalogueLines(books, "F:\\PDFS\\"),
+              (Lines{
+                  "F:\\PDFS\\",
+                  "2\tBeta\t1\tBob",
+                  "8\tbeta\t3\tCy",
+                  "9\tbeta\t17\\04\tAnn",
+                  "3\t\xE3\xF8\xEA\t12\t",
+                  "7\t\xE3\xF8\xEB\t12\t\xEE",
+              }));
     EXPECT_EQ(catalogueLines({}, "\\x\\"), (Lines{"\\x\\"}));
 }
 
@@ -103,13 +112,14 @@ TEST(BookListLines, SortedByBookNameWithEveryNameUnique)
         {3, "x?y", "3", "", {}},
         {4, "x:y", "4\\5", "", {}},
     };
-    EXPECT_EQ(bookListLines(books, kShippedBookListFolder), (Lines{
-        "G:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\",
-        "a(b\t2\t2",
-        "a0\t1\t1",
-        "x y\t4\t4\\5",
-        "x y (2)\t3\t3",
-    }));
+    EXPECT_EQ(bookListLines(books, kShippedBookListFolder),
+              (Lines{
+                  "G:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\",
+                  "a(b\t2\t2",
+                  "a0\t1\t1",
+                  "x y\t4\t4\\5",
+                  "x y (2)\t3\t3",
+              }));
 }
 
 TEST(SampleBooks, HoldEveryKindOfThumbnailAndCleanTexts)
@@ -177,13 +187,13 @@ TEST(GeneratedBooks, RealisticUniqueAndTheSameForTheSameSeed)
 
 TEST(CoverJpeg, EncodesTheKindAskedForAndTheCutOneIsRejected)
 {
-    struct Case { JpegKind kind; int width, height; };
+    struct Case {
+        JpegKind kind;
+        int width, height;
+    };
     const Case cases[] = {
-        {{false, false}, 120, 160},
-        {{true, false}, 300, 400},
-        {{false, true}, 327, 425},
-        {{true, true}, 400, 300},
-        {{false, false}, 1, 1},
+        {{false, false}, 120, 160}, {{true, false}, 300, 400}, {{false, true}, 327, 425},
+        {{true, true}, 400, 300},   {{false, false}, 1, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " progressive " << c.kind.progressive
@@ -212,9 +222,9 @@ TEST(CoverJpeg, TheIdAndTheSeedMakeThePicture)
 
 TEST(Options, ReadsTheCommandLine)
 {
-    const ParsedOptions full = parseOptions({"--books", "b", "--data", "d.txt", "--book-list", "l.txt",
-                                             "--books-folder-text", "X:\\b\\", "--count", "40000", "--seed", "9",
-                                             "--no-files", "--list"});
+    const ParsedOptions full =
+        parseOptions({"--books", "b", "--data", "d.txt", "--book-list", "l.txt", "--books-folder-text", "X:\\b\\",
+                      "--count", "40000", "--seed", "9", "--no-files", "--list"});
     ASSERT_TRUE(full.options) << full.error;
     EXPECT_EQ(full.options->booksFolder, "b");
     EXPECT_EQ(full.options->dataFile, "d.txt");
@@ -231,10 +241,10 @@ TEST(Options, ReadsTheCommandLine)
 
     const std::vector<std::vector<std::string>> wrong = {
         {},
-        {"--books", "b"},                                         // no data file
-        {"--data", "d"},                                          // no books folder
-        {"--data", "d", "--no-files"},                            // nothing for line 0
-        {"--books", "b", "--data"},                               // value missing
+        {"--books", "b"},              // no data file
+        {"--data", "d"},               // no books folder
+        {"--data", "d", "--no-files"}, // nothing for line 0
+        {"--books", "b", "--data"},    // value missing
         {"--books", "b", "--data", "d", "--count", "12x"},
         {"--books", "b", "--data", "d", "--count", "-1"},
         {"--books", "b", "--data", "d", "--count", "1000001"},

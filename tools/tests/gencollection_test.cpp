@@ -53,8 +53,7 @@ GeneratorRun generate(const std::vector<std::string> &arguments, const fs::path 
     pid_t child = 0;
     if (posix_spawn(&child, GEN_COLLECTION, &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -183,7 +182,8 @@ TEST_F(SampleCollection, BookListIsSortedByNameAndLeadsToTheCatalogueBooks)
         const std::string &name = fields[0];
         EXPECT_EQ(name.find_first_of("\\/:*?\"<>|"), std::string::npos) << name;
         if (i > 1) {
-            EXPECT_TRUE(tools::byteLess(splitFields(lines[i - 1])[0], name)) << "line " << i << " out of order or repeated";
+            EXPECT_TRUE(tools::byteLess(splitFields(lines[i - 1])[0], name))
+                << "line " << i << " out of order or repeated";
         }
         ASSERT_TRUE(subfolderOfId.count(fields[1])) << "id " << fields[1] << " is not in the catalogue";
         EXPECT_EQ(fields[2], subfolderOfId[fields[1]]);
@@ -240,10 +240,10 @@ TEST_F(SampleCollection, TheSameSeedWritesTheSameBytes)
     const fs::path again = s_root / "again";
     fs::create_directories(again);
     const std::string folderText = platform::toWindowsPath(booksFolder()) + "\\";
-    const GeneratorRun run = generate({"--books", (again / "PDFS").string(), "--data", (again / "data.txt").string(),
-                              "--book-list", (again / "list.txt").string(), "--books-folder-text",
-                              platform::win1255ToUtf8(folderText)},
-                             again);
+    const GeneratorRun run =
+        generate({"--books", (again / "PDFS").string(), "--data", (again / "data.txt").string(), "--book-list",
+                  (again / "list.txt").string(), "--books-folder-text", platform::win1255ToUtf8(folderText)},
+                 again);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(platform::readWholeFile((again / "data.txt").string()), dataBytes());
     EXPECT_EQ(platform::readWholeFile((again / "list.txt").string()), bookListBytes());
@@ -252,9 +252,10 @@ TEST_F(SampleCollection, TheSameSeedWritesTheSameBytes)
     for (const auto &[path, bytes] : first)
         EXPECT_TRUE(second.count(path) && second.at(path) == bytes) << path << " differs";
 
-    const GeneratorRun otherSeed = generate({"--books", (again / "PDFS2").string(), "--data", (again / "data2.txt").string(),
-                                    "--books-folder-text", platform::win1255ToUtf8(folderText), "--seed", "2"},
-                                   again);
+    const GeneratorRun otherSeed =
+        generate({"--books", (again / "PDFS2").string(), "--data", (again / "data2.txt").string(),
+                  "--books-folder-text", platform::win1255ToUtf8(folderText), "--seed", "2"},
+                 again);
     ASSERT_EQ(otherSeed.exitCode, 0) << otherSeed.err;
     EXPECT_NE(platform::readWholeFile((again / "data2.txt").string()), dataBytes());
 }
@@ -273,10 +274,11 @@ protected:
 
 TEST_F(GenCollection, CountModeWritesOnlyTheTwoFiles)
 {
-    const GeneratorRun run = generate({"--count", "500", "--no-files", "--books", (m_root / "PDFS").string(),
-                              "--books-folder-text", "X:\\ספרים\\", "--data", (m_root / "data.txt").string(),
-                              "--book-list", (m_root / "list.txt").string(), "--book-list-folder-text", "H:\\b\\"},
-                             m_root);
+    const GeneratorRun run =
+        generate({"--count", "500", "--no-files", "--books", (m_root / "PDFS").string(), "--books-folder-text",
+                  "X:\\ספרים\\", "--data", (m_root / "data.txt").string(), "--book-list",
+                  (m_root / "list.txt").string(), "--book-list-folder-text", "H:\\b\\"},
+                 m_root);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(m_root / "PDFS"));
     const auto data = platform::readLineFile((m_root / "data.txt").string()).lines;
@@ -297,7 +299,8 @@ TEST_F(GenCollection, FailuresEndWithAMessageAndAnExitCode)
     // The catalogue's folder cannot be made: a file stands where it should be.
     platform::writeFileAtomically((m_root / "blocker").string(), "x");
     const std::string data = (m_root / "blocker" / "data.txt").string();
-    const GeneratorRun unwritable = generate({"--count", "3", "--no-files", "--books-folder-text", "X:\\", "--data", data}, m_root);
+    const GeneratorRun unwritable =
+        generate({"--count", "3", "--no-files", "--books-folder-text", "X:\\", "--data", data}, m_root);
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find((m_root / "blocker").string()), std::string::npos) << unwritable.err;
 }

@@ -1,9 +1,9 @@
 #include "about/qt/aboutbox.h"
 #include "tests/support/tempfolder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QAccessible>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -85,8 +85,8 @@ private Q_SLOTS:
         const QString record = QString::fromStdString(bin.at("opened"));
         QFile script(QString::fromStdString(bin.at("xdg-open")));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.toUtf8() + ".tmp\" && mv \""
-                     + record.toUtf8() + ".tmp\" \"" + record.toUtf8() + "\"\n");
+        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.toUtf8() + ".tmp\" && mv \"" + record.toUtf8()
+                     + ".tmp\" \"" + record.toUtf8() + "\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray oldPath = qgetenv("PATH");

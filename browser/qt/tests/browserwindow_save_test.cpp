@@ -1,17 +1,17 @@
 // Saving copies from the main window, its layout on resize, and the view menu, on Qt's
 // offscreen platform with a temporary collection and drive table.
-#include "tests/support/recordingmessenger.h"
 #include "browser/qt/browserwindow.h"
 #include "platform/files.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/translations.h"
+#include "tests/support/recordingmessenger.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -26,11 +26,13 @@ using testsupport::RecordingMessenger;
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // Calls answer with the next modal dialog of this kind once it is on the screen.
-template <typename Dialog>
-void answerWhenShown(std::function<void(Dialog *)> answer, int triesLeft = 500)
+template <typename Dialog> void answerWhenShown(std::function<void(Dialog *)> answer, int triesLeft = 500)
 {
     QTimer::singleShot(5, qApp, [answer, triesLeft] {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
@@ -65,8 +67,14 @@ private:
     QString path(const QString &name) const { return m_root.path() + QLatin1Char('/') + name; }
     std::string native(const QString &name) const { return path(name).toStdString(); }
     QString outFolder() const { return path(QStringLiteral("out")); }
-    QStringList outFiles() const { return QDir(outFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); }
-    std::string outFile(const char *name) const { return platform::readWholeFile((outFolder() + QLatin1Char('/') + u(name)).toStdString()); }
+    QStringList outFiles() const
+    {
+        return QDir(outFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    std::string outFile(const char *name) const
+    {
+        return platform::readWholeFile((outFolder() + QLatin1Char('/') + u(name)).toStdString());
+    }
 
     // A collection on drive F: book k lies in F:\s<k % 2>\<100 + k>.pdf and holds "book <k>".
     // titles are Windows-1255; a null title leaves that book's PDF out.
@@ -217,7 +225,8 @@ private Q_SLOTS:
         if (runsOverRow6) {
             // A stop box captioned with the program's title names the missing file.
             QVERIFY2(m_messenger.shown.front().startsWith(u("Ondarel|")), qPrintable(m_messenger.shown.front()));
-            QVERIFY2(m_messenger.shown.front().contains(path(u("books/s0/106.pdf"))), qPrintable(m_messenger.shown.front()));
+            QVERIFY2(m_messenger.shown.front().contains(path(u("books/s0/106.pdf"))),
+                     qPrintable(m_messenger.shown.front()));
             QCOMPARE(m_messenger.icons.front(), platform::MessageIcon::Stop);
         }
         for (const QString &name : saved)
@@ -335,10 +344,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("authorHeading");
         QTest::addColumn<int>("tabUnits");
         QTest::addColumn<int>("saveButtonTop");
-        QTest::newRow("design") << QSize(1238, 562) << QRect(80, 104, 669, 383) << QPoint(829, 36) << 581 << 247 << 167 << 492;
-        QTest::newRow("wider and taller") << QSize(1600, 900) << QRect(80, 104, 1031, 721) << QPoint(1191, 205) << 853 << 337 << 257 << 830;
-        QTest::newRow("narrow") << QSize(700, 500) << QRect(80, 104, 131, 321) << QPoint(291, 5) << 178 << 112 << 32 << 430;
-        QTest::newRow("too small for the list") << QSize(400, 150) << QRect(80, 104, 0, 0) << QPoint(-9, -169) << 80 << 80 << 0 << 80;
+        QTest::newRow("design") << QSize(1238, 562) << QRect(80, 104, 669, 383) << QPoint(829, 36) << 581 << 247 << 167
+                                << 492;
+        QTest::newRow("wider and taller")
+            << QSize(1600, 900) << QRect(80, 104, 1031, 721) << QPoint(1191, 205) << 853 << 337 << 257 << 830;
+        QTest::newRow("narrow") << QSize(700, 500) << QRect(80, 104, 131, 321) << QPoint(291, 5) << 178 << 112 << 32
+                                << 430;
+        QTest::newRow("too small for the list")
+            << QSize(400, 150) << QRect(80, 104, 0, 0) << QPoint(-9, -169) << 80 << 80 << 0 << 80;
     }
 
     void layoutFollowsTheClientArea()
@@ -429,7 +442,8 @@ private Q_SLOTS:
             QCOMPARE(QFontInfo(list()->font()).pointSize(), 22);
             QVERIFY(list()->font().italic());
             // The rows take the new font's height.
-            QTRY_COMPARE(list()->visualRect(list()->model()->index(0, 0)).height(), QFontMetrics(list()->font()).height() + 1);
+            QTRY_COMPARE(list()->visualRect(list()->model()->index(0, 0)).height(),
+                         QFontMetrics(list()->font()).height() + 1);
         } else {
             QCOMPARE(list()->font(), before);
             QVERIFY(!list()->testAttribute(Qt::WA_SetFont));
@@ -487,7 +501,8 @@ private Q_SLOTS:
         QCOMPARE(offered, before);
         if (confirm) {
             QCOMPARE(list()->palette().color(QPalette::Base), QColor(255, 255, 200));
-            QCOMPARE(list()->viewport()->grab().toImage().pixelColor(2, list()->viewport()->height() - 2), QColor(255, 255, 200));
+            QCOMPARE(list()->viewport()->grab().toImage().pixelColor(2, list()->viewport()->height() - 2),
+                     QColor(255, 255, 200));
         } else {
             QVERIFY(!list()->testAttribute(Qt::WA_SetPalette));
             QCOMPARE(list()->palette().color(QPalette::Base), before);

@@ -1,12 +1,12 @@
 // The main window on Qt's offscreen platform, with a temporary data.txt and drive table.
-#include "tests/support/recordingmessenger.h"
 #include "browser/qt/browserwindow.h"
 #include "platform/files.h"
 #include "platform/qt/messages.h"
+#include "tests/support/recordingmessenger.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -22,7 +22,10 @@ using testsupport::RecordingMessenger;
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 } // namespace
 
@@ -34,7 +37,10 @@ private:
     std::string m_data;
     RecordingMessenger m_messenger;
 
-    std::string path(const char *name) const { return (m_root.path() + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
+    std::string path(const char *name) const
+    {
+        return (m_root.path() + QLatin1Char('/') + QLatin1String(name)).toStdString();
+    }
     void addDrive(char letter)
     {
         const std::string target = path("drive_") + letter;
@@ -42,7 +48,10 @@ private:
         QFile::link(QString::fromStdString(target),
                     QString::fromStdString(path("dosdevices/") + char(letter - 'A' + 'a') + ":"));
     }
-    std::unique_ptr<BrowserWindow> open(DataFile &data) { return std::make_unique<BrowserWindow>(data, BrowserServices{m_messenger, {}}); }
+    std::unique_ptr<BrowserWindow> open(DataFile &data)
+    {
+        return std::make_unique<BrowserWindow>(data, BrowserServices{m_messenger, {}});
+    }
 
 private Q_SLOTS:
     void init()
@@ -123,9 +132,9 @@ private Q_SLOTS:
         DataFile data(m_data);
         QStringList shown;
         BrowserWindow window(data, BrowserServices{m_messenger, [&shown](const std::string &title, double version) {
-                                              shown << QString::fromStdString(title) + QLatin1Char(' ')
-                                                      + QString::number(version, 'f', 2);
-                                          }});
+                                                       shown << QString::fromStdString(title) + QLatin1Char(' ')
+                                                               + QString::number(version, 'f', 2);
+                                                   }});
         window.findChild<QAction *>(u("N3"))->trigger();
         window.findChild<QPushButton *>(u("Button4"))->click();
         QCOMPARE(shown, (QStringList{u("Ondarel 1.00"), u("Ondarel 1.00")}));
@@ -145,8 +154,9 @@ private Q_SLOTS:
             order << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(order, (QStringList{u("ListBox1"), u("Edit2"), u("Button2"), u("RadioButton1"), u("FlexibleSearch"),
-                                     u("Button3"), u("Button5")}));
+        QCOMPARE(order,
+                 (QStringList{u("ListBox1"), u("Edit2"), u("Button2"), u("RadioButton1"), u("FlexibleSearch"),
+                              u("Button3"), u("Button5")}));
         QCOMPARE(QApplication::focusWidget()->objectName(), u("ListBox1"));
     }
 

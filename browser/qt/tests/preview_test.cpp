@@ -139,9 +139,18 @@ void verifyQuartersFill(const QImage &image, bool grey)
         int x, y, quarter;
     };
     const Probe probes[] = {
-        {1, 1, 0},         {w - 2, 1, 1},         {1, h - 2, 2},         {w - 2, h - 2, 3},
-        {w / 4, h / 4, 0}, {3 * w / 4, h / 4, 1}, {w / 4, 3 * h / 4, 2}, {3 * w / 4, 3 * h / 4, 3},
-        {w / 2 - 8, h / 2 - 8, 0}, {w / 2 + 8, h / 2 - 8, 1}, {w / 2 - 8, h / 2 + 8, 2}, {w / 2 + 8, h / 2 + 8, 3},
+        {1, 1, 0},
+        {w - 2, 1, 1},
+        {1, h - 2, 2},
+        {w - 2, h - 2, 3},
+        {w / 4, h / 4, 0},
+        {3 * w / 4, h / 4, 1},
+        {w / 4, 3 * h / 4, 2},
+        {3 * w / 4, 3 * h / 4, 3},
+        {w / 2 - 8, h / 2 - 8, 0},
+        {w / 2 + 8, h / 2 - 8, 1},
+        {w / 2 - 8, h / 2 + 8, 2},
+        {w / 2 + 8, h / 2 + 8, 3},
     };
     for (const Probe &probe : probes) {
         const QColor seen = image.pixelColor(probe.x, probe.y);
@@ -265,7 +274,8 @@ private Q_SLOTS:
         row("bands refined whole, 4:2:0", JpegKind::Progressive, Chroma::Quarter, Script::BandsRefinedWhole);
         row("a coefficient a scan, 4:2:0", JpegKind::Progressive, Chroma::Quarter, Script::CoefficientAScan);
         row("a coefficient a scan, 4:4:4", JpegKind::Progressive, Chroma::Full, Script::CoefficientAScan);
-        row("a coefficient a scan, greyscale", JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::CoefficientAScan);
+        row("a coefficient a scan, greyscale", JpegKind::ProgressiveGreyscale, Chroma::Quarter,
+            Script::CoefficientAScan);
         row("AC never refined, 4:2:0", JpegKind::Progressive, Chroma::Quarter, Script::AcNeverRefined);
     }
 
@@ -305,7 +315,8 @@ private Q_SLOTS:
             return bytes(jpegOf(picture, kind, chroma, script));
         };
         const QByteArray grey = jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::LibjpegOwn);
-        const QByteArray eachCoefficient = jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::CoefficientAScan);
+        const QByteArray eachCoefficient =
+            jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::CoefficientAScan);
         // libjpeg's own: DC's first bits, 4 luma AC scans, 2 of each chroma, DC's last bit.
         QTest::newRow("4:2:0 at 1/8: DC, and all of chroma (2 x 2)")
             << jpeg(JpegKind::Progressive, Chroma::Quarter, Script::LibjpegOwn) << QList<int>{1, 2, 2} << 6 << 10;
@@ -322,15 +333,18 @@ private Q_SLOTS:
         QTest::newRow("4 x 4: all but row and column 4") << eachCoefficient << QList<int>{4} << 49 << 64;
         QTest::newRow("7 x 7: all but row and column 7") << eachCoefficient << QList<int>{7} << 49 << 64;
         QTest::newRow("a band with one used coefficient is kept whole, with its refinement")
-            << jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::BandsInTwoBits) << QList<int>{3} << 9 << 19;
-        const QByteArray refinedWhole = jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::BandsRefinedWhole);
+            << jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::BandsInTwoBits) << QList<int>{3} << 9
+            << 19;
+        const QByteArray refinedWhole =
+            jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::BandsRefinedWhole);
         QTest::newRow("the last bit of all AC at once, at 1/8: DC") << refinedWhole << QList<int>{1} << 1 << 11;
         QTest::newRow("the last bit of all AC at once, at 3/8: every band") << refinedWhole << QList<int>{3} << -1 << 0;
         QTest::newRow("full scale: every scan") << eachCoefficient << QList<int>{8} << -1 << 0;
         QTest::newRow("baseline") << jpeg(JpegKind::Greyscale, Chroma::Quarter, Script::LibjpegOwn) << QList<int>{1}
                                   << -1 << 0;
         QTest::newRow("AC never refined: smoothed when decoded whole")
-            << jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::AcNeverRefined) << QList<int>{1} << -1 << 0;
+            << jpeg(JpegKind::ProgressiveGreyscale, Chroma::Quarter, Script::AcNeverRefined) << QList<int>{1} << -1
+            << 0;
         QTest::newRow("no end marker") << grey.left(grey.size() - 2) << QList<int>{1} << -1 << 0;
         QTest::newRow("cut in its last scan") << grey.left(grey.size() - 40) << QList<int>{1} << -1 << 0;
         QByteArray between = grey; // after the JFIF segment, which libjpeg forgives
@@ -391,8 +405,8 @@ private Q_SLOTS:
         QFETCH(int, eighths);
         QFETCH(int, scans);
         QFETCH(int, inFile);
-        const std::string jpeg =
-            jpegOf(noisyPicture({64, 48}), static_cast<JpegKind>(kind), static_cast<Chroma>(chroma), Script::LibjpegOwn);
+        const std::string jpeg = jpegOf(noisyPicture({64, 48}), static_cast<JpegKind>(kind),
+                                        static_cast<Chroma>(chroma), Script::LibjpegOwn);
         const auto prefix = scansDecidingScale(jpeg, eighths);
         QCOMPARE(prefix ? prefix->scans : -1, scans);
         if (prefix)
@@ -428,23 +442,24 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << QStringLiteral("Empty input file");
         QTest::newRow("no JPEG data") << QByteArray("%PDF-1.4 not a picture") << QStringLiteral("Not a JPEG file");
         QTest::newRow("truncated") << bytes(good.substr(0, good.size() * 6 / 10)) << QStringLiteral("Premature end");
-        QTest::newRow("truncated progressive") << bytes(progressive.substr(0, progressive.size() * 6 / 10))
-                                               << QStringLiteral("Premature end");
+        QTest::newRow("truncated progressive")
+            << bytes(progressive.substr(0, progressive.size() * 6 / 10)) << QStringLiteral("Premature end");
         // Cut where the 1/8 preview needs nothing more: the cut is found all the same.
         const std::string detailed = encodeJpeg(noisyPicture({320, 240}), JpegKind::Progressive);
         QTest::newRow("progressive, cut in its last scan")
             << bytes(detailed.substr(0, detailed.size() - 40)) << QStringLiteral("Premature end");
-        QTest::newRow("progressive, no end marker") << bytes(detailed.substr(0, detailed.size() - 2))
-                                                    << QStringLiteral("Premature end");
+        QTest::newRow("progressive, no end marker")
+            << bytes(detailed.substr(0, detailed.size() - 2)) << QStringLiteral("Premature end");
         QTest::newRow("end marker inside the data") << bytes(markerInside) << QStringLiteral("Corrupt JPEG data");
-        QTest::newRow("60000 x 60000 announced") << bytes(withAnnouncedSize(good, 60000, 60000))
-                                                 << QStringLiteral("too large");
-        QTest::newRow("progressive, 60000 x 60000") << bytes(withAnnouncedSize(progressive, 60000, 60000))
-                                                    << QStringLiteral("too large");
-        QTest::newRow("just over the bound") << bytes(withAnnouncedSize(good, 10000, 5001)) << QStringLiteral("too large");
+        QTest::newRow("60000 x 60000 announced")
+            << bytes(withAnnouncedSize(good, 60000, 60000)) << QStringLiteral("too large");
+        QTest::newRow("progressive, 60000 x 60000")
+            << bytes(withAnnouncedSize(progressive, 60000, 60000)) << QStringLiteral("too large");
+        QTest::newRow("just over the bound")
+            << bytes(withAnnouncedSize(good, 10000, 5001)) << QStringLiteral("too large");
         // Within the bound the header is believed; the missing data ends the decode.
-        QTest::newRow("at the bound, data missing") << bytes(withAnnouncedSize(good, 10000, 5000))
-                                                    << QStringLiteral("Corrupt JPEG data");
+        QTest::newRow("at the bound, data missing")
+            << bytes(withAnnouncedSize(good, 10000, 5000)) << QStringLiteral("Corrupt JPEG data");
     }
 
     void refusesDamagedAndAbsurdFiles()

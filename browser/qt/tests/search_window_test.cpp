@@ -2,21 +2,21 @@
 // platform, with a recording xdg-open first on PATH.
 #include "tests/support/jpegfixture.h"
 
-#include "tests/support/recordingmessenger.h"
 #include "about/qt/aboutbox.h"
 #include "browser/qt/browserwindow.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/qt/messages.h"
 #include "platform/winpath.h"
+#include "tests/support/recordingmessenger.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QAbstractItemView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -31,7 +31,10 @@ using namespace testsupport;
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 struct Book {
     int id;
@@ -114,7 +117,10 @@ private:
     std::unique_ptr<BrowserWindow> m_window;
     QByteArray m_originalPath = qgetenv("PATH");
 
-    std::string native(const QString &relative) const { return (m_root.path() + QLatin1Char('/') + relative).toStdString(); }
+    std::string native(const QString &relative) const
+    {
+        return (m_root.path() + QLatin1Char('/') + relative).toStdString();
+    }
     std::string booksFolder() const { return platform::toWindowsPath(native(QStringLiteral("books"))) + '\\'; }
     std::string pdfOf(const Book &book) const
     {
@@ -158,8 +164,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    template <typename Control>
-    Control *control(const char *name) const
+    template <typename Control> Control *control(const char *name) const
     {
         auto *found = m_window->findChild<Control *>(QLatin1String(name));
         Q_ASSERT(found);
@@ -176,7 +181,8 @@ private:
     QPoint inWindow(QWidget *widget, QPoint point) const { return widget->mapTo(m_window.get(), point); }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, modifiers, inWindow(list()->viewport(), rowCentre(row)));
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, modifiers,
+                          inWindow(list()->viewport(), rowCentre(row)));
     }
     void doubleClick(QWidget *widget, QPoint point)
     {
@@ -203,7 +209,8 @@ private:
         for (int x = 0; x < shown.width(); ++x)
             for (int y = shown.height() / 2 - 20; y < shown.height() / 2 + 20; ++y)
                 red += shown.pixelColor(x, y) == QColor(255, 0, 0);
-        return shown.pixelColor(2, 2) == QColor(Qt::white) && shown.pixelColor(324, 422) == QColor(Qt::white) && red > 50;
+        return shown.pixelColor(2, 2) == QColor(Qt::white) && shown.pixelColor(324, 422) == QColor(Qt::white)
+            && red > 50;
     }
     bool previewIsWhite() const
     {
@@ -311,10 +318,9 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("preview"); // of the first result
         QTest::newRow("titles") << u("apple") << false << std::vector<std::int32_t>{0, 1} << QColor(255, 0, 0);
         QTest::newRow("authors") << u("Smith") << true << std::vector<std::int32_t>{1, 4} << QColor(0, 255, 0);
-        QTest::newRow("Hebrew author, Hebrew subfolder") << u("משה") << true << std::vector<std::int32_t>{65}
-                                                         << QColor(255, 255, 0);
-        QTest::newRow("words in either order") << u("pie cherry") << false << std::vector<std::int32_t>{3}
-                                               << QColor();
+        QTest::newRow("Hebrew author, Hebrew subfolder")
+            << u("משה") << true << std::vector<std::int32_t>{65} << QColor(255, 255, 0);
+        QTest::newRow("words in either order") << u("pie cherry") << false << std::vector<std::int32_t>{3} << QColor();
     }
 
     void searchButtonSearchesTheChosenField()
@@ -349,7 +355,7 @@ private Q_SLOTS:
         const auto books = collection();
         openWindow(books);
         QTest::mouseClick(control<QRadioButton>("RadioButton2"), Qt::LeftButton);
-        searchBox()->setText(u("cherry"));  // a title, not an author
+        searchBox()->setText(u("cherry")); // a title, not an author
         QTest::keyClick(searchBox(), Qt::Key_Return);
         QCOMPARE(m_messenger.shown, QStringList{u("Ondarel|לא נמצאה כל תוצאה")});
         QCOMPARE(m_window->listModel().rowCount(), 66);
@@ -561,7 +567,8 @@ private Q_SLOTS:
         QTest::keyClick(list(), Qt::Key_Return);
         QCOMPARE(waitForOpened(0), QStringList());
         QCOMPARE(m_messenger.shown.size(), 1);
-        QVERIFY2(m_messenger.shown.front().startsWith(u("Ondarel|הספר לא נמצא:\n")), qPrintable(m_messenger.shown.front()));
+        QVERIFY2(m_messenger.shown.front().startsWith(u("Ondarel|הספר לא נמצא:\n")),
+                 qPrintable(m_messenger.shown.front()));
     }
 
     void aMissingBookIsToldNotOpened()
@@ -766,7 +773,8 @@ private Q_SLOTS:
             ++checked;
         }
         QVERIFY(checked >= 10); // the list, both fields, the radio buttons and the buttons
-        QCOMPARE(QAccessible::queryAccessibleInterface(control<QLineEdit>("Edit2"))->text(QAccessible::Name), u("חיפוש"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(control<QLineEdit>("Edit2"))->text(QAccessible::Name),
+                 u("חיפוש"));
         QCOMPARE(QAccessible::queryAccessibleInterface(control<QLineEdit>("Edit1"))->text(QAccessible::Name),
                  u("הספרים נמצאים בתיקיה:"));
         QAccessibleInterface *preview = QAccessible::queryAccessibleInterface(control<QWidget>("PaintBox1"));

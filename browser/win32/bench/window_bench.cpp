@@ -19,8 +19,7 @@
 
 namespace {
 
-template <typename Work>
-double medianMs(int rounds, Work work)
+template <typename Work> double medianMs(int rounds, Work work)
 {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {

@@ -4,9 +4,9 @@
 
 #include "browser/core/layout.h"
 #include "platform/codec.h"
-#include "platform/windows/wide.h"
 #include "platform/windows/dpi.h"
 #include "platform/windows/handle.h"
+#include "platform/windows/wide.h"
 #include "tests/support/win32/modal.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 using namespace browser;
 using namespace browser::win32;
@@ -112,12 +112,13 @@ protected:
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         wchar_t base[MAX_PATH];
         GetTempPathW(MAX_PATH, base);
-        m_folder = fs::path(base) / (L"kelidor-win-" + std::to_wstring(GetCurrentProcessId()) + L"-"
-                                     + std::to_wstring(++s_count));
+        m_folder = fs::path(base)
+            / (L"kelidor-win-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++s_count));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "books");
-        m_services.showMessage = [this](HWND, const std::string &caption, const std::string &text,
-                                        MessageIcon icon) { m_shown.push_back({caption, text, icon}); };
+        m_services.showMessage = [this](HWND, const std::string &caption, const std::string &text, MessageIcon icon) {
+            m_shown.push_back({caption, text, icon});
+        };
         m_services.askSaveFile = [this](HWND, const std::optional<std::string> &, const std::string &name) {
             m_proposedName = name;
             return m_saveAnswer;
@@ -131,14 +132,18 @@ protected:
         CoUninitialize();
     }
 
-    std::string booksFolder() const { return platform::utf8ToWin1255(platform::narrow((m_folder / "books").wstring())) + "\\"; }
+    std::string booksFolder() const
+    {
+        return platform::utf8ToWin1255(platform::narrow((m_folder / "books").wstring())) + "\\";
+    }
 
     // data.txt with the books folder and the entries (id, title, subfolder, author; UTF-8).
     void start(const std::vector<std::array<std::string, 4>> &entries)
     {
         std::string data = booksFolder() + "\r\n";
         for (const auto &entry : entries)
-            data += entry[0] + "\t" + toBytes(entry[1].c_str()) + "\t" + entry[2] + "\t" + toBytes(entry[3].c_str()) + "\r\n";
+            data += entry[0] + "\t" + toBytes(entry[1].c_str()) + "\t" + entry[2] + "\t" + toBytes(entry[3].c_str())
+                + "\r\n";
         writeBytes(m_folder / "data.txt", data);
         m_dataFile = std::make_unique<DataFile>(platform::narrow((m_folder / "data.txt").wstring()));
         m_window = std::make_unique<BrowserWindow>(*m_dataFile, m_services);
@@ -200,7 +205,8 @@ TEST_F(BrowserWindowTest, ControlsAsDesignedAndRightToLeft)
     RECT frame;
     GetWindowRect(window, &frame);
     // Wine keeps a window within a smaller screen; there the client is smaller too.
-    if (frame.right - frame.left < GetSystemMetrics(SM_CXSCREEN) && frame.bottom - frame.top < GetSystemMetrics(SM_CYSCREEN)) {
+    if (frame.right - frame.left < GetSystemMetrics(SM_CXSCREEN)
+        && frame.bottom - frame.top < GetSystemMetrics(SM_CYSCREEN)) {
         EXPECT_EQ(client.right, MulDiv(1238, int(dpi), 96));
         EXPECT_EQ(client.bottom, MulDiv(562, int(dpi), 96));
     }
@@ -291,7 +297,8 @@ TEST_F(BrowserWindowTest, PreviewPictureAndNotice)
     key(IdBookList, VK_DOWN); // row 1: its picture, stretched over the whole area
     ASSERT_EQ(caret(), 1);
     for (const auto &[x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}})
-        EXPECT_TRUE(closeTo(m_window->previewPixel(x, y), 0x0000FF)) << x << "," << y << " " << std::hex << m_window->previewPixel(x, y);
+        EXPECT_TRUE(closeTo(m_window->previewPixel(x, y), 0x0000FF))
+            << x << "," << y << " " << std::hex << m_window->previewPixel(x, y);
 
     key(IdBookList, VK_DOWN); // row 2 has no picture: red notice on white
     int red = 0;
@@ -333,7 +340,7 @@ TEST_F(BrowserWindowTest, SavesThreeSelectedBooksByteForByte)
         ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
     click(IdSaveButton);
     EXPECT_EQ(m_proposedName, "all.pdf");
-    for (int i = 0; i < 500 && !IsWindowEnabled(control(IdSaveButton)) ; ++i) {
+    for (int i = 0; i < 500 && !IsWindowEnabled(control(IdSaveButton)); ++i) {
         pumpMessages();
         Sleep(10);
     }
@@ -372,8 +379,8 @@ int pixelsLike(HWND control, COLORREF rgb)
     for (int y = 0; y < client.bottom; y += 2)
         for (int x = 0; x < client.right; x += 2) {
             const COLORREF pixel = GetPixel(dc, x, y);
-            count += std::abs(GetRValue(pixel) - GetRValue(rgb)) < 40 && std::abs(GetGValue(pixel) - GetGValue(rgb)) < 40
-                && std::abs(GetBValue(pixel) - GetBValue(rgb)) < 40;
+            count += std::abs(GetRValue(pixel) - GetRValue(rgb)) < 40
+                && std::abs(GetGValue(pixel) - GetGValue(rgb)) < 40 && std::abs(GetBValue(pixel) - GetBValue(rgb)) < 40;
         }
     ReleaseDC(control, dc);
     return count;
@@ -583,15 +590,15 @@ std::vector<std::string> rowsReadFromOutside(HWND list, int first, int rows)
     platform::KernelHandle writing(writeEnd);
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     std::wstring command = L"\"" + reader + L"\" " + std::to_wstring(reinterpret_cast<INT_PTR>(list)) + L" "
-                         + std::to_wstring(first) + L" " + std::to_wstring(rows);
+        + std::to_wstring(first) + L" " + std::to_wstring(rows);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION started{};
-    const BOOL ok = CreateProcessW(reader.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                   &startup, &started);
+    const BOOL ok =
+        CreateProcessW(reader.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
     writing.reset(); // the reader's is then the only write end: its end ends the output
     if (!ok)
         return {"(the reader did not start)"};
@@ -630,5 +637,6 @@ TEST_F(BrowserWindowTest, AnotherProcessReadsEachRowAsTitleAndAuthor)
     SendMessageW(control(IdSearchAuthors), BM_SETCHECK, BST_CHECKED, 0);
     click(IdSearchButton);
     ASSERT_EQ(rowCount(), 2);
-    EXPECT_EQ(rowsReadFromOutside(control(IdBookList), 0, 2), (std::vector<std::string>{"אבות, משה", "גמרא, משה רבנו"}));
+    EXPECT_EQ(rowsReadFromOutside(control(IdBookList), 0, 2),
+              (std::vector<std::string>{"אבות, משה", "גמרא, משה רבנו"}));
 }

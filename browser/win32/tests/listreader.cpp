@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     const HANDLE process = owner.get();
     constexpr int kChars = 1024;
     auto *remote = static_cast<char *>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kChars * sizeof(wchar_t),
-                                                       MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+                                                      MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     if (!remote)
         return 4;
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);

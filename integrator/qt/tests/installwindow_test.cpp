@@ -3,14 +3,16 @@
 #include "integrator/qt/foldertreelist.h"
 #include "integrator/qt/installwindow.h"
 
-#include "platform/qt/application.h"
+#include "about/qt/aboutbox.h"
 #include "platform/codec.h"
-#include "platform/linefile.h"
 #include "platform/files.h"
+#include "platform/linefile.h"
+#include "platform/qt/application.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qtext.h"
-#include "about/qt/aboutbox.h"
 
+#include "tests/support/tempfolder.h"
+#include "tools/collection.h"
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -21,8 +23,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include "tests/support/tempfolder.h"
-#include "tools/collection.h"
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -58,8 +58,7 @@ void writeFile(const fs::path &path, const std::string &bytes)
     platform::writeFileAtomically(path.string(), bytes);
 }
 
-template <typename T>
-T *control(QWidget &window, const char *name)
+template <typename T> T *control(QWidget &window, const char *name)
 {
     auto *found = window.findChild<T *>(QLatin1String(name));
     if (!found)
@@ -84,7 +83,10 @@ class MainWindowTest : public QObject {
     RecordingMessenger m_errors;
     std::string m_stub = std::string(3000, 's');
 
-    platform::qt::Application *application() { return qobject_cast<platform::qt::Application *>(QCoreApplication::instance()); }
+    platform::qt::Application *application()
+    {
+        return qobject_cast<platform::qt::Application *>(QCoreApplication::instance());
+    }
 
     std::unique_ptr<InstallWindow> newWindow(std::function<void(const std::string &, double)> showAbout = {})
     {
@@ -138,7 +140,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("visible");
 
         const auto row = [](const char *name, const char *kind, QRect geometry, const QString &text, bool visible) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << geometry << text << visible;
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << geometry << text
+                                << visible;
         };
         row("Button1", "QPushButton", {232, 24, 75, 25}, QStringLiteral("העתק"), true);
         row("CheckBox1", "QCheckBox", {208, 56, 120, 17}, QStringLiteral("הוספת K"), true);
@@ -206,9 +209,10 @@ private Q_SLOTS:
                 widget = widget->nextInFocusChain();
             while (!(widget->focusPolicy() & Qt::TabFocus));
         }
-        QCOMPARE(order, (QStringList{QStringLiteral("Button1"), QStringLiteral("CheckBox1"),
-                                     QStringLiteral("DirectoryListBox1"), QStringLiteral("CheckBox2"),
-                                     QStringLiteral("Button2"), QStringLiteral("Edit1")}));
+        QCOMPARE(
+            order,
+            (QStringList{QStringLiteral("Button1"), QStringLiteral("CheckBox1"), QStringLiteral("DirectoryListBox1"),
+                         QStringLiteral("CheckBox2"), QStringLiteral("Button2"), QStringLiteral("Edit1")}));
     }
 
     void label3KeepsItsDistanceToTheRightEdge()
@@ -302,7 +306,8 @@ private Q_SLOTS:
         QCOMPARE(platform::readWholeFile((m_host / "kelidor/K נתונים.txt").string()),
                  std::string("G:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\\r\nA\t1\tx\r\nB\t2\ty\r\n"));
         QVERIFY(!fs::exists(m_host / "highlighted/kelidor"));
-        QCOMPARE(list->model()->index(list->model()->rowCount() - 1, 0).data(FolderTreeModel::NameRole).toString(), QStringLiteral("kelidor"));
+        QCOMPARE(list->model()->index(list->model()->rowCount() - 1, 0).data(FolderTreeModel::NameRole).toString(),
+                 QStringLiteral("kelidor"));
         QCOMPARE(window->presenter().currentFolder(), canonicalText(m_host));
         auto *book = control<QLabel>(*window, "Label3");
         QVERIFY(book->isVisible());
@@ -332,7 +337,8 @@ private Q_SLOTS:
                     right = std::max(right, x);
                 }
         QVERIFY2(right >= 0, "nothing drawn");
-        QVERIFY2(image.width() - 1 - right < left, qPrintable(QStringLiteral("text at %1..%2 of %3").arg(left).arg(right).arg(image.width())));
+        QVERIFY2(image.width() - 1 - right < left,
+                 qPrintable(QStringLiteral("text at %1..%2 of %3").arg(left).arg(right).arg(image.width())));
         QVERIFY(image.width() - 1 - right <= 4);
     }
 
@@ -386,7 +392,8 @@ private Q_SLOTS:
         }
         QVERIFY(stubs >= 200);
         QVERIFY2(stubs < 40000, "the run went to its end");
-        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("%1 מתוך 40,000").arg(QLocale().toString(static_cast<qulonglong>(stubs))));
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(),
+                 QStringLiteral("%1 מתוך 40,000").arg(QLocale().toString(static_cast<qulonglong>(stubs))));
     }
 
     void optionsAndDriveTextReachTheRun()

@@ -44,8 +44,8 @@ protected:
         pumpUntil([] { return false; }, 50); // what earlier cases left
         wchar_t base[MAX_PATH];
         GetTempPathW(MAX_PATH, base);
-        m_folder = fs::path(base) / (L"kelidor-install-" + std::to_wstring(GetCurrentProcessId()) + L"-"
-                                     + std::to_wstring(++s_count));
+        m_folder = fs::path(base)
+            / (L"kelidor-install-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++s_count));
         fs::create_directories(m_folder / "host" / "inner");
         const std::string kit = platform::toWindowsPath(platform::narrow((m_folder / "kit").wstring())) + "\\";
         m_target = platform::toWindowsPath(platform::narrow((m_folder / "host").wstring())) + "\\";
@@ -53,7 +53,9 @@ protected:
         m_files->files[kit + kOpenerFile] = "opener";
         m_files->files[kit + "tessum.exe"] = "stub";
         m_windowServices.showMessage = [this](HWND, const std::string &caption, const std::string &text,
-                                              platform::MessageIcon icon) { m_shown.push_back({caption, text, icon}); };
+                                              platform::MessageIcon icon) {
+            m_shown.push_back({caption, text, icon});
+        };
         m_windowServices.showAbout = [this](HWND, const std::string &title, double version) {
             m_abouts.push_back(title + " " + std::to_string(version).substr(0, 4));
         };
@@ -81,7 +83,8 @@ protected:
         const HWND button = control(id);
         const LONG type = GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK;
         if (type == BS_AUTOCHECKBOX)
-            SendMessageW(button, BM_SETCHECK, SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+            SendMessageW(button, BM_SETCHECK,
+                         SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
         SendMessageW(m_window->handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     }
     std::vector<std::string> stubs() const

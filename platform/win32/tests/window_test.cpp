@@ -1,10 +1,10 @@
 // The Win32 window layer under Wine, with a small window of its own: the keyboard focus
 // kept across boxes, dialogs and other windows, errors in handlers reported while the
 // window goes on, the monitor's DPI followed, work handed back to the window's thread.
+#include "platform/files.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/window.h"
-#include "platform/files.h"
 
 #include "tests/support/win32/modal.h"
 
@@ -45,7 +45,8 @@ public:
                 throw std::runtime_error("a key handler failed");
             return false;
         };
-        field.create(*this, handle(), {L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 11}, std::move(keys));
+        field.create(*this, handle(), {L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 11},
+                     std::move(keys));
         button.create(*this, handle(), {L"BUTTON", L"press", WS_TABSTOP | BS_PUSHBUTTON, 0, 12}, [this] {
             ++presses;
             if (failPress)
@@ -59,7 +60,10 @@ public:
     void reportError(const std::string &text) override { reported.push_back(text); }
     void setClientSize(int width, int height) { setDesignClientSize(width, height); }
     void placeButton(const platform::DesignRect &where) { place(button.handle(), where); }
-    void press() { SendMessageW(handle(), WM_COMMAND, MAKEWPARAM(12, BN_CLICKED), reinterpret_cast<LPARAM>(button.handle())); }
+    void press()
+    {
+        SendMessageW(handle(), WM_COMMAND, MAKEWPARAM(12, BN_CLICKED), reinterpret_cast<LPARAM>(button.handle()));
+    }
     void show()
     {
         ShowWindow(handle(), SW_SHOW);
@@ -103,7 +107,10 @@ public:
 
 class LayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { pumpUntil([] { return false; }, 50); } // what earlier cases left
+    void SetUp() override
+    {
+        pumpUntil([] { return false; }, 50);
+    } // what earlier cases left
     TestWindow window;
 };
 
@@ -349,7 +356,8 @@ TEST_F(LayerTest, ABoxWithALongUnbrokenPathFitsTheWorkArea)
     window.show();
     const std::string path = "C:\\" + std::string(120, 'a') + "\\" + std::string(172, 'b') + ".pdf";
     ASSERT_EQ(path.size(), 300u);
-    const std::string text = "\xD7\xA9\xD7\x9D: " + platform::pathForMessage(path) + "\n\xD7\xA1\xD7\x95\xD7\xA3"; // "שם: ", "סוף"
+    const std::string text =
+        "\xD7\xA9\xD7\x9D: " + platform::pathForMessage(path) + "\n\xD7\xA1\xD7\x95\xD7\xA3"; // "שם: ", "סוף"
     RECT box{};
     std::wstring copied, copiedByKeys;
     const auto clipboardText = [] {

@@ -16,8 +16,7 @@ namespace testsupport {
 // does in it first.
 class ModalCloser {
 public:
-    ModalCloser(HWND owner, UINT message, WPARAM wParam, LPARAM lParam = 0,
-                std::function<void(HWND modal)> before = {})
+    ModalCloser(HWND owner, UINT message, WPARAM wParam, LPARAM lParam = 0, std::function<void(HWND modal)> before = {})
         : m_thread([this, owner, message, wParam, lParam, before = std::move(before)] {
               const DWORD thread = GetWindowThreadProcessId(owner, nullptr);
               const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
