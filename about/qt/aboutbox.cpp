@@ -3,6 +3,7 @@
 #include "about/core/aboutlayout.h"
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/design.h"
 #include "platform/qt/qtext.h"
 
 #include <QGuiApplication>
@@ -72,18 +73,6 @@ private:
     std::function<void()> m_onClick;
 };
 
-QFont arial(int pixelSize)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-QRect rectOf(layout::Box box)
-{
-    return {box.left, box.top, box.width, box.height};
-}
-
 NumberSeparators localeSeparators()
 {
     const QLocale locale;
@@ -101,12 +90,12 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     setObjectName(QStringLiteral("Fodot"));
     setWindowTitle(QStringLiteral("אודות"));
     setLayoutDirection(Qt::RightToLeft);
-    setFont(arial(layout::kFontPixels));
+    setFont(platform::qt::designFont(layout::kFontPixels));
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
 
     m_memo = new QTextEdit(this);
     m_memo->setObjectName(QStringLiteral("Memo1"));
-    m_memo->setGeometry(rectOf(layout::kMemo));
+    m_memo->setGeometry(platform::qt::rectOf(layout::kMemo));
     m_memo->setReadOnly(true);
     m_memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_memo->setFrameShape(QFrame::NoFrame);
@@ -122,9 +111,9 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
 
     m_link = new ClickableLabel(platform::qt::fromUtf8(kWebAddress), this, [this] { m_presenter.linkClicked(); });
     m_link->setObjectName(QStringLiteral("Label1"));
-    m_link->setGeometry(rectOf(layout::kLink));
+    m_link->setGeometry(platform::qt::rectOf(layout::kLink));
     m_link->setAlignment(Qt::AlignCenter);
-    QFont linkFont = arial(layout::kLinkFontPixels);
+    QFont linkFont = platform::qt::designFont(layout::kLinkFontPixels);
     linkFont.setUnderline(true);
     m_link->setFont(linkFont);
     QPalette linkColours = m_link->palette();
@@ -135,7 +124,7 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     // Sized to the address, centred where the layout puts it.
     m_mail = new QLabel(platform::qt::fromUtf8(kMailAddress), this);
     m_mail->setObjectName(QStringLiteral("Label2"));
-    const QRect mailRect = rectOf(layout::kMail);
+    const QRect mailRect = platform::qt::rectOf(layout::kMail);
     const int mailWidth = std::max(mailRect.width(), m_mail->sizeHint().width());
     m_mail->setGeometry(mailRect.center().x() + 1 - mailWidth / 2, mailRect.top(), mailWidth, mailRect.height());
     m_mail->setAlignment(Qt::AlignCenter);

@@ -14,7 +14,6 @@ namespace {
 
 using namespace platform::win32;
 
-constexpr wchar_t kFace[] = L"Arial";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 // The frame right to left; the controls inside not mirrored (the layout is nearly
 // symmetric), their Hebrew drawn right to left by the labels.
@@ -44,8 +43,8 @@ AboutBox::~AboutBox()
 
 void AboutBox::makeFonts()
 {
-    m_font = makeFont(kFace, layout::kFontPixels, dpi());
-    m_linkFont = makeFont(kFace, layout::kLinkFontPixels, dpi(), true);
+    m_font = makeFont(kDesignFace, layout::kFontPixels, dpi());
+    m_linkFont = makeFont(kDesignFace, layout::kLinkFontPixels, dpi(), true);
 }
 
 void AboutBox::layOut()
@@ -55,14 +54,14 @@ void AboutBox::layOut()
     setDesignClientSize(layout::kClientWidth, layout::kClientHeight);
     place(m_memo.handle(), layout::kMemo);
     // The link as wide as its address, centred in its place.
-    layout::Box link = layout::kLink;
+    platform::DesignRect link = layout::kLink;
     const int linkWidth =
         std::min(link.width, unscaled(textWidth(m_link.handle(), m_linkFont.get(), platform::widen(kWebAddress))) + 4);
     link.left += (link.width - linkWidth) / 2;
     link.width = linkWidth;
     place(m_link.handle(), link);
     // The e-mail address: widened to its text, centred where the layout puts it.
-    layout::Box mail = layout::kMail;
+    platform::DesignRect mail = layout::kMail;
     const int needed = unscaled(m_mail.textWidth()) + 4;
     if (needed > mail.width) {
         mail.left -= (needed - mail.width) / 2;

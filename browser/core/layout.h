@@ -14,34 +14,34 @@
 namespace browser {
 
 // A control's place in its parent: left, top, width, height.
-using ControlPlace = platform::DesignRect;
+using platform::DesignRect;
 
 // Where every control of the main window stands at the design size; both window kits
 // place their controls from here. The list, the headings, the panel, the save button
 // and the save run's controls move on resize (layoutForClientSize); the rest stay.
 namespace places {
-inline constexpr ControlPlace clientArea{0, 0, 1238, 562};
-inline constexpr ControlPlace titleHeading{744, 64, 45, 15};
-inline constexpr ControlPlace authorHeading{304, 64, 52, 15};
-inline constexpr ControlPlace openButton{152, 512, 75, 25};
-inline constexpr ControlPlace bookList{80, 104, 737, 393};
-inline constexpr ControlPlace searchBox{248, 24, 161, 23};
-inline constexpr ControlPlace searchButton{168, 24, 75, 25};
-inline constexpr ControlPlace searchTitlesRadio{48, 24, 113, 17};
-inline constexpr ControlPlace searchAuthorsRadio{48, 40, 113, 17};
+inline constexpr DesignRect clientArea{0, 0, 1238, 562};
+inline constexpr DesignRect titleHeading{744, 64, 45, 15};
+inline constexpr DesignRect authorHeading{304, 64, 52, 15};
+inline constexpr DesignRect openButton{152, 512, 75, 25};
+inline constexpr DesignRect bookList{80, 104, 737, 393};
+inline constexpr DesignRect searchBox{248, 24, 161, 23};
+inline constexpr DesignRect searchButton{168, 24, 75, 25};
+inline constexpr DesignRect searchTitlesRadio{48, 24, 113, 17};
+inline constexpr DesignRect searchAuthorsRadio{48, 40, 113, 17};
 // Under the two radio buttons.
-inline constexpr ControlPlace flexibleSearchBox{48, 56, 113, 17};
-inline constexpr ControlPlace allBooksButton{464, 24, 75, 25};
-inline constexpr ControlPlace aboutButton{0, 480, 41, 25};
-inline constexpr ControlPlace saveButton{48, 492, 75, 25};
+inline constexpr DesignRect flexibleSearchBox{48, 56, 113, 17};
+inline constexpr DesignRect allBooksButton{464, 24, 75, 25};
+inline constexpr DesignRect aboutButton{0, 480, 41, 25};
+inline constexpr DesignRect saveButton{48, 492, 75, 25};
 // Shown only while a save runs, on the save button's line.
-inline constexpr ControlPlace cancelSaveButton{128, 492, 75, 25};
-inline constexpr ControlPlace saveProgress{208, 496, 200, 17};
-inline constexpr ControlPlace previewPanel{861, 64, 329, 489};
+inline constexpr DesignRect cancelSaveButton{128, 492, 75, 25};
+inline constexpr DesignRect saveProgress{208, 496, 200, 17};
+inline constexpr DesignRect previewPanel{861, 64, 329, 489};
 // Inside the preview panel.
-inline constexpr ControlPlace previewArea{1, 1, 327, 425};
-inline constexpr ControlPlace booksFolderLabel{110, 440, 115, 15};
-inline constexpr ControlPlace booksFolderEdit{0, 460, 321, 21};
+inline constexpr DesignRect previewArea{1, 1, 327, 425};
+inline constexpr DesignRect booksFolderLabel{110, 440, 115, 15};
+inline constexpr DesignRect booksFolderEdit{0, 460, 321, 21};
 } // namespace places
 
 // The design values the layout keeps.

@@ -7,6 +7,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/buttonkeys.h"
+#include "platform/qt/design.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qtext.h"
 
@@ -35,10 +36,10 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-template <typename Control> Control *place(Control *control, const char *name, const ControlPlace &where)
+template <typename Control> Control *place(Control *control, const char *name, const platform::DesignRect &where)
 {
     control->setObjectName(QLatin1String(name));
-    control->setGeometry(where.left, where.top, where.width, where.height);
+    control->setGeometry(platform::qt::rectOf(where));
     return control;
 }
 
@@ -94,9 +95,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserServices services, QWidg
     setObjectName(QStringLiteral("pdf"));
     setWindowTitle(platform::qt::fromUtf8(kWindowCaption));
     setLayoutDirection(Qt::RightToLeft);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(platform::qt::designFont(12));
 
     buildControls();
     buildMenu();

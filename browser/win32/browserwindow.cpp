@@ -22,7 +22,6 @@ using namespace platform::win32;
 
 // A field shows at most this many characters: no row is wide enough for more.
 constexpr size_t kMaxShownCharacters = 4096;
-constexpr wchar_t kFace[] = L"Arial";
 constexpr int kFontPixels = 12; // 9 points at 96 DPI
 
 std::wstring wide(const char *utf8)
@@ -84,7 +83,7 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
     m_listFont.font.lfHeight = -scaled(kFontPixels);
     m_listFont.font.lfWeight = FW_NORMAL;
     m_listFont.font.lfCharSet = DEFAULT_CHARSET;
-    wcscpy(m_listFont.font.lfFaceName, kFace);
+    wcscpy(m_listFont.font.lfFaceName, kDesignFace);
     m_listFont.colour = GetSysColor(COLOR_WINDOWTEXT);
     m_listFontDpi = dpi();
     buildMenu();
@@ -114,9 +113,9 @@ HWND BrowserWindow::control(int id) const
 
 void BrowserWindow::makeFonts()
 {
-    m_windowFont = makeFont(kFace, kFontPixels, dpi());
+    m_windowFont = makeFont(kDesignFace, kFontPixels, dpi());
     // The notice: 18 points.
-    m_noticeFont = makeFont(kFace, MulDiv(18, 96, 72), dpi());
+    m_noticeFont = makeFont(kDesignFace, MulDiv(18, 96, 72), dpi());
 }
 
 void BrowserWindow::buildMenu()
@@ -261,7 +260,7 @@ void BrowserWindow::layOut()
     place(m_preview.handle(), places::previewArea);
     {
         // The folder label widens to the left: it keeps its right edge.
-        const ControlPlace &where = places::booksFolderLabel;
+        const platform::DesignRect &where = places::booksFolderLabel;
         const int width = shownWidth(m_booksFolderLabel, where.width);
         place(m_booksFolderLabel.handle(), {where.right() - width, where.top, width, where.height});
     }

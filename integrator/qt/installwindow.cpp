@@ -6,6 +6,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/application.h"
 #include "platform/qt/buttonkeys.h"
+#include "platform/qt/design.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qtext.h"
 
@@ -25,29 +26,17 @@
 namespace integrator::qt {
 namespace {
 
-QRect rectOf(layout::Box box)
-{
-    return {box.left, box.top, box.width, box.height};
-}
-
-QFont arial(int pixelSize)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-QLabel *fixedLabel(const QString &name, const QString &text, layout::Box box, QWidget *parent)
+QLabel *fixedLabel(const QString &name, const QString &text, platform::DesignRect box, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(rectOf(box));
+    label->setGeometry(platform::qt::rectOf(box));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // the reading side: right
     return label;
 }
 
 // A label that sizes itself to its text; right to left, it keeps its right edge.
-QLabel *autoSizedLabel(const QString &name, const QString &text, layout::Box box, QWidget *parent)
+QLabel *autoSizedLabel(const QString &name, const QString &text, platform::DesignRect box, QWidget *parent)
 {
     QLabel *label = fixedLabel(name, text, box, parent);
     const QSize natural = label->sizeHint();
@@ -55,20 +44,20 @@ QLabel *autoSizedLabel(const QString &name, const QString &text, layout::Box box
     return label;
 }
 
-QPushButton *button(const QString &name, const QString &text, layout::Box box, QWidget *parent)
+QPushButton *button(const QString &name, const QString &text, platform::DesignRect box, QWidget *parent)
 {
     auto *pushButton = new QPushButton(text, parent);
     pushButton->setObjectName(name);
-    pushButton->setGeometry(rectOf(box));
+    pushButton->setGeometry(platform::qt::rectOf(box));
     platform::qt::pressOnEnter(*pushButton);
     return pushButton;
 }
 
-QCheckBox *checkBox(const QString &name, const QString &text, layout::Box box, QWidget *parent)
+QCheckBox *checkBox(const QString &name, const QString &text, platform::DesignRect box, QWidget *parent)
 {
     auto *box_ = new QCheckBox(text, parent);
     box_->setObjectName(name);
-    box_->setGeometry(rectOf(box));
+    box_->setGeometry(platform::qt::rectOf(box));
     box_->setChecked(true);
     return box_;
 }
@@ -86,7 +75,7 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     setObjectName(QStringLiteral("main"));
     setWindowTitle(platform::qt::fromUtf8(kWindowCaption));
     setLayoutDirection(Qt::RightToLeft);
-    setFont(arial(layout::kFontPixels));
+    setFont(platform::qt::designFont(layout::kFontPixels));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
@@ -97,7 +86,7 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
 
     m_folderList = new FolderTreeList(this);
     m_folderList->setObjectName(QStringLiteral("DirectoryListBox1"));
-    m_folderList->setGeometry(rectOf(layout::kFolderList));
+    m_folderList->setGeometry(platform::qt::rectOf(layout::kFolderList));
 
     QLabel *folderHeading = autoSizedLabel(QStringLiteral("Label1"), platform::qt::fromUtf8(kFolderListLabel),
                                            layout::kFolderHeading, this);
@@ -121,7 +110,7 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
 
     m_driveEdit = new QLineEdit(platform::qt::fromUtf8(kDefaultCollectionDrive), this);
     m_driveEdit->setObjectName(QStringLiteral("Edit1"));
-    m_driveEdit->setGeometry(rectOf(layout::kDriveEdit));
+    m_driveEdit->setGeometry(platform::qt::rectOf(layout::kDriveEdit));
     m_driveEdit->setLayoutDirection(Qt::LeftToRight);
 
     fixedLabel(QStringLiteral("Label5"), QString(), layout::kEmptyLabel, this);
@@ -131,8 +120,8 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("RunProgress"));
-    m_progress->setGeometry(rectOf(layout::kProgress));
-    m_progress->setFont(arial(layout::kProgressFontPixels));
+    m_progress->setGeometry(platform::qt::rectOf(layout::kProgress));
+    m_progress->setFont(platform::qt::designFont(layout::kProgressFontPixels));
     // The count is drawn by a label over the bar: the bar's own text does not show in a
     // right-to-left window.
     m_progress->setTextVisible(false);
@@ -184,8 +173,8 @@ InstallWindow::~InstallWindow()
 void InstallWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_bookLabel->setGeometry(rectOf(layout::keptRight(layout::kBookLabel, width())));
-    m_progress->setGeometry(rectOf(layout::keptRight(layout::kProgress, width())));
+    m_bookLabel->setGeometry(platform::qt::rectOf(layout::keptRight(layout::kBookLabel, width())));
+    m_progress->setGeometry(platform::qt::rectOf(layout::keptRight(layout::kProgress, width())));
 }
 
 void InstallWindow::keyPressEvent(QKeyEvent *event)

@@ -17,7 +17,6 @@ namespace {
 
 using namespace platform::win32;
 
-constexpr wchar_t kFace[] = L"Arial";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Hebrew text reads right to left inside each control; the window itself is not mirrored.
 constexpr DWORD kRightToLeft = WS_EX_RTLREADING | WS_EX_RIGHT;
@@ -59,8 +58,8 @@ InstallWindow::~InstallWindow()
 
 void InstallWindow::makeFonts()
 {
-    m_font = makeFont(kFace, layout::kFontPixels, dpi());
-    m_smallFont = makeFont(kFace, layout::kProgressFontPixels, dpi());
+    m_font = makeFont(kDesignFace, layout::kFontPixels, dpi());
+    m_smallFont = makeFont(kDesignFace, layout::kProgressFontPixels, dpi());
 }
 
 void InstallWindow::buildControls()
@@ -131,7 +130,7 @@ void InstallWindow::layOut()
     RECT client{};
     GetClientRect(handle(), &client);
     // Labels sized to their text keep the right edge of their box.
-    const auto placeSized = [&](const Label &label, layout::Box box) {
+    const auto placeSized = [&](const Label &label, platform::DesignRect box) {
         const int width = unscaled(label.textWidth()) + 2;
         place(label.handle(), {box.right() - width, box.top, width, box.height});
     };

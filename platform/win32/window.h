@@ -132,6 +132,8 @@ private:
 // A window put in the middle of the work area of its monitor (or of owner's).
 void centre(HWND window, HWND owner = nullptr);
 
+// The face the design is drawn in, in every window.
+inline constexpr wchar_t kDesignFace[] = L"Arial";
 // The font face at a height of designPixels at 96 DPI, scaled to dpi.
 Font makeFont(const wchar_t *face, int designPixels, UINT dpi, bool underline = false);
 // A font for a window and all its descendants.
