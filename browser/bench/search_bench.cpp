@@ -180,7 +180,7 @@ int main(int argc, char *argv[])
     // The whole search in the window: search, list refill, first row current, its preview.
     {
         SilentMessenger messenger;
-        browser::qt::BrowserWindow window(data, browser::qt::BrowserServices{messenger, {}});
+        browser::qt::BrowserWindow window(data, browser::qt::BrowserWindowServices{messenger, {}});
         window.show();
         auto *searchBox = window.findChild<QLineEdit *>(QStringLiteral("Edit2"));
         searchBox->setText(platform::qt::toQString(" "));
@@ -271,7 +271,7 @@ int main(int argc, char *argv[])
                                       platform::toWindowsPath(books) + "\\\r\n1\tone\ts\ta\r\n");
         browser::DataFile previewData((work / "data.txt.preview").string());
         SilentMessenger messenger;
-        browser::qt::BrowserWindow window(previewData, browser::qt::BrowserServices{messenger, {}});
+        browser::qt::BrowserWindow window(previewData, browser::qt::BrowserWindowServices{messenger, {}});
         window.show();
         const std::string thumbnail = (work / "books" / "s" / "thumbs" / "1.jpg").string();
         std::printf("\npreview in a %d x %d area:\n", area.width(), area.height());

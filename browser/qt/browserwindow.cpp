@@ -85,7 +85,7 @@ void PreviewBox::mouseDoubleClickEvent(QMouseEvent *)
     Q_EMIT doubleClicked();
 }
 
-BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserServices services, QWidget *parent)
+BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserWindowServices services, QWidget *parent)
     : QMainWindow(parent),
       m_services(std::move(services)),
       m_presenter(m_services.system ? std::make_unique<BrowserPresenter>(dataFile, static_cast<BrowserView &>(*this),

@@ -53,7 +53,7 @@ private:
 };
 
 // What the window needs from outside; tests pass their own.
-struct BrowserServices {
+struct BrowserWindowServices {
     platform::qt::Messenger &messenger;
     // Shows the about box with a title and a version.
     std::function<void(const std::string &title, double version)> showAbout;
@@ -69,7 +69,7 @@ class BrowserWindow final : public QMainWindow, private BrowserView {
     Q_OBJECT
 public:
     // Builds the window and loads the catalogue from dataFile (already read).
-    BrowserWindow(DataFile &dataFile, BrowserServices services, QWidget *parent = nullptr);
+    BrowserWindow(DataFile &dataFile, BrowserWindowServices services, QWidget *parent = nullptr);
     ~BrowserWindow() override;
 
     const BookListModel &listModel() const { return *m_model; }
@@ -127,7 +127,7 @@ private:
     void saveEnded() override;
     void postToWindowThread(std::function<void()> call) override;
 
-    BrowserServices m_services;
+    BrowserWindowServices m_services;
     std::unique_ptr<BrowserPresenter> m_presenter;
     bool m_centredOnce = false;
 

@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
         // data.txt lies beside the program.
         const auto dataPath = std::filesystem::path(platform::ownExecutablePath()).parent_path() / "data.txt";
         browser::DataFile dataFile(dataPath.string());
-        browser::qt::BrowserServices services{messenger, {}};
+        browser::qt::BrowserWindowServices services{messenger, {}};
         browser::qt::BrowserWindow window(dataFile, services);
         // The about box, created after the main window and hidden until asked for.
         about::qt::AboutBox aboutBox(&window);

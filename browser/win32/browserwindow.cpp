@@ -47,9 +47,9 @@ Key keyOf(UINT virtualKey)
 
 } // namespace
 
-WindowServices systemServices()
+BrowserWindowServices systemServices()
 {
-    WindowServices services;
+    BrowserWindowServices services;
     services.showMessage = [](HWND owner, const std::string &caption, const std::string &text, MessageIcon icon) {
         platform::win32::showMessage(owner, caption, text, icon);
     };
@@ -68,7 +68,7 @@ WindowServices systemServices()
     return services;
 }
 
-BrowserWindow::BrowserWindow(DataFile &dataFile, WindowServices services)
+BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserWindowServices services)
     : m_dataFile(dataFile), m_services(std::move(services))
 {
     setErrorCaption(std::string(kApplicationTitle));

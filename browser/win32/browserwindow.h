@@ -51,7 +51,7 @@ enum ControlId : int {
 using platform::win32::FontChoice;
 
 // The boxes and dialogs the window opens; tests pass their own.
-struct WindowServices {
+struct BrowserWindowServices {
     std::function<void(HWND owner, const std::string &caption, const std::string &text, MessageIcon icon)> showMessage;
     std::function<std::optional<std::string>(HWND owner, const std::optional<std::string> &nativeFolder,
                                              const std::string &fileName)>
@@ -62,12 +62,12 @@ struct WindowServices {
 };
 
 // The system's own boxes and dialogs.
-WindowServices systemServices();
+BrowserWindowServices systemServices();
 
 class BrowserWindow final : public platform::win32::Window, private BrowserView {
 public:
     // Builds the window (hidden) and loads the catalogue from dataFile.
-    BrowserWindow(DataFile &dataFile, WindowServices services);
+    BrowserWindow(DataFile &dataFile, BrowserWindowServices services);
     ~BrowserWindow() override;
 
     HWND control(int id) const;
@@ -128,7 +128,7 @@ private:
     void postToWindowThread(std::function<void()> call) override { post(std::move(call)); }
 
     DataFile &m_dataFile;
-    WindowServices m_services;
+    BrowserWindowServices m_services;
 
     platform::win32::ListView m_list;
     platform::win32::EditBox m_searchBox;

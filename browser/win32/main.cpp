@@ -11,7 +11,7 @@ int main()
 {
     // The thumbnail decoder, the dialogs and the shell's handlers want a single-threaded apartment.
     const platform::ComApartment com;
-    const browser::win32::WindowServices services = browser::win32::systemServices();
+    const browser::win32::BrowserWindowServices services = browser::win32::systemServices();
     try {
         // data.txt lies beside the program.
         const std::string own = platform::ownExecutablePath();

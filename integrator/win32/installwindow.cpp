@@ -24,9 +24,9 @@ constexpr DWORD kCheckStyle = WS_TABSTOP | BS_AUTOCHECKBOX | BS_RIGHTBUTTON | BS
 
 } // namespace
 
-WindowServices systemServices()
+InstallWindowServices systemServices()
 {
-    WindowServices services;
+    InstallWindowServices services;
     services.showMessage = [](HWND owner, const std::string &caption, const std::string &text,
                               platform::MessageIcon icon) { platform::win32::showMessage(owner, caption, text, icon); };
     services.showAbout = [](HWND owner, const std::string &title, double version) {
@@ -35,7 +35,7 @@ WindowServices systemServices()
     return services;
 }
 
-InstallWindow::InstallWindow(InstallServices services, WindowServices windowServices)
+InstallWindow::InstallWindow(InstallServices services, InstallWindowServices windowServices)
     : m_caption(services.caption), m_services(std::move(windowServices))
 {
     setErrorCaption(m_caption);

@@ -35,19 +35,19 @@ enum ControlId : int {
 };
 
 // The boxes the window opens; tests pass their own.
-struct WindowServices {
+struct InstallWindowServices {
     std::function<void(HWND owner, const std::string &caption, const std::string &text, platform::MessageIcon icon)>
         showMessage;
     std::function<void(HWND owner, const std::string &title, double version)> showAbout;
 };
 
 // The system's own boxes and the about box.
-WindowServices systemServices();
+InstallWindowServices systemServices();
 
 class InstallWindow final : public platform::win32::Window, private InstallView {
 public:
     // services.caption: the caption of the run's messages and of the error reports.
-    InstallWindow(InstallServices services, WindowServices windowServices);
+    InstallWindow(InstallServices services, InstallWindowServices windowServices);
     ~InstallWindow() override;
 
     HWND control(int id) const { return GetDlgItem(handle(), id); }
@@ -79,7 +79,7 @@ private:
     void postToWindowThread(std::function<void()> call) override { post(std::move(call)); }
 
     std::string m_caption;
-    WindowServices m_services;
+    InstallWindowServices m_services;
     platform::win32::Font m_font, m_smallFont;
 
     platform::win32::Button m_copyButton, m_prefixBox, m_subFolderBox, m_aboutButton, m_cancelButton;

@@ -93,7 +93,7 @@ private Q_SLOTS:
         clock.start();
         DataFile dataFile(dataPath);
         RecordingMessenger messenger;
-        auto window = std::make_unique<BrowserWindow>(dataFile, BrowserServices{messenger, {}});
+        auto window = std::make_unique<BrowserWindow>(dataFile, BrowserWindowServices{messenger, {}});
         step("built");
         QCOMPARE(window->listModel().rowCount(), entries);
         QCOMPARE(messenger.shown.size(), messages);

@@ -50,7 +50,7 @@ private:
     }
     std::unique_ptr<BrowserWindow> open(DataFile &data)
     {
-        return std::make_unique<BrowserWindow>(data, BrowserServices{m_messenger, {}});
+        return std::make_unique<BrowserWindow>(data, BrowserWindowServices{m_messenger, {}});
     }
 
 private Q_SLOTS:
@@ -131,7 +131,8 @@ private Q_SLOTS:
         platform::writeFileAtomically(m_data, "\\tmp\\\n");
         DataFile data(m_data);
         QStringList shown;
-        BrowserWindow window(data, BrowserServices{m_messenger, [&shown](const std::string &title, double version) {
+        BrowserWindow window(data,
+                             BrowserWindowServices{m_messenger, [&shown](const std::string &title, double version) {
                                                        shown << QString::fromStdString(title) + QLatin1Char(' ')
                                                                + QString::number(version, 'f', 2);
                                                    }});

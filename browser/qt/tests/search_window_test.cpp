@@ -159,7 +159,8 @@ private:
         platform::forceDirectories(native(QStringLiteral("books")));
         platform::writeFileAtomically(native(QStringLiteral("data.txt")), bytes);
         m_data = std::make_unique<DataFile>(native(QStringLiteral("data.txt")));
-        m_window = std::make_unique<BrowserWindow>(*m_data, BrowserServices{messenger ? *messenger : m_messenger, {}});
+        m_window =
+            std::make_unique<BrowserWindow>(*m_data, BrowserWindowServices{messenger ? *messenger : m_messenger, {}});
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }

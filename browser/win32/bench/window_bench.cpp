@@ -56,7 +56,7 @@ int main()
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     browser::DataFile dataFile(dataPath);
-    browser::win32::WindowServices quiet;
+    browser::win32::BrowserWindowServices quiet;
     browser::win32::BrowserWindow window(dataFile, quiet);
     window.showCentred();
     pump();

@@ -176,7 +176,7 @@ protected:
 
     static inline int s_count = 0;
     fs::path m_folder;
-    WindowServices m_services;
+    BrowserWindowServices m_services;
     std::vector<Shown> m_shown;
     std::optional<std::string> m_saveAnswer;
     std::string m_proposedName;

@@ -104,7 +104,7 @@ protected:
     fs::path m_folder;
     std::string m_target;
     std::shared_ptr<FakeFiles> m_files = std::make_shared<FakeFiles>();
-    WindowServices m_windowServices;
+    InstallWindowServices m_windowServices;
     std::vector<Shown> m_shown;
     std::vector<std::string> m_abouts;
     std::unique_ptr<InstallWindow> m_window;
