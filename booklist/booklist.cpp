@@ -46,12 +46,4 @@ std::strong_ordering compareNames(std::string_view left, std::string_view right)
     return left.size() <=> right.size();
 }
 
-std::string pdfPath(std::string_view booksFolder, const BookLine &book)
-{
-    std::string path;
-    path.reserve(booksFolder.size() + book.subfolder.size() + book.id.size() + 5);
-    path.append(booksFolder).append(book.subfolder).append("\\").append(book.id).append(".pdf");
-    return path;
-}
-
 } // namespace booklist

@@ -5,8 +5,8 @@
 //   book name <TAB> id <TAB> subfolder
 //
 // The book lines are sorted by book name as unsigned bytes (so Latin before Hebrew,
-// and each Hebrew final letter just before its base form). The PDF of a book lies at
-// books folder + subfolder + "\" + id + ".pdf".
+// and each Hebrew final letter just before its base form). The PDF of a book lies where
+// collection.h says.
 //
 // Splitting a line, by its TABs (positions count bytes):
 //
@@ -44,8 +44,5 @@ std::string_view bookIdOf(std::string_view line);
 // The order of the list: the first differing byte decides, by its unsigned value; a
 // name that is the beginning of another sorts first.
 std::strong_ordering compareNames(std::string_view left, std::string_view right);
-
-// books folder + subfolder + "\" + id + ".pdf", by plain concatenation.
-std::string pdfPath(std::string_view booksFolder, const BookLine &book);
 
 } // namespace booklist

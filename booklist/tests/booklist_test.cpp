@@ -59,14 +59,6 @@ TEST(BookList, NamesSortAsUnsignedBytes)
     EXPECT_TRUE(compareNames("\xE0\xE1", "\xE0\xE1") == 0);
 }
 
-TEST(BookList, PdfPathIsPlainConcatenation)
-{
-    EXPECT_EQ(pdfPath("G:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\", splitBookLine("abc\t123\tx")),
-              "G:\\kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\x\\123.pdf");
-    // Nothing is added or removed around the separators.
-    EXPECT_EQ(pdfPath("F:\\B", splitBookLine("n\t\t")), "F:\\B\\.pdf");
-}
-
 TEST(BookList, ReadingLinesOfTheListFile)
 {
     using namespace std::string_literals;

@@ -1,10 +1,8 @@
 #pragma once
-// The books folder with its drive-letter fallback.
-//
-// The candidates are the folder as written, then the same text with its first byte
-// replaced by E, F, G, H and I; the first that exists is used. Only a folder found
-// with E, F or G is written back to data.txt. When none exists the result is the last
-// candidate (drive I), not written:
+// The browser's books folder with its drive-letter fallback (booklist/collection.h): the
+// letters E, F, G, H and I are tried, and only a folder found with E, F or G is written
+// back to data.txt. When none exists the result is the last one tried (drive I), not
+// written:
 //   X:\books\ with only F:\books\ existing -> F:\books\, written back
 //   X:\books\ with only H:\books\ existing -> H:\books\, not written
 //   X:\books\ with nothing existing        -> I:\books\, not written

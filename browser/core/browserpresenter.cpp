@@ -1,6 +1,6 @@
 #include "browser/core/browserpresenter.h"
 
-#include "browser/core/bookpaths.h"
+#include "booklist/collection.h"
 #include "browser/core/desktopsystem.h"
 #include "browser/core/locate.h"
 #include "browser/core/savename.h"
@@ -243,8 +243,8 @@ void BrowserPresenter::showPreview()
     const int entry = entryAt(m_view.currentRow());
     if (entry >= 0) {
         const Catalogue &catalogue = m_dataFile.catalogue();
-        const auto native = m_system.nativePath(
-            thumbnailPath(m_view.booksFolderText(), catalogue.subfolder(entry), catalogue.id(entry)));
+        const auto native = m_system.nativePath(booklist::bookThumbnailPath(
+            m_view.booksFolderText(), catalogue.subfolder(entry), std::to_string(catalogue.id(entry))));
         if (native && m_view.showThumbnail(*native)) {
             m_view.describePreview(browser::spokenRow(catalogue.title(entry), {}));
             return;
@@ -260,7 +260,8 @@ void BrowserPresenter::openPressed()
     if (entry < 0)
         return; // an empty list has no book to open
     const Catalogue &catalogue = m_dataFile.catalogue();
-    const std::string path = pdfPath(m_view.booksFolderText(), catalogue.subfolder(entry), catalogue.id(entry));
+    const std::string path = booklist::bookPdfPath(m_view.booksFolderText(), catalogue.subfolder(entry),
+                                                   std::to_string(catalogue.id(entry)));
     // On Windows the shell answers for itself (the file is missing, "Open with"); on
     // Linux xdg-open says nothing, and the browser tells the reader what went wrong.
     const auto native = m_system.nativePath(path); // no drive: no book
@@ -315,8 +316,9 @@ std::vector<SaveCopy> BrowserPresenter::saveCopies(const std::string &folder) co
     for (const int row : saveOrder(m_view.currentRow(), m_view.selectedRows(), static_cast<int>(m_rows.size()))) {
         const int entry = entryAt(row);
         if (entry >= 0)
-            copies.push_back({pdfPath(booksFolder, catalogue.subfolder(entry), catalogue.id(entry)),
-                              savePath(folder, catalogue.title(entry))});
+            copies.push_back(
+                {booklist::bookPdfPath(booksFolder, catalogue.subfolder(entry), std::to_string(catalogue.id(entry))),
+                 savePath(folder, catalogue.title(entry))});
     }
     return copies;
 }

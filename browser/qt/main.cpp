@@ -3,11 +3,10 @@
 #include "browser/core/datafile.h"
 #include "browser/qt/browserwindow.h"
 #include "platform/files.h"
+#include "platform/nativepath.h"
 #include "platform/qt/application.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qtext.h"
-
-#include <filesystem>
 
 int main(int argc, char *argv[])
 {
@@ -16,8 +15,7 @@ int main(int argc, char *argv[])
     platform::qt::DesktopMessenger messenger;
     try {
         // data.txt lies beside the program.
-        const auto dataPath = std::filesystem::path(platform::ownExecutablePath()).parent_path() / "data.txt";
-        browser::DataFile dataFile(dataPath.string());
+        browser::DataFile dataFile(platform::nativePathBeside(platform::ownExecutablePath(), "data.txt"));
         browser::qt::BrowserWindowServices services{messenger, {}};
         browser::qt::BrowserWindow window(dataFile, services);
         // The about box, created after the main window and hidden until asked for.

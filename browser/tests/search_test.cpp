@@ -1,5 +1,4 @@
 // Search, piece cutting, locate-as-you-type and book paths over small catalogues.
-#include "browser/core/bookpaths.h"
 #include "browser/core/locate.h"
 #include "browser/core/search.h"
 #include "browser/core/searchfold.h"
@@ -324,15 +323,4 @@ TEST(Locate, AnEmptyCatalogueReadsNoTitle)
     EXPECT_EQ(reads, 0);
     const Catalogue onlyLine0("\\books\\\r\n");
     EXPECT_EQ(locateTitle(onlyLine0, ""), std::nullopt);
-}
-
-TEST(BookPaths, PiecesAreJoinedAsTheyAre)
-{
-    EXPECT_EQ(pdfPath("X:\\dir\\", "12", 345), "X:\\dir\\12\\345.pdf");
-    EXPECT_EQ(thumbnailPath("X:\\dir\\", "12", 345), "X:\\dir\\12\\thumbs\\345.jpg");
-    EXPECT_EQ(pdfPath("X:\\dir\\", "", 345), "X:\\dir\\\\345.pdf");
-    EXPECT_EQ(pdfPath("X:\\dir\\", "12", 0), "X:\\dir\\12\\0.pdf");
-    EXPECT_EQ(pdfPath("X:\\dir\\", "12", -7), "X:\\dir\\12\\-7.pdf");
-    EXPECT_EQ(pdfPath("X:\\dir", "\xF1\xF4\xF8", 2147483647), "X:\\dir\xF1\xF4\xF8\\2147483647.pdf");
-    EXPECT_EQ(thumbnailPath("", "", -2147483647 - 1), "\\thumbs\\-2147483648.jpg");
 }

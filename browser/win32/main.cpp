@@ -3,6 +3,7 @@
 
 #include "browser/core/datafile.h"
 #include "platform/files.h"
+#include "platform/nativepath.h"
 #include "platform/windows/com.h"
 
 #include <exception>
@@ -14,9 +15,7 @@ int main()
     const browser::win32::BrowserWindowServices services = browser::win32::systemServices();
     try {
         // data.txt lies beside the program.
-        const std::string own = platform::ownExecutablePath();
-        const std::string dataPath = own.substr(0, own.find_last_of('\\') + 1) + "data.txt";
-        browser::DataFile dataFile(dataPath);
+        browser::DataFile dataFile(platform::nativePathBeside(platform::ownExecutablePath(), "data.txt"));
         browser::win32::BrowserWindow window(dataFile, services);
         window.showCentred();
         browser::win32::BrowserWindow::runMessageLoop(window.handle());

@@ -2,6 +2,8 @@
 #include "integrator/qt/installwindow.h"
 
 #include "about/qt/aboutbox.h"
+#include "platform/files.h"
+#include "platform/nativepath.h"
 #include "platform/qt/application.h"
 #include "platform/qt/messages.h"
 
@@ -12,7 +14,7 @@ int main(int argc, char *argv[])
     try {
         platform::qt::Application application(argc, argv);
         // No title of its own: the program's name captions its message boxes.
-        application.setTitle(QCoreApplication::applicationName());
+        application.setTitle(QString::fromUtf8(platform::programTitle(platform::ownExecutablePath())));
 
         // The main window comes first, the about box after it.
         about::qt::AboutBox *aboutBox = nullptr;

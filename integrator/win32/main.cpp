@@ -3,14 +3,13 @@
 
 #include "platform/files.h"
 #include "platform/messageicon.h"
+#include "platform/nativepath.h"
 #include "platform/win32/dialogs.h"
 #include "platform/windows/messageloop.h"
-#include "platform/windows/wide.h"
 
 #include <windows.h>
 
 #include <exception>
-#include <filesystem>
 
 namespace {
 
@@ -18,7 +17,7 @@ namespace {
 std::string programName()
 {
     try {
-        return platform::narrow(std::filesystem::path(platform::widen(platform::ownExecutablePath())).stem().wstring());
+        return platform::programTitle(platform::ownExecutablePath());
     } catch (const std::exception &) {
         return "parvolin";
     }

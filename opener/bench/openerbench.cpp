@@ -4,6 +4,7 @@
 //
 //   opener_bench [runs]        (default 200 runs of each, interleaved)
 #include "booklist/booklist.h"
+#include "booklist/collection.h"
 
 #include "platform/codec.h"
 #include "tools/collection.h"
@@ -127,7 +128,8 @@ int main(int argc, char **argv)
     }
     // The opener hands xdg-open only a file that is there: the books the runs open get one.
     const auto placeBook = [&](size_t index) {
-        std::string relative = booklist::pdfPath("", booklist::splitBookLine(bookLines[index]));
+        const booklist::BookLine book = booklist::splitBookLine(bookLines[index]);
+        std::string relative = booklist::bookPdfPath("", book.subfolder, book.id);
         std::replace(relative.begin(), relative.end(), '\\', '/');
         const fs::path pdf = books / platform::win1255ToUtf8(relative);
         fs::create_directories(pdf.parent_path());

@@ -70,19 +70,9 @@ void DesktopSystem::reportError(std::string_view text)
     showMessageBox(m_title, text, platform::MessageIcon::Stop);
 }
 
-std::string applicationTitle(std::string_view ownNativePath)
-{
-    std::string_view name = platform::nativeFileName(ownNativePath);
-    if (const auto dot = name.find_last_of('.'); dot != std::string_view::npos && dot > 0)
-        name = name.substr(0, dot);
-    return std::string(name);
-}
-
 std::string bookListPathBeside(std::string_view ownNativePath)
 {
-    const auto slash = ownNativePath.find_last_of(platform::nativeSeparators());
-    std::string folder(slash == std::string_view::npos ? std::string_view(".") : ownNativePath.substr(0, slash));
-    return folder + platform::nativeSeparator() + platform::win1255ToUtf8(booklist::bookListFileName);
+    return platform::nativePathBeside(ownNativePath, platform::win1255ToUtf8(booklist::bookListFileName));
 }
 
 } // namespace opener

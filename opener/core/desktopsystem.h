@@ -28,10 +28,6 @@ private:
     std::string m_title;
 };
 
-// The program's title for a native executable path: its file name less the extension
-// ("/kit/K הפעלה.exe" -> "K הפעלה").
-std::string applicationTitle(std::string_view ownNativePath);
-
 // The native path of the book list file beside the executable.
 std::string bookListPathBeside(std::string_view ownNativePath);
 

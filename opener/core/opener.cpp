@@ -2,6 +2,7 @@
 
 #include "booklist/booklist.h"
 #include "booklist/bookname.h"
+#include "booklist/collection.h"
 #include "booklist/findbook.h"
 
 #include "platform/codec.h"
@@ -15,13 +16,12 @@ namespace opener {
 
 using booklist::BookLine;
 using booklist::bookNameFromPath;
-using booklist::pdfPath;
 using booklist::resolveBook;
 using booklist::splitBookLine;
 
 namespace {
 // The drive letters tried, in this order, when the books folder is not where line 0 says.
-constexpr char fallbackDrives[] = {'E', 'F', 'G', 'H'};
+constexpr std::string_view fallbackDrives = "EFGH";
 } // namespace
 
 std::string errorCaption()
@@ -71,19 +71,17 @@ bool BookOpener::loadBookList()
     if (m_lines.empty())
         throw platform::FileError("לא ניתן לקרוא את רשימת הספרים: " + m_listPath + "\nהקובץ ריק");
 
-    m_booksFolder = std::string(m_lines.front());
-    size_t tries = 0;
-    while (!m_system.folderExists(m_booksFolder)) {
-        if (tries == std::size(fallbackDrives)) {
-            m_system.showMessage(errorCaption(), booksNotFoundText());
-            return false;
-        }
-        // An empty line 0 has no letter to replace; it stays a folder that is not found.
-        if (!m_booksFolder.empty())
-            m_booksFolder.front() = fallbackDrives[tries];
-        ++tries;
+    // An empty line 0 has no letter to replace; it stays a folder that is not found.
+    const std::string_view written = m_lines.front();
+    const booklist::FallbackFolder found =
+        booklist::findBooksFolder(written, written.empty() ? std::string_view{} : fallbackDrives,
+                                  [this](std::string_view candidate) { return m_system.folderExists(candidate); });
+    if (!found.found) {
+        m_system.showMessage(errorCaption(), booksNotFoundText());
+        return false;
     }
-    if (tries != 0 && m_booksFolder != m_lines.front()) {
+    m_booksFolder = found.folder;
+    if (m_booksFolder != written) {
         std::vector<std::string_view> corrected = m_lines;
         corrected.front() = m_booksFolder;
         m_system.replaceFile(m_listPath, platform::joinLines(corrected, m_afterEnd));
@@ -102,7 +100,7 @@ int BookOpener::findBook(std::string_view bookName) const
 void BookOpener::openBook(int bookIndex)
 {
     const BookLine book = splitBookLine(m_lines.at(static_cast<size_t>(bookIndex) + 1));
-    m_system.openDocument(pdfPath(m_booksFolder, book));
+    m_system.openDocument(booklist::bookPdfPath(m_booksFolder, book.subfolder, book.id));
 }
 
 } // namespace opener

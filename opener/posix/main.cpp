@@ -5,6 +5,7 @@
 #include "opener/core/opener.h"
 
 #include "platform/files.h"
+#include "platform/nativepath.h"
 #include "platform/winpath.h"
 
 #include <exception>
@@ -46,7 +47,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    opener::DesktopSystem system(platform::DriveTable::fromEnvironment(), opener::applicationTitle(ownPath));
+    opener::DesktopSystem system(platform::DriveTable::fromEnvironment(), platform::programTitle(ownPath));
     opener::BookOpener bookOpener(system, opener::bookListPathBeside(ownPath));
     return bookOpener.run(platform::toWindowsPath(ownPath), platform::toWindowsPath(tail));
 }

@@ -142,7 +142,8 @@ TEST(Opener, EmptyFolderLineIsAFolderNotFound)
     system.folders.insert("E");
 
     EXPECT_EQ(runOpener(system, w("\\x\\K בראשית.exe")), 1);
-    EXPECT_EQ(system.folderChecks.size(), 5u);
+    // Only the empty folder itself is looked for: drive E is not taken for it.
+    EXPECT_EQ(system.folderChecks.size(), 1u);
     ASSERT_EQ(system.messages.size(), 1u);
     EXPECT_EQ(system.messages[0].second, w("הספרים לא נמצאו"));
 }

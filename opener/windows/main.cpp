@@ -7,6 +7,7 @@
 
 #include "platform/commandline.h"
 #include "platform/files.h"
+#include "platform/nativepath.h"
 #include "platform/winpath.h"
 
 #include <exception>
@@ -21,7 +22,7 @@ int main()
         opener::showMessageBox("K הפעלה", error.what(), platform::MessageIcon::Stop);
         return 0;
     }
-    opener::DesktopSystem system(platform::DriveTable::fromEnvironment(), opener::applicationTitle(ownPath));
+    opener::DesktopSystem system(platform::DriveTable::fromEnvironment(), platform::programTitle(ownPath));
     opener::BookOpener bookOpener(system, opener::bookListPathBeside(ownPath));
     return bookOpener.run(platform::toWindowsPath(ownPath),
                           platform::toWindowsPath(platform::processCommandLineTail()));

@@ -1,9 +1,10 @@
 #include "platform/qt/application.h"
 
+#include "platform/nativepath.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/translations.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include <exception>
 
@@ -13,7 +14,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setLayoutDirection(Qt::RightToLeft);
     // The desktop knows the program by its entry, named after the program file.
-    setDesktopFileName(QFileInfo(applicationFilePath()).completeBaseName());
+    setDesktopFileName(QString::fromStdString(programTitle(QFile::encodeName(applicationFilePath()).toStdString())));
     // Without the translation Qt's dialogs stay English; the program works all the same.
     installQtHebrewTranslation(*this);
 }

@@ -41,6 +41,26 @@ TEST(NativePath, TheFileNameFollowsTheLastSeparator)
         EXPECT_EQ(nativeFileName(c.path), c.name) << c.path;
 }
 
+// A program finds its data files beside its own file and captions its boxes with its name.
+TEST(NativePath, AProgramsDataFileLiesBesideItAndItsTitleIsItsNameWithoutExtension)
+{
+    struct Case {
+        std::string program, beside, title;
+    };
+    const Case cases[] = {
+        {native("/opt/kelidor/kelidor"), native("/opt/kelidor/data.txt"), "kelidor"},
+        {native("/k/kit/K \xD7\x94\xD7\xA4\xD7\xA2\xD7\x9C\xD7\x94.exe"), native("/k/kit/data.txt"),
+         "K \xD7\x94\xD7\xA4\xD7\xA2\xD7\x9C\xD7\x94"},
+        {native("/k/parvolin.tar.exe"), native("/k/data.txt"), "parvolin.tar"},
+        {native("/k/.hidden"), native("/k/data.txt"), ".hidden"},
+        {"kelidor", native("./data.txt"), "kelidor"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(nativePathBeside(c.program, "data.txt"), c.beside) << c.program;
+        EXPECT_EQ(programTitle(c.program), c.title) << c.program;
+    }
+}
+
 // A Windows-form path's text: UTF-8, each "\" this system's separator, the drive left alone.
 TEST(NativePath, AWindowsFormPathBecomesNativeText)
 {

@@ -5,7 +5,7 @@
 // in a subfolder is followed as written, a subfolder being a relative path by design.
 #include "booklist/booklist.h"
 #include "booklist/bookname.h"
-#include "browser/core/bookpaths.h"
+#include "booklist/collection.h"
 #include "browser/core/catalogue.h"
 #include "browser/core/desktopsystem.h"
 #include "browser/core/savename.h"
@@ -180,15 +180,15 @@ TEST(BookPaths, StayBelowTheBooksFolderUnlessTheSubfolderStepsUp)
     };
     for (const Case &c : cases) {
         const booklist::BookLine line{"name", c.id, c.subfolder};
-        for (const std::string &path : {booklist::pdfPath(books, line)}) {
+        for (const std::string &path : {booklist::bookPdfPath(books, line.subfolder, line.id)}) {
             const auto native = platform::toNativePath(path, drives);
             ASSERT_TRUE(native);
             EXPECT_EQ(inside(*native, "/media/books"), c.below) << path;
         }
         // The browser's id is a number: whatever the field holds, the file is a number.
         const std::int32_t id = browser::readId(c.id);
-        for (const std::string &path :
-             {browser::pdfPath(books, c.subfolder, id), browser::thumbnailPath(books, c.subfolder, id)}) {
+        for (const std::string &path : {booklist::bookPdfPath(books, c.subfolder, std::to_string(id)),
+                                        booklist::bookThumbnailPath(books, c.subfolder, std::to_string(id))}) {
             const auto native = platform::toNativePath(path, drives);
             ASSERT_TRUE(native);
             EXPECT_EQ(inside(*native, "/media/books"), c.subfolder.find("..") == std::string::npos) << path;
