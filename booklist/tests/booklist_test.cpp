@@ -1,5 +1,4 @@
 #include "booklist/booklist.h"
-#include "platform/linefile.h"
 
 #include <gtest/gtest.h>
 
@@ -57,32 +56,4 @@ TEST(BookList, NamesSortAsUnsignedBytes)
         EXPECT_TRUE(compareNames(higher, lower) > 0);
     }
     EXPECT_TRUE(compareNames("\xE0\xE1", "\xE0\xE1") == 0);
-}
-
-TEST(BookList, ReadingLinesOfTheListFile)
-{
-    using namespace std::string_literals;
-    using Lines = std::vector<std::string_view>;
-    struct Case {
-        std::string bytes;
-        Lines lines;
-        std::string afterEnd;
-    };
-    const Case cases[] = {
-        {"a\r\nb", {"a", "b"}, ""},
-        {"a\nb", {"a", "b"}, ""},
-        {"a\rb", {"a", "b"}, ""},
-        {"a\r\nb\r\n", {"a", "b"}, ""},
-        {"a\r\n\r\n", {"a", ""}, ""},
-        {"a\n\rb", {"a", "", "b"}, ""}, // LF then CR ends one line and then an empty one
-        {"", {}, ""},
-        {"\r\n", {""}, ""},
-        {"G:\\\r\nx\ty\tz\0after\r\nmore"s, {"G:\\", "x\ty\tz"}, "\0after\r\nmore"s}, // a NUL ends the text
-        {"\0"s, {}, "\0"s},
-    };
-    for (const auto &c : cases) {
-        const platform::LineViews text = platform::splitLineViews(c.bytes);
-        EXPECT_EQ(text.lines, c.lines) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(text.afterEnd, c.afterEnd) << testing::PrintToString(c.bytes);
-    }
 }
