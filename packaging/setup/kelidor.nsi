@@ -107,7 +107,8 @@ LangString ^FileError_NoIgnore ${LANG_HEBREW} "לא ניתן לכתוב את ה�
 ; or error output (-12) given under it: to the file or pipe it goes to, in UTF-8, or to
 ; the console the setup was started from. A silent setup has no other way to say why it
 ; failed.
-Function WriteOutput
+!macro WriteOutputFunction PREFIX
+Function ${PREFIX}WriteOutput
   Exch $0 ; the text
   Exch
   Exch $1 ; the handle's number
@@ -142,6 +143,9 @@ Function WriteOutput
   Pop $1
   Pop $0
 FunctionEnd
+!macroend
+!insertmacro WriteOutputFunction ""
+!insertmacro WriteOutputFunction "un."
 
 ; Ends the setup with the exit code: the text in a box, or on the error output of a
 ; silent setup.
@@ -365,7 +369,8 @@ FunctionEnd
     ${EndIf}
   ${EndIf}
 !macroend
-Function ProgramsInUse
+!macro ProgramsInUseFunctions PREFIX DOING
+Function ${PREFIX}ProgramsInUse
   StrCpy $R1 ""
   !insertmacro CheckInUse "$INSTDIR\kelidor.exe" "פתיחת ספרים"
   !insertmacro CheckInUse "$INSTDIR\kit\parvolin.exe" "העתקת קבצים"
@@ -373,18 +378,23 @@ Function ProgramsInUse
   !insertmacro CheckInUse "$INSTDIR\kit\tessum.exe" "tessum.exe"
 FunctionEnd
 
-; An upgrade waits until the reader has closed the programs, or ends: a program that runs
-; cannot be replaced, and a half-renewed install would mix two versions. A silent setup
-; does not wait: it ends with exit code 3, before writing anything.
-Function WaitForProgramsToClose
+; An upgrade or an uninstall waits until the reader has closed the programs, or ends: a
+; program that runs cannot be replaced or removed, and a half-renewed install would mix
+; two versions. A silent one does not wait: it ends with exit code 3, before writing
+; or removing anything.
+Function ${PREFIX}WaitForProgramsToClose
   ${Do}
-    Call ProgramsInUse
+    Call ${PREFIX}ProgramsInUse
     ${If} $R1 == ""
       Return
     ${EndIf}
-    StrCpy $R3 "אי אפשר לעדכן את Kelidor כל עוד התוכנות שלה פתוחות: $R1.$\r$\nיש לסגור אותן ולנסות שוב, או לבטל את ההתקנה."
+    StrCpy $R3 "אי אפשר ${DOING} את Kelidor כל עוד התוכנות שלה פתוחות: $R1.$\r$\nיש לסגור אותן ולנסות שוב, או לבטל."
     ${If} ${Silent}
-      !insertmacro Fail "$R3" 3
+      Push -12
+      Push $R3
+      Call ${PREFIX}WriteOutput
+      SetErrorLevel 3
+      Quit
     ${EndIf}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION|MB_RTLREADING "$R3" IDRETRY retry
     SetErrorLevel 1
@@ -392,6 +402,9 @@ Function WaitForProgramsToClose
     retry:
   ${Loop}
 FunctionEnd
+!macroend
+!insertmacro ProgramsInUseFunctions "" "לעדכן"
+!insertmacro ProgramsInUseFunctions "un." "להסיר"
 
 ; The collection the data files installed now came from: $Choice and $Collection. A
 ; collection whose folder does not hold its files now (a drive taken away) leaves the
@@ -589,7 +602,7 @@ FunctionEnd
     ${If} ${CHANGED} == "yes"
       Delete "${FOLDER}\${NAME}.old"
       Rename "${FOLDER}\${NAME}" "${FOLDER}\${NAME}.old"
-      !insertmacro Note "הקובץ ${SHOWN} שונה אחרי ההתקנה הקודמת, והוא שמור עכשיו בשם ‪${FOLDER}\${NAME}.old‬: במקומו בא הקובץ של האוסף שהותקן."
+      !insertmacro Note "הקובץ ${SHOWN} שונה אחרי ההתקנה הקודמת. במקומו בא הקובץ של האוסף שהותקן, והקובץ ששונה שמור עכשיו בשם:$\r$\n‪${FOLDER}\${NAME}.old‬"
     ${EndIf}
     ClearErrors
     CopyFiles /SILENT "${SOURCE}" "${FOLDER}\${NAME}"
@@ -768,8 +781,14 @@ SectionEnd
   ${EndIf}
 !macroend
 
+Function un.onInit
+  Call un.WaitForProgramsToClose
+FunctionEnd
+
 Section "Uninstall"
   SetShellVarContext current
+  ; Checked again: the reader may have started a program meanwhile.
+  Call un.WaitForProgramsToClose
   Delete "${BROWSER_LINK}"
   Delete "${INSTALLER_LINK}"
   Delete "${EARLIER_BROWSER_LINK}"

@@ -9,7 +9,8 @@
 #     sample book and shows its thumbnail.
 #  2. While the browser runs, an upgrade changes nothing: a silent one ends with exit code
 #     3 and says why on its error output; an interactive one asks in a box of its own
-#     (cancelled here: exit code 1). Once it is closed, the upgrade renews the programs.
+#     (cancelled here: exit code 1). A silent uninstall is refused the same way. Once the
+#     browser is closed, the upgrade renews the programs.
 #  3. The installed integration tool starts at the sample's folder: its copy run on the
 #     sample installs stubs that open the sample's books.
 #  4. The data files as a pair: an upgrade keeps the data.txt the reader changed and says
@@ -184,6 +185,14 @@ case "$answer" in
   *) fail "the interactive upgrade beside the running browser: '$answer'" ;;
 esac
 [ "$(cat "$installed/kit/tessum.exe")" = x ] || fail "the cancelled upgrade wrote the programs"
+# The uninstaller alike (run in place, as "_?=" asks, so that its exit code is its own).
+status=0
+wine "$installed/uninstall.exe" /S "_?=C:\\users\\$user\\AppData\\Local\\Programs\\Kelidor" 2>"$tools/err" || status=$?
+[ "$status" = 3 ] || fail "a silent uninstall beside the running browser: exit code $status, not 3"
+grep -q 'אי אפשר להסיר' "$tools/err" || fail "the silent uninstall did not say why: '$(cat "$tools/err")'"
+for file in data.txt kit/parvolin.exe "kit/K נתונים.txt" uninstall.exe; do
+  [ -f "$installed/$file" ] || fail "the refused uninstall removed $file"
+done
 kill "$browser"
 wait "$browser" 2>/dev/null || true
 browser=""
@@ -191,7 +200,7 @@ sleep 1
 silent; [ "$status" = 0 ] || fail "the upgrade after the browser closed: $(cat "$tools/err")"
 cmp -s "$kit/tessum.exe" "$installed/kit/tessum.exe" || fail "the upgrade did not renew the programs"
 same_pair "the upgrade" "$sample/data.txt"
-echo "ok: beside the running browser a silent upgrade ends with code 3 and says why, the setup's own box lets the reader cancel, nothing written; then the upgrade goes"
+echo "ok: beside the running browser a silent upgrade or uninstall ends with code 3 and says why, the setup's own box lets the reader cancel, nothing written or removed; then the upgrade goes"
 
 # --- 3. the integration tool's copy run on the sample ---
 mkdir -p "$otzar/pdf"
