@@ -100,7 +100,8 @@ file(SHA256 "${STAGE}/K נתונים.txt" listHash)
 string(SHA256 sampleHash "${dataHash}${listHash}")
 string(SUBSTRING "${sampleHash}" 0 16 sampleHash)
 # The longest path under the install folder: a backslash, "sample", a backslash and the
-# longest of the sample's own.
+# longest of the sample's own, counted in UTF-8 bytes (CMake counts no characters): never
+# less than the characters Windows counts, so the setup's check errs on the safe side.
 math(EXPR longest "${longest} + 8")
 file(WRITE "${STAGE}/files.nsh" "!define SAMPLE_HASH ${sampleHash}
 !define SAMPLE_LONGEST_PATH ${longest}
