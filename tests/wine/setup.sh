@@ -16,7 +16,8 @@
 #  4. The data files as a pair: an upgrade keeps the data.txt the reader changed and says
 #     so; a collection named over a changed data.txt replaces both files and keeps the
 #     reader's as data.txt.old; an upgrade, silent or through the pages, stays on the
-#     installed collection; a newer version of the collection replaces both files again.
+#     installed collection; a newer version of the collection replaces both files again;
+#     without the collection's folder an upgrade leaves both as they are.
 #     The uninstaller removes what the setup put down and keeps what the reader changed.
 #  5. Options that cannot work are refused with exit code 2, a reason on the error
 #     output, and nothing installed: a collection without its data files, whose data.txt
@@ -288,6 +289,14 @@ silent; [ "$status" = 0 ] || fail "the upgrade with the collection's next versio
 cmp -s "$collection/data.txt" "$installed/data.txt" || fail "the collection's next version did not replace data.txt"
 cmp -s "$tools/expected-data" "$installed/data.txt.old" || fail "the reader's data.txt was not kept as data.txt.old"
 same_pair "the collection's next version" "$collection/data.txt"
+# The collection's folder gone (its drive taken away): an upgrade leaves the data files.
+mv "$collection" "$tools/away"
+cp "$installed/data.txt" "$tools/before-data"
+silent; [ "$status" = 0 ] || fail "the upgrade without the collection's folder failed: $(cat "$tools/err")"
+cmp -s "$tools/before-data" "$installed/data.txt" || fail "the upgrade without the collection's folder changed data.txt"
+same_pair "the upgrade without the collection's folder" "$tools/away/data.txt"
+grep -q 'נשארו כפי שהם' "$tools/out" || fail "the upgrade did not say that it left the data files: '$(cat "$tools/out")'"
+mv "$tools/away" "$collection"
 echo "ok: the catalogue and the book list always from one collection; upgrades stay on it; the reader's changes kept or saved, and said"
 
 printf 'changed\r\n' >> "$installed/kit/K נתונים.txt"
