@@ -162,7 +162,7 @@ Function Fail
     Push $0
     Call WriteOutput
   ${Else}
-    MessageBox MB_OK|MB_ICONSTOP|MB_RTLREADING "$0"
+    MessageBox MB_OK|MB_ICONSTOP|MB_RTLREADING|MB_RIGHT "$0"
   ${EndIf}
   SetErrorLevel $1
   Quit
@@ -396,7 +396,7 @@ Function ${PREFIX}WaitForProgramsToClose
       SetErrorLevel 3
       Quit
     ${EndIf}
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION|MB_RTLREADING "$R3" IDRETRY retry
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION|MB_RTLREADING|MB_RIGHT "$R3" IDRETRY retry
     SetErrorLevel 1
     Quit
     retry:
@@ -472,7 +472,7 @@ FunctionEnd
 Function DirectoryPageLeave
   Call CheckInstallFolder
   ${If} $R2 != ""
-    MessageBox MB_OK|MB_ICONEXCLAMATION|MB_RTLREADING "$R2"
+    MessageBox MB_OK|MB_ICONEXCLAMATION|MB_RTLREADING|MB_RIGHT "$R2"
     Abort ; stays on the page
   ${EndIf}
 FunctionEnd
@@ -567,7 +567,7 @@ Function CollectionPageLeave
   Push $1
   Call CheckCollection
   ${If} $R2 != ""
-    MessageBox MB_OK|MB_ICONEXCLAMATION|MB_RTLREADING "$R2"
+    MessageBox MB_OK|MB_ICONEXCLAMATION|MB_RTLREADING|MB_RIGHT "$R2"
     Abort ; stays on the page
   ${EndIf}
   StrCpy $Collection $1
