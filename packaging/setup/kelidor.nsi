@@ -115,6 +115,31 @@ Function ${PREFIX}WriteOutput
   Push $2
   Push $3
   Push $4
+  ; Without the marks that set paths apart on screen: a script or a console reads the text
+  ; as it stands, and a path copied from it must work. (Compared by their codes: string
+  ; comparisons take these marks for nothing at all.)
+  Push $5
+  Push $6
+  Push $7
+  StrCpy $2 $0
+  StrCpy $0 ""
+  StrLen $5 $2
+  IntOp $5 $5 - 1
+  ${For} $6 0 $5
+    StrCpy $3 $2 1 $6
+    System::Call '*(&w1 r3) p.r7'
+    System::Call '*$7(&i2 .r4)'
+    System::Free $7
+    IntOp $4 $4 & 0xFFFF
+    ${If} $4 <> 0x200E
+    ${AndIf} $4 <> 0x202A
+    ${AndIf} $4 <> 0x202C
+      StrCpy $0 "$0$3"
+    ${EndIf}
+  ${Next}
+  Pop $7
+  Pop $6
+  Pop $5
   StrCpy $0 "$0$\r$\n"
   System::Call 'kernel32::GetStdHandle(i r1) p.r1'
   ${If} $1 P= 0
@@ -146,6 +171,37 @@ FunctionEnd
 !macroend
 !insertmacro WriteOutputFunction ""
 !insertmacro WriteOutputFunction "un."
+
+; A path as a message shows it inside Hebrew text: left to right as a whole (LRE ... PDF),
+; with a left-to-right mark after every backslash, without which a Hebrew folder's name
+; would trade places with its neighbours. From the top of the stack to the top of it.
+Function ShownPath
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $1 ""
+  ${Do}
+    StrLen $2 $0
+    ${If} $2 = 0
+      ${Break}
+    ${EndIf}
+    StrCpy $2 $0 1
+    StrCpy $1 "$1$2"
+    ${If} $2 == "\"
+      StrCpy $1 "$1‎"
+    ${EndIf}
+    StrCpy $0 $0 "" 1
+  ${Loop}
+  StrCpy $0 "‪$1‬"
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+!macro Shown PATH RESULT
+  Push "${PATH}"
+  Call ShownPath
+  Pop ${RESULT}
+!macroend
 
 ; Ends the setup with the exit code: the text in a box, or on the error output of a
 ; silent setup.
@@ -276,19 +332,20 @@ FunctionEnd
 ; its start).
 !macro CheckDataFile PATH
   ${If} $R2 == ""
+    !insertmacro Shown "${PATH}" $R6
     ${IfNot} ${FileExists} "${PATH}"
       StrCpy $R2 "missing"
     ${ElseIf} ${FileExists} "${PATH}\*.*"
-      StrCpy $R2 "‪${PATH}‬ הוא תיקיה, ולא קובץ הנתונים של האוסף."
+      StrCpy $R2 "$R6 הוא תיקיה, ולא קובץ הנתונים של האוסף."
     ${Else}
       ClearErrors
       FileOpen $7 "${PATH}" r
       ${If} ${Errors}
-        StrCpy $R2 "לא ניתן לקרוא את הקובץ ‪${PATH}‬."
+        StrCpy $R2 "לא ניתן לקרוא את הקובץ $R6."
       ${Else}
         FileReadByte $7 $8
         ${If} ${Errors}
-          StrCpy $R2 "הקובץ ‪${PATH}‬ ריק."
+          StrCpy $R2 "הקובץ $R6 ריק."
         ${Else}
           FileReadByte $7 $9
           ${If} $8 = 0xFF
@@ -301,7 +358,7 @@ FunctionEnd
           ${For} $6 1 62
             ${If} $8 = 0
             ${OrIf} $9 = 0
-              StrCpy $R2 "הקובץ ‪${PATH}‬ כתוב בקידוד UTF-16. קובצי הנתונים של אוסף כתובים בקידוד Windows-1255."
+              StrCpy $R2 "הקובץ $R6 כתוב בקידוד UTF-16. קובצי הנתונים של אוסף כתובים בקידוד Windows-1255."
               ${Break}
             ${EndIf}
             ClearErrors
@@ -333,7 +390,8 @@ Function CheckCollection
     !insertmacro CheckDataFile "$0\${BOOK_LIST}"
   ${EndIf}
   ${If} $R2 == "missing"
-    StrCpy $R2 "בתיקיה ‪$0‬ אין את הקבצים data.txt ו־${BOOK_LIST_SHOWN} של האוסף."
+    !insertmacro Shown "$0" $R6
+    StrCpy $R2 "בתיקיה $R6 אין את הקבצים data.txt ו־${BOOK_LIST_SHOWN} של האוסף."
   ${EndIf}
   Pop $9
   Pop $8
@@ -602,12 +660,15 @@ FunctionEnd
     ${If} ${CHANGED} == "yes"
       Delete "${FOLDER}\${NAME}.old"
       Rename "${FOLDER}\${NAME}" "${FOLDER}\${NAME}.old"
-      !insertmacro Note "הקובץ ${SHOWN} שונה אחרי ההתקנה הקודמת. במקומו בא הקובץ של האוסף שהותקן, והקובץ ששונה שמור עכשיו בשם:$\r$\n‪${FOLDER}\${NAME}.old‬"
+      !insertmacro Shown "${FOLDER}\${NAME}.old" $R6
+      !insertmacro Note "הקובץ ${SHOWN} שונה אחרי ההתקנה הקודמת. במקומו בא הקובץ של האוסף שהותקן, והקובץ ששונה שמור עכשיו בשם:$\r$\n$R6"
     ${EndIf}
     ClearErrors
     CopyFiles /SILENT "${SOURCE}" "${FOLDER}\${NAME}"
     ${If} ${Errors}
-      !insertmacro Fail "לא ניתן להעתיק את ‪${SOURCE}‬ אל ‪${FOLDER}\${NAME}‬." 2
+      !insertmacro Shown "${SOURCE}" $R6
+      !insertmacro Shown "${FOLDER}\${NAME}" $R7
+      !insertmacro Fail "לא ניתן להעתיק את $R6 אל $R7." 2
     ${EndIf}
     GetFileTime "${FOLDER}\${NAME}" $3 $4
     WriteRegStr HKCU "${UNINSTALL_KEY}" "${VALUE}" "$3:$4"
@@ -684,7 +745,8 @@ Function PutSample
   SetOutPath "$SampleFolder"
   File /r "${SAMPLEDIR}\books\*.*"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "SampleFolder" "$SampleFolder"
-  DetailPrint "אוסף הדוגמה הותקן בתיקיה ‪$SampleFolder‬"
+  !insertmacro Shown "$SampleFolder" $R6
+  DetailPrint "אוסף הדוגמה הותקן בתיקיה $R6"
 FunctionEnd
 
 ; The sample an earlier setup installed, once the programs use the reader's collection.
@@ -715,7 +777,8 @@ Section "Kelidor"
   ClearErrors
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ${If} ${Errors}
-    !insertmacro Fail "לא ניתן לכתוב בתיקיה ‪$INSTDIR‬." 2
+    !insertmacro Shown "$INSTDIR" $R6
+    !insertmacro Fail "לא ניתן לכתוב בתיקיה $R6." 2
   ${EndIf}
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Kelidor"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -750,7 +813,8 @@ Section "Kelidor"
     StrCpy $8 "sample"
     Call PutDataFiles
   ${Else}
-    DetailPrint "האוסף מהתיקיה ‪$Collection‬"
+    !insertmacro Shown "$Collection" $R6
+    DetailPrint "האוסף מהתיקיה $R6"
     StrCpy $5 "$Collection\data.txt"
     StrCpy $6 "$Collection\${BOOK_LIST}"
     GetFileTime $5 $0 $1

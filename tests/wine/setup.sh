@@ -253,7 +253,7 @@ silent '/COLLECTION=C:\kelidor-setup-test\collection'; [ "$status" = 0 ] || fail
 cmp -s "$collection/data.txt" "$installed/data.txt" || fail "a collection named over a changed data.txt: data.txt is not the collection's"
 cmp -s "$collection/K נתונים.txt" "$installed/kit/K נתונים.txt" || fail "the book list is not the collection's"
 cmp -s "$tools/expected-data" "$installed/data.txt.old" || fail "the reader's data.txt was not kept as data.txt.old"
-grep -q 'data.txt.old' "$tools/out" || fail "the setup did not say where the reader's data.txt went"
+grep -qF 'Kelidor\data.txt.old' "$tools/out" || fail "the setup did not say where the reader's data.txt went: '$(cat "$tools/out")'"
 [ ! -e "$installed/sample" ] || fail "the sample stayed beside the reader's collection: $(find "$installed/sample" | head -3)"
 same_pair "a collection named" "$collection/data.txt"
 
@@ -325,6 +325,9 @@ longFolder=$tools/$(printf '%0290d' 0)
 while IFS='|' read -r option said; do
   silent_line "$option"; [ "$status" = 2 ] || fail "$option: exit code $status, not 2"
   grep -q "$said" "$tools/err" || fail "$option: the reason is '$(cat "$tools/err")'"
+  # As it stands, without the marks that set a path apart on screen (LRM, LRE, PDF).
+  ! grep -q "$(printf '\342\200\216\|\342\200\252\|\342\200\254')" "$tools/err" \
+    || fail "$option: the reason carries direction marks"
   [ ! -e "$installed" ] || fail "$option: installed something: $(find "$installed" | head -3)"
   [ ! -e "$longFolder" ] || fail "$option: wrote into the long folder"
 done <<EOF
