@@ -87,7 +87,8 @@ same_pair() { # step, the collection's data.txt
 change_first_line() {
   sed '1s/^.*$/G:\\PDFS\\\r/' "$1" > "$1.new" && mv "$1.new" "$1"
 }
-# Waits for the uninstaller, which runs from a copy of itself.
+# Waits for the uninstaller, which runs from a copy of itself and removes its own file
+# last but for the folders.
 wait_gone() {
   tries=300
   while [ -e "$1" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
@@ -95,7 +96,7 @@ wait_gone() {
 }
 uninstall() {
   wine "$installed/uninstall.exe" /S || fail "the uninstaller failed"
-  wait_gone "$installed/kit/parvolin.exe"
+  wait_gone "$installed/uninstall.exe"
 }
 # Every sample file is in folder (a native path).
 has_sample() {
@@ -356,7 +357,7 @@ for list in data.txt "kit/K נתונים.txt"; do
   [ "$(first_line "$cyrillic/$list")" = "$publicFolder" ] || fail "$list names '$(first_line "$cyrillic/$list")'"
 done
 wine "$cyrillic/uninstall.exe" /S || fail "the uninstaller failed"
-wait_gone "$cyrillic/kit/parvolin.exe"
+wait_gone "$cyrillic/uninstall.exe"
 [ ! -e "$public" ] || fail "the sample stayed in the public documents: $(find "$public" | head -3)"
 printf "%s\n" "ok: the sample went to $publicFolder, and went again with the uninstall"
 
