@@ -648,28 +648,47 @@ FunctionEnd
   ${EndIf}
 !macroend
 
-; One data file of the pair. A file the reader changed stays when the same collection
-; goes in again (SAME "yes"); otherwise it is saved beside as <name>.old before the new
-; one goes in, and the reader is told either way.
-!macro PutDataFile FOLDER NAME SHOWN SOURCE VALUE CHANGED SAME
+; One data file of the pair is to be replaced unless the reader changed it and the same
+; collection goes in again (SAME "yes"): then it stays, and the reader is told.
+!macro DataFileStays NAME SHOWN CHANGED SAME RESULT
+  StrCpy ${RESULT} "no"
   ${If} ${CHANGED} == "yes"
   ${AndIf} ${SAME} == "yes"
+    StrCpy ${RESULT} "yes"
     !insertmacro Note "הקובץ ${SHOWN} שונה אחרי ההתקנה הקודמת, ונשאר כפי שהוא."
-  ${Else}
+  ${EndIf}
+!macroend
+
+; The new file beside the one it replaces, as <name>.new; on a failure nothing of the
+; pair has been replaced yet: the new files go and the setup ends.
+!macro StageDataFile FOLDER NAME SOURCE STAYS
+  ${If} ${STAYS} != "yes"
     CreateDirectory "${FOLDER}"
+    Delete "${FOLDER}\${NAME}.new"
+    ClearErrors
+    CopyFiles /SILENT "${SOURCE}" "${FOLDER}\${NAME}.new"
+    ${If} ${Errors}
+      Delete "$INSTDIR\data.txt.new"
+      Delete "$INSTDIR\kit\${BOOK_LIST}.new"
+      !insertmacro Shown "${SOURCE}" $R6
+      !insertmacro Shown "${FOLDER}\${NAME}" $R7
+      !insertmacro Fail "לא ניתן להעתיק את $R6 אל $R7." 2
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; The new file in place; one the reader changed is saved beside as <name>.old first, and
+; the reader is told where.
+!macro ReplaceDataFile FOLDER NAME SHOWN VALUE CHANGED STAYS
+  ${If} ${STAYS} != "yes"
     ${If} ${CHANGED} == "yes"
       Delete "${FOLDER}\${NAME}.old"
       Rename "${FOLDER}\${NAME}" "${FOLDER}\${NAME}.old"
       !insertmacro Shown "${FOLDER}\${NAME}.old" $R6
       !insertmacro Note "הקובץ ${SHOWN} שונה אחרי ההתקנה הקודמת. במקומו בא הקובץ של האוסף שהותקן, והקובץ ששונה שמור עכשיו בשם:$\r$\n$R6"
     ${EndIf}
-    ClearErrors
-    CopyFiles /SILENT "${SOURCE}" "${FOLDER}\${NAME}"
-    ${If} ${Errors}
-      !insertmacro Shown "${SOURCE}" $R6
-      !insertmacro Shown "${FOLDER}\${NAME}" $R7
-      !insertmacro Fail "לא ניתן להעתיק את $R6 אל $R7." 2
-    ${EndIf}
+    Delete "${FOLDER}\${NAME}"
+    Rename "${FOLDER}\${NAME}.new" "${FOLDER}\${NAME}"
     GetFileTime "${FOLDER}\${NAME}" $3 $4
     WriteRegStr HKCU "${UNINSTALL_KEY}" "${VALUE}" "$3:$4"
   ${EndIf}
@@ -688,8 +707,13 @@ Function PutDataFiles
   ${EndIf}
   !insertmacro ChangedByReader "$INSTDIR" "data.txt" "DataFileTime" $R4
   !insertmacro ChangedByReader "$INSTDIR\kit" "${BOOK_LIST}" "BookListTime" $R5
-  !insertmacro PutDataFile "$INSTDIR" "data.txt" "data.txt" "$5" "DataFileTime" $R4 $9
-  !insertmacro PutDataFile "$INSTDIR\kit" "${BOOK_LIST}" "${BOOK_LIST_SHOWN}" "$6" "BookListTime" $R5 $9
+  !insertmacro DataFileStays "data.txt" "data.txt" $R4 $9 $R8
+  !insertmacro DataFileStays "${BOOK_LIST}" "${BOOK_LIST_SHOWN}" $R5 $9 $R9
+  ; Both copied before either is replaced: a copy that fails leaves the pair as it was.
+  !insertmacro StageDataFile "$INSTDIR" "data.txt" "$5" $R8
+  !insertmacro StageDataFile "$INSTDIR\kit" "${BOOK_LIST}" "$6" $R9
+  !insertmacro ReplaceDataFile "$INSTDIR" "data.txt" "data.txt" "DataFileTime" $R4 $R8
+  !insertmacro ReplaceDataFile "$INSTDIR\kit" "${BOOK_LIST}" "${BOOK_LIST_SHOWN}" "BookListTime" $R5 $R9
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DataSource" "$7"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Collection" "$8"
 FunctionEnd
