@@ -2,6 +2,7 @@
 
 #include "integrator/core/nativefiles.h"
 
+#include "booklist/booklist.h"
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/folderlist.h"
@@ -49,6 +50,24 @@ std::string progressText(std::size_t written, std::size_t count, std::string_vie
     return grouped(written, groupSeparator) + " מתוך " + grouped(count, groupSeparator);
 }
 
+std::optional<std::string> collectionRootOf(std::string_view booksFolder)
+{
+    std::string folder(booksFolder);
+    if (folder.empty() || folder.back() != '\\')
+        folder += '\\';
+    if (folder.size() <= kBooksFolderTail.size()
+        || !platform::equalsIgnoringAsciiCase(std::string_view(folder).substr(folder.size() - kBooksFolderTail.size()),
+                                              kBooksFolderTail))
+        return std::nullopt;
+    folder.resize(folder.size() - kBooksFolderTail.size());
+    // The tail starts a folder of its own, below a folder that is no drive's root ("F:\",
+    // "F:", "\": a collection drive itself).
+    const bool driveRoot = folder == "\\" || (folder.size() == 3 && platform::hasDrivePrefix(folder));
+    if (folder.empty() || folder.back() != '\\' || driveRoot)
+        return std::nullopt;
+    return folder;
+}
+
 std::string spokenFolderName(const FolderRow &row)
 {
     return platform::withoutDirectionMarks(row.name);
@@ -86,6 +105,29 @@ void InstallPresenter::start()
     const bool atHost = hostFolder && platform::folderExists(*hostFolder);
     m_currentFolder = platform::canonicalFolder(atHost ? *hostFolder : platform::currentFolder());
     listFolder();
+    if (const auto root = ownCollectionRoot()) {
+        m_drive = platform::win1255ToUtf8(*root);
+        m_view.showCollectionDrive(m_drive);
+    }
+}
+
+std::optional<std::string> InstallPresenter::ownCollectionRoot()
+{
+    try {
+        const std::string ownExecutable =
+            windowsFormOf(m_services.ownExecutable.empty() ? platform::ownExecutablePath() : m_services.ownExecutable,
+                          m_services.drives);
+        const platform::LineText list = m_files->readLines(std::string(platform::extractFilePath(ownExecutable))
+                                                           + std::string(booklist::bookListFileName));
+        if (list.lines.empty())
+            return std::nullopt;
+        auto root = collectionRootOf(list.lines.front());
+        if (root && platform::windowsFolderExists(list.lines.front(), m_services.drives))
+            return root;
+    } catch (const std::exception &) {
+        // No book list to read: the field keeps its usual start.
+    }
+    return std::nullopt;
 }
 
 bool InstallPresenter::openFolder(const std::string &nativeFolder)

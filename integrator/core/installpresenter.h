@@ -29,7 +29,8 @@ namespace integrator {
 
 // The host library's default books folder, opened at start when it exists.
 inline constexpr std::string_view kDefaultHostFolder = "C:\\OTZAR\\pdf";
-// The collection drive's field as the window opens (UTF-8).
+// The collection drive's field as the window opens (UTF-8), unless the tool's own book
+// list names a collection laid out in a folder (collectionRootOf).
 inline constexpr std::string_view kDefaultCollectionDrive = "G:\\";
 // The window's caption (UTF-8).
 inline constexpr std::string_view kWindowCaption = "העתקת קבצים";
@@ -46,6 +47,14 @@ inline constexpr std::string_view kSubFolderSecondLine = "     נפרדת";
 inline constexpr std::string_view kSubFolderBoxName = "העתקה בתיקיה נפרדת";
 // The run's progress bar has no label.
 inline constexpr std::string_view kRunProgressName = "התקדמות ההעתקה";
+
+// The folder that stands for a collection drive's root when a book list's first line
+// names books in a folder laid out as a drive's: "<folder>\kdapp\WebApp\WebApp\App_Data\PDFS\"
+// below a folder that is no drive's root, as the setup lays out the sample. The folder
+// with its closing "\"; nothing for a drive's own books folder or any other line.
+//   "C:\Kelidor\sample\kdapp\WebApp\WebApp\App_Data\PDFS\" -> "C:\Kelidor\sample\"
+//   "F:\kdapp\WebApp\WebApp\App_Data\PDFS\"                -> nothing
+std::optional<std::string> collectionRootOf(std::string_view booksFolder);
 
 // A folder row as a screen reader says it: its name without the marks that set its
 // direction on screen.
@@ -64,6 +73,8 @@ public:
     virtual ~InstallView() = default;
     // The folder list's rows, the current one highlighted and in sight.
     virtual void showFolderRows(const std::vector<FolderRow> &rows, std::size_t currentRow) = 0;
+    // The collection drive's field shows this text (as the window opens).
+    virtual void showCollectionDrive(const std::string &text) = 0;
     // The book label, its heading and the progress appear (and stay).
     virtual void showProgressControls() = 0;
     virtual void setBookLabel(const std::string &text) = 0;
@@ -99,7 +110,9 @@ public:
     InstallPresenter &operator=(const InstallPresenter &) = delete;
 
     // The window is built: the folder list opens at the host library's folder when it
-    // exists, else at the working folder.
+    // exists, else at the working folder; the collection drive's field starts at the
+    // collection the tool's own book list names, when it lies in an existing folder laid
+    // out as a drive's (the sample), else at "G:\".
     void start();
 
     // Events of the window.
@@ -133,6 +146,9 @@ private:
     };
 
     void listFolder();
+    // The root of the collection the tool's own book list names (collectionRootOf), when
+    // its books folder exists.
+    std::optional<std::string> ownCollectionRoot();
     // On the worker thread; the run's end, for the window's thread.
     platform::WorkerRun::Call runOnWorker(const CopyRunSettings &settings);
     void finishRun(const Outcome &outcome);

@@ -205,6 +205,11 @@ void InstallWindow::showProgressControls()
     m_progress->show();
 }
 
+void InstallWindow::showCollectionDrive(const std::string &text)
+{
+    m_driveEdit->setText(platform::qt::fromUtf8(text));
+}
+
 void InstallWindow::setBookLabel(const std::string &text)
 {
     m_bookLabel->setText(platform::qt::fromUtf8(text));

@@ -48,6 +48,7 @@ protected:
 private:
     void showFolderRows(const std::vector<FolderRow> &rows, std::size_t currentRow) override;
     void showProgressControls() override;
+    void showCollectionDrive(const std::string &text) override;
     void setBookLabel(const std::string &text) override;
     void showProgress(std::size_t written, std::size_t count) override;
     void setRunning(bool running) override;

@@ -37,6 +37,7 @@ public:
         currentRow = current;
         calls.push_back("rows");
     }
+    void showCollectionDrive(const std::string &text) override { calls.push_back("drive " + text); }
     void showProgressControls() override { calls.push_back("controls"); }
     void setBookLabel(const std::string &text) override { calls.push_back("label " + text); }
     void showProgress(std::size_t written, std::size_t count) override
@@ -332,4 +333,66 @@ TEST(ProgressText, CountsGroupedByThousands)
     EXPECT_EQ(progressText(0, 0), "0 מתוך 0");
     EXPECT_EQ(progressText(999, 1000), "999 מתוך 1,000");
     EXPECT_EQ(progressText(40000, 1234567, "."), "40.000 מתוך 1.234.567");
+}
+
+// The collection drive's field starts where the tool's own book list says the books lie
+// when that is a folder laid out as a drive's and it is there (the sample as the setup
+// installs it), and a run's book list then names those books; otherwise "G:\".
+TEST_F(InstallPresenterTest, TheDriveFieldStartsAtACollectionLaidOutInAFolder)
+{
+    const std::string tail = "kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\";
+    fs::create_directories(m_temp / "sample/kdapp/WebApp/WebApp/App_Data/PDFS");
+    const std::string sample = platform::toWindowsPath(fs::canonical(m_temp / "sample").string()) + "\\";
+    const struct {
+        std::string booksFolder;
+        std::string field; // empty: the field keeps "G:\"
+    } cases[] = {
+        {sample + tail, sample},
+        {sample + "kdapp\\WebApp\\WebApp\\App_Data\\PDFS", sample},     // no closing backslash
+        {platform::toWindowsPath(m_temp.at("gone")) + "\\" + tail, ""}, // not there
+        {"G:\\" + tail, ""},
+        {sample, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.booksFolder);
+        m_files->files[m_kit + kListFile] = c.booksFolder + "\r\nA\t1\r\n";
+        m_view.calls.clear();
+        InstallServices services;
+        services.ownExecutable = m_temp.at("kit/parvolin");
+        services.drives = platform::DriveTable(m_temp / "wine/dosdevices");
+        services.files = m_files;
+        InstallPresenter presenter(m_view, std::move(services));
+        presenter.start();
+        const auto field = m_view.callsStartingWith("drive ");
+        if (c.field.empty()) {
+            EXPECT_TRUE(field.empty());
+            continue;
+        }
+        ASSERT_EQ(field, std::vector<std::string>{"drive " + platform::win1255ToUtf8(c.field)});
+        presenter.openFolder(m_temp.at("host"));
+        runToEnd(presenter);
+        EXPECT_TRUE(m_files->files[m_target + kListFile].starts_with(c.field + tail))
+            << m_files->files[m_target + kListFile];
+    }
+}
+
+TEST(CollectionRoot, AFolderLaidOutAsADrivesButNoDrivesRoot)
+{
+    const std::string tail = "kdapp\\WebApp\\WebApp\\App_Data\\PDFS\\";
+    const struct {
+        std::string booksFolder;
+        std::optional<std::string> root;
+    } cases[] = {
+        {"C:\\Kelidor\\sample\\" + tail, "C:\\Kelidor\\sample\\"},
+        {"\\\\server\\share\\" + tail, "\\\\server\\share\\"},
+        {"F:\\" + tail, std::nullopt},
+        {"F:" + tail, std::nullopt},
+        {"\\" + tail, std::nullopt},
+        {tail, std::nullopt},
+        {"C:\\samplekdapp\\WebApp\\WebApp\\App_Data\\PDFS\\", std::nullopt}, // not a folder of its own
+        {"C:\\Kelidor\\sample\\PDFS\\", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(collectionRootOf(c.booksFolder), c.root) << c.booksFolder;
 }

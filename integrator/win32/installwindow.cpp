@@ -239,6 +239,11 @@ void InstallWindow::showProgressControls()
     ShowWindow(m_progress.handle(), SW_SHOW);
 }
 
+void InstallWindow::showCollectionDrive(const std::string &text)
+{
+    m_driveEdit.setText(platform::widen(text));
+}
+
 void InstallWindow::setBookLabel(const std::string &text)
 {
     m_bookLabel.setText(platform::widen(text));

@@ -4,10 +4,13 @@
 #         -DSAMPLEDATA=<data.txt> -DSAMPLELIST=<K נתונים.txt> -DHELPER=<samplelists.exe>
 #         -DSTAGE=<folder> -DICONDIR=<icons> -DNSI=<kelidor.nsi> -DTARGET=<x86-unicode>
 #         -DOUT=<build folder> -P makesetup.cmake
-# STAGE receives the sample as the setup program takes it: books/ (the PDFs and their
-# thumbnails), data.txt and "K נתונים.txt" with an empty first line (the setup writes the
+# STAGE receives the sample as the setup program takes it: books/, laid out as a
+# collection drive's folders (the PDFs and their thumbnails in
+# kdapp\WebApp\WebApp\App_Data\PDFS\, where the integration tool's copy run points the
+# stubs), data.txt and "K נתונים.txt" with an empty first line (the setup writes the
 # folder it puts the books in there), and files.nsh (the sample's files, for the
-# uninstaller). Nothing that goes out names a folder of this machine.
+# uninstaller, with the sample's fingerprint and its longest path). Nothing that goes out
+# names a folder of this machine.
 cmake_policy(VERSION 3.25)
 foreach(var VERSION APPDIR KITDIR SAMPLEBOOKS SAMPLEDATA SAMPLELIST HELPER STAGE ICONDIR NSI TARGET OUT)
   if(NOT DEFINED ${var})
@@ -24,7 +27,8 @@ endforeach()
 # The sample, staged.
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${STAGE}")
-file(COPY "${SAMPLEBOOKS}/" DESTINATION "${STAGE}/books")
+set(booksTail "kdapp/WebApp/WebApp/App_Data/PDFS")
+file(COPY "${SAMPLEBOOKS}/" DESTINATION "${STAGE}/books/${booksTail}")
 # A data file without its first line (the bytes after the first line break), behind an
 # empty line. Line breaks as the programs read them: CR LF, CR or LF. The bytes are
 # Windows-1255, which CMake's strings would not keep: they are found as hex and copied by
@@ -63,20 +67,50 @@ stage_without_first_line("${SAMPLEDATA}" "${STAGE}/data.txt")
 stage_without_first_line("${SAMPLELIST}" "${STAGE}/K נתונים.txt")
 
 # The uninstaller removes the sample's files one by one and then only the folders left
-# empty: whatever the reader put there stays.
+# empty: whatever the reader put there stays. An earlier setup put the books straight
+# into the sample's folder: an upgrade removes them from there the same way.
 file(GLOB_RECURSE books RELATIVE "${STAGE}/books" LIST_DIRECTORIES true "${STAGE}/books/*")
 list(SORT books ORDER DESCENDING) # a folder after everything in it
-set(nsh "!macro RemoveSampleBooks FOLDER\n")
+set(removeBooks "")
+set(removeFlatBooks "")
+set(longest 0)
 foreach(entry IN LISTS books)
   string(REPLACE "/" "\\" windowsEntry "${entry}")
+  string(LENGTH "${entry}" length)
+  if(length GREATER longest)
+    set(longest ${length})
+  endif()
   if(IS_DIRECTORY "${STAGE}/books/${entry}")
-    string(APPEND nsh "  RMDir \"\${FOLDER}\\${windowsEntry}\"\n")
+    set(remove RMDir)
   else()
-    string(APPEND nsh "  Delete \"\${FOLDER}\\${windowsEntry}\"\n")
+    set(remove Delete)
+  endif()
+  string(APPEND removeBooks "  ${remove} \"\${FOLDER}\\${windowsEntry}\"\n")
+  string(FIND "${entry}" "${booksTail}/" inTail)
+  if(inTail EQUAL 0)
+    string(LENGTH "${booksTail}/" tailLength)
+    string(SUBSTRING "${windowsEntry}" ${tailLength} -1 flatEntry)
+    string(APPEND removeFlatBooks "  ${remove} \"\${FOLDER}\\${flatEntry}\"\n")
   endif()
 endforeach()
-string(APPEND nsh "  RMDir \"\${FOLDER}\"\n!macroend\n")
-file(WRITE "${STAGE}/files.nsh" "${nsh}")
+# What the data files of a sample install are made from: an upgrade that puts the same
+# sample keeps the data files the reader changed.
+file(SHA256 "${STAGE}/data.txt" dataHash)
+file(SHA256 "${STAGE}/K נתונים.txt" listHash)
+string(SHA256 sampleHash "${dataHash}${listHash}")
+string(SUBSTRING "${sampleHash}" 0 16 sampleHash)
+# The longest path under the install folder: a backslash, "sample", a backslash and the
+# longest of the sample's own, counted in UTF-8 bytes (CMake counts no characters): never
+# less than the characters Windows counts, so the setup's check errs on the safe side.
+math(EXPR longest "${longest} + 8")
+file(WRITE "${STAGE}/files.nsh" "!define SAMPLE_HASH ${sampleHash}
+!define SAMPLE_LONGEST_PATH ${longest}
+!macro RemoveSampleBooks FOLDER
+${removeBooks}  RMDir \"\${FOLDER}\"
+!macroend
+!macro RemoveFlatSampleBooks FOLDER
+${removeFlatBooks}!macroend
+")
 
 set(setup "${OUT}/kelidor-${VERSION}-setup.exe")
 execute_process(
@@ -98,9 +132,11 @@ endif()
 file(COPY "${APPDIR}/README.txt" DESTINATION "${zipstage}")
 file(COPY "${KITDIR}/parvolin.exe" "${KITDIR}/K הפעלה.exe" "${KITDIR}/tessum.exe" DESTINATION "${zipstage}/kit")
 set(zip "${OUT}/kelidor-${VERSION}-windows.zip")
-file(REMOVE "${zip}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${zip}" --format=zip Kelidor
-                WORKING_DIRECTORY "${OUT}/zip-stage" RESULT_VARIABLE result)
+# Names in code page 862, as Windows 7 on a Hebrew system reads them, with their UTF-8
+# form beside them for the extractors that read it (makezip.py says why).
+find_program(PYTHON3 python3 REQUIRED)
+execute_process(COMMAND "${PYTHON3}" "${CMAKE_CURRENT_LIST_DIR}/makezip.py" "${zip}" "${zipstage}"
+                RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the zip could not be made")
 endif()

@@ -6,6 +6,12 @@
 //   host box <caption> <program> [tail]   starts "<program>" tail, waits for the box with
 //                                         that caption, prints its text, presses OK, waits
 //                                         for the program and prints "exit <code>"
+//   host answer <caption> <button id> <program> [tail]
+//                                         the same, pressing the button of that id
+//   host run <program> <tail>             starts "<program>" tail, the tail as the command
+//                                         line holds it (Wine would quote an argument that
+//                                         holds quotes or blanks), with this program's
+//                                         output; its exit code is this one's
 //   host each <record> <list>             for each line "create|shell TAB program" of the
 //                                         list (UTF-8): the program started that way, then
 //                                         the viewer's record awaited; prints "way TAB
@@ -46,15 +52,22 @@ using platform::KernelHandle;
 
 // The started program's handle. Wine starts a Linux program too but hands back no
 // handle for it (a null one, and success): that counts as started.
-KernelHandle start(const std::wstring &program, const std::wstring &tail, bool *started = nullptr)
+KernelHandle start(const std::wstring &program, const std::wstring &tail, bool *started = nullptr,
+                   bool withOutput = false)
 {
     std::wstring line = L"\"" + program + L"\"";
     if (!tail.empty())
         line += L" " + tail;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (withOutput) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, withOutput, 0, nullptr, nullptr, &startup,
                         &process)) {
         print("CreateProcessW failed: " + std::to_string(GetLastError()) + "\n");
         return KernelHandle();
@@ -65,7 +78,19 @@ KernelHandle start(const std::wstring &program, const std::wstring &tail, bool *
     return KernelHandle(process.hProcess);
 }
 
-int box(const std::wstring &caption, const std::wstring &program, const std::wstring &tail)
+int run(const std::wstring &program, const std::wstring &tail)
+{
+    bool started = false;
+    const KernelHandle process = start(program, tail, &started, true);
+    if (!process)
+        return 250;
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    return static_cast<int>(code);
+}
+
+int box(const std::wstring &caption, const std::wstring &program, const std::wstring &tail, WPARAM button = IDOK)
 {
     const KernelHandle owner = start(program, tail);
     if (!owner)
@@ -85,7 +110,7 @@ int box(const std::wstring &caption, const std::wstring &program, const std::wst
     wchar_t text[4096] = {};
     GetDlgItemTextW(window, 0xFFFF, text, 4096); // a message box's text
     print("text " + utf8(text) + "\n");
-    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    PostMessageW(window, WM_COMMAND, button, 0);
     if (WaitForSingleObject(process, 20000) != WAIT_OBJECT_0) {
         print("the program did not end\n");
         TerminateProcess(process, 99);
@@ -244,6 +269,11 @@ int main()
         return startAs(mode, arguments[2]) ? 0 : 1;
     if (mode == L"box" && count >= 4)
         return box(arguments[2], arguments[3], count >= 5 ? arguments[4] : L"");
+    if (mode == L"answer" && count >= 5)
+        return box(arguments[2], arguments[4], count >= 6 ? arguments[5] : L"",
+                   static_cast<WPARAM>(_wtoi(arguments[3])));
+    if (mode == L"run" && count >= 4)
+        return run(arguments[2], arguments[3]);
     if (mode == L"each" && count >= 4)
         return each(arguments[2], arguments[3]);
     if (mode == L"bench" && count >= 7)
