@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 
+#include "gdi.h"
 #include "messagebox.h"
 #include "wide.h"
 
@@ -14,27 +15,6 @@ constexpr wchar_t kEmbeddingEnd = L'\x202C'; // pop directional formatting
 bool opensEmbedding(wchar_t c)
 {
     return c >= L'\x202A' && c <= L'\x202E' && c != kEmbeddingEnd; // LRE, RLE, LRO, RLO
-}
-
-// The text as the box shows it: a text longer than MaxNativeBoxTextLength is cut there,
-// never inside a character, and ends with "…". Only the start of a long text is
-// converted: a box never shows more.
-std::wstring nativeBoxText(std::string_view textUtf8)
-{
-    std::size_t startBytes = std::min(textUtf8.size(), MaxNativeBoxTextLength * 4 + 4);
-    while (startBytes > 0 && startBytes < textUtf8.size()
-           && (static_cast<unsigned char>(textUtf8[startBytes]) & 0xC0) == 0x80)
-        --startBytes; // not inside a character
-    const std::string_view start = textUtf8.substr(0, startBytes);
-    std::wstring text = widen(start);
-    if (text.size() > MaxNativeBoxTextLength || start.size() < textUtf8.size()) {
-        size_t cut = std::min(text.size(), MaxNativeBoxTextLength);
-        if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
-            --cut; // not inside a character
-        text.resize(cut);
-        text += L'\x2026';
-    }
-    return text;
 }
 
 // The box's text with a line break wherever a run without blanks is wider than
@@ -112,14 +92,12 @@ std::wstring fittedText(const std::wstring &text, HWND owner)
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
         return text;
-    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-    const HDC dc = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, font);
-    std::wstring wrapped = wrappedText(text, dc, maxLineWidth(owner));
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(font);
-    return wrapped;
+    const Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+    const ScopedGetDC dc(nullptr);
+    if (!dc)
+        return text;
+    const ScopedSelectObject selected(dc, font.get());
+    return wrappedText(text, dc, maxLineWidth(owner));
 }
 
 // While a box of ours is up on this thread: the text Ctrl+C copies, whole and without
@@ -212,7 +190,7 @@ UINT iconFlag(MessageIcon icon)
 
 void showMessageBox(HWND owner, std::string_view captionUtf8, std::string_view textUtf8, MessageIcon icon)
 {
-    const std::wstring text = nativeBoxText(textUtf8);
+    const std::wstring text = widen(boxText(textUtf8));
     const std::wstring caption = widen(captionUtf8);
     UINT style = MB_OK | MB_RTLREADING | MB_RIGHT | iconFlag(icon);
     if (!owner)
@@ -235,6 +213,11 @@ void showMessageBox(HWND owner, std::string_view captionUtf8, std::string_view t
 void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, MessageIcon icon)
 {
     showMessageBox(nullptr, captionUtf8, textUtf8, icon);
+}
+
+bool displayNamed()
+{
+    return true; // a Windows program always has its desktop
 }
 
 } // namespace platform
