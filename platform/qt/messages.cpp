@@ -30,15 +30,6 @@ bool drawsNowhere(const QString &platformName)
     return platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal");
 }
 
-} // namespace
-
-bool displayAvailable()
-{
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return !drawsNowhere(QGuiApplication::platformName());
-    return displayNamed();
-}
-
 QMessageBox::Icon qtIcon(MessageIcon icon)
 {
     switch (icon) {
@@ -52,6 +43,15 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+bool displayAvailable()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return !drawsNowhere(QGuiApplication::platformName());
+    return displayNamed();
 }
 
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &caption, const QString &text,

@@ -34,11 +34,8 @@ private:
 
 bool displayAvailable();
 
-// The icon each of ours shows: Information, Warning, and Stop as Qt's critical sign.
-QMessageBox::Icon qtIcon(MessageIcon icon);
-
 // The box as every program shows it, not yet shown: right to left, plain text, one OK
-// button, the text cut.
+// button, the text cut; Stop shows Qt's critical sign, Information and Warning theirs.
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &caption, const QString &text,
                                             MessageIcon icon);
 

@@ -704,12 +704,6 @@ void Label::setText(std::wstring_view text)
     setTextOf(handle(), text);
 }
 
-void Label::setColour(COLORREF colour)
-{
-    m_colour = colour;
-    InvalidateRect(handle(), nullptr, TRUE);
-}
-
 int Label::textWidth() const
 {
     return win32::textWidth(handle(), m_font, textOf(handle()));
@@ -727,7 +721,7 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
         const ScopedSelectObject font(dc, m_font);
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, m_colour);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         const std::wstring text = textOf(handle());
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, m_format | DT_NOPREFIX);
         return 0;
@@ -747,22 +741,8 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_NCHITTEST:
-        // A plain label lets the mouse through to what lies under it, as the system's does.
-        return m_clicked ? HTCLIENT : HTTRANSPARENT;
-    case WM_SETCURSOR:
-        if (m_clicked) {
-            SetCursor(LoadCursorW(nullptr, IDC_HAND));
-            return TRUE;
-        }
-        break;
-    case WM_LBUTTONUP: {
-        RECT box{};
-        GetClientRect(handle(), &box);
-        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (m_clicked && PtInRect(&box, at))
-            m_clicked();
-        return 0;
-    }
+        // A label lets the mouse through to what lies under it, as the system's does.
+        return HTTRANSPARENT;
     default:
         break;
     }

@@ -281,15 +281,13 @@ private:
 
 // A label that draws its text itself, in the reading order its format names
 // (DT_RTLREADING: right to left, which the system's static control does not keep under
-// every Windows). Optionally a link: the hand pointer and a click.
+// every Windows).
 class Label final : public Window {
 public:
     Label() = default;
     // format: DrawText's reading order, alignment and line flags (DT_RTLREADING | DT_RIGHT | DT_SINGLELINE, say).
     void create(HWND parent, int id, std::wstring_view text, UINT format, bool hidden = false);
     void setText(std::wstring_view text);
-    void setColour(COLORREF colour);
-    void setClicked(std::function<void()> clicked) { m_clicked = std::move(clicked); }
     // The width the text takes in the label's font, in pixels.
     int textWidth() const;
 
@@ -297,8 +295,6 @@ private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     UINT m_format = 0;
     HFONT m_font = nullptr;
-    COLORREF m_colour = GetSysColor(COLOR_BTNTEXT);
-    std::function<void()> m_clicked;
 };
 
 // A panel with a raised edge; the fields on it take its colour.
