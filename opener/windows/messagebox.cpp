@@ -7,8 +7,6 @@ namespace opener {
 
 void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, platform::MessageIcon icon)
 {
-    // Also to standard error, where a console or a log has one.
-    platform::echoToStandardError(captionUtf8, textUtf8);
     platform::showMessageBox(captionUtf8, textUtf8, icon);
 }
 

@@ -190,6 +190,7 @@ UINT iconFlag(MessageIcon icon)
 
 void showMessageBox(HWND owner, std::string_view captionUtf8, std::string_view textUtf8, MessageIcon icon)
 {
+    echoToStandardError(captionUtf8, textUtf8); // where a console or a log has one
     const std::wstring text = widen(boxText(textUtf8));
     const std::wstring caption = widen(captionUtf8);
     UINT style = MB_OK | MB_RTLREADING | MB_RIGHT | iconFlag(icon);
