@@ -5,6 +5,9 @@
 #include "wide.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -104,26 +107,47 @@ std::wstring fittedText(const std::wstring &text, HWND owner)
 // the breaks the box shows, as Windows' own boxes copy theirs.
 struct BoxCopy {
     std::wstring text;
-    HHOOK activation = nullptr;
-    HHOOK keys = nullptr;
     HWND box = nullptr;
     WNDPROC boxProcedure = nullptr;
 };
 thread_local BoxCopy *t_boxCopy = nullptr;
+
+// The box's copy, the current one on this thread for the scope; the one before (a box
+// shown from a box's hook, say) comes back after it.
+class CurrentBoxCopy {
+public:
+    explicit CurrentBoxCopy(BoxCopy &copy) : m_outer(std::exchange(t_boxCopy, &copy)) {}
+    ~CurrentBoxCopy() { t_boxCopy = m_outer; }
+    CurrentBoxCopy(const CurrentBoxCopy &) = delete;
+    CurrentBoxCopy &operator=(const CurrentBoxCopy &) = delete;
+
+private:
+    BoxCopy *m_outer;
+};
+
+// A hook on this thread, taken off when its owner goes.
+struct HookRemover {
+    void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
+};
+using Hook = std::unique_ptr<std::remove_pointer_t<HHOOK>, HookRemover>;
+
+// Memory from GlobalAlloc, freed unless the clipboard took it.
+struct GlobalFreer {
+    void operator()(HGLOBAL memory) const { GlobalFree(memory); }
+};
+using GlobalMemory = std::unique_ptr<std::remove_pointer_t<HGLOBAL>, GlobalFreer>;
 
 void copyToClipboard(HWND box, const std::wstring &text)
 {
     if (!OpenClipboard(box))
         return;
     EmptyClipboard();
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
-        if (void *bytes = GlobalLock(memory)) {
+    if (GlobalMemory memory{GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))}) {
+        if (void *bytes = GlobalLock(memory.get())) {
             std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t *>(bytes));
-            GlobalUnlock(memory);
-            if (!SetClipboardData(CF_UNICODETEXT, memory))
-                GlobalFree(memory);
-        } else {
-            GlobalFree(memory);
+            GlobalUnlock(memory.get());
+            if (SetClipboardData(CF_UNICODETEXT, memory.get()))
+                memory.release(); // the clipboard's now
         }
     }
     CloseClipboard();
@@ -199,16 +223,11 @@ void showMessageBox(HWND owner, std::string_view captionUtf8, std::string_view t
 
     BoxCopy copy;
     copy.text = caption + L"\r\n\r\n" + text;
-    BoxCopy *outer = t_boxCopy;
-    t_boxCopy = &copy;
-    copy.activation = SetWindowsHookExW(WH_CBT, &activationHook, nullptr, GetCurrentThreadId());
-    copy.keys = SetWindowsHookExW(WH_MSGFILTER, &keyHook, nullptr, GetCurrentThreadId());
-    MessageBoxW(owner, fittedText(text, owner).c_str(), caption.c_str(), style);
-    if (copy.keys)
-        UnhookWindowsHookEx(copy.keys);
-    if (copy.activation)
-        UnhookWindowsHookEx(copy.activation);
-    t_boxCopy = outer;
+    const std::wstring shown = fittedText(text, owner);
+    const CurrentBoxCopy current(copy);
+    const Hook activation(SetWindowsHookExW(WH_CBT, &activationHook, nullptr, GetCurrentThreadId()));
+    const Hook keys(SetWindowsHookExW(WH_MSGFILTER, &keyHook, nullptr, GetCurrentThreadId()));
+    MessageBoxW(owner, shown.c_str(), caption.c_str(), style);
 }
 
 void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, MessageIcon icon)
