@@ -6,7 +6,7 @@
 #include "browser/core/layout.h"
 #include "browser/core/spoken.h"
 #include "platform/codec.h"
-#include "platform/windows/messageloop.h"
+#include "platform/win32/messageloop.h"
 #include "platform/windows/wide.h"
 
 #include <commctrl.h>
@@ -277,7 +277,7 @@ void BrowserWindow::showCentred()
 
 int BrowserWindow::runMessageLoop(HWND window)
 {
-    return platform::runWindowMessageLoop(window);
+    return platform::win32::runWindowMessageLoop(window);
 }
 
 void BrowserWindow::reportError(const std::string &text)

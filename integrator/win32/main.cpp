@@ -5,7 +5,7 @@
 #include "platform/messageicon.h"
 #include "platform/nativepath.h"
 #include "platform/win32/dialogs.h"
-#include "platform/windows/messageloop.h"
+#include "platform/win32/messageloop.h"
 
 #include <windows.h>
 
@@ -33,7 +33,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand)
         services.caption = caption;
         integrator::win32::InstallWindow window(std::move(services), integrator::win32::systemServices());
         window.showCentred(showCommand);
-        return platform::runWindowMessageLoop(window.handle());
+        return platform::win32::runWindowMessageLoop(window.handle());
     } catch (const std::exception &error) {
         platform::win32::showMessage(nullptr, caption, error.what(), platform::MessageIcon::Stop);
     }

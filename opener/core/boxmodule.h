@@ -11,16 +11,35 @@ namespace opener {
 inline constexpr char showBoxEntryName[] = "kelidorShowBox";
 using ShowBoxEntry = int (*)(const char *captionUtf8, const char *textUtf8, int icon);
 
-// The icon as the entry passes it: 0 none, 1 the stop sign. These numbers are the
-// interface between the program and its module and stay as they are; the opener's boxes
-// have no other icon, and any other number shows none.
+// The icon as the entry passes it: 0 none, 1 the stop sign, 2 information, 3 warning.
+// These numbers are the interface between the program and its module and stay as they
+// are; any other number shows none.
 constexpr int boxIconValue(platform::MessageIcon icon)
 {
-    return icon == platform::MessageIcon::Stop ? 1 : 0;
+    switch (icon) {
+    case platform::MessageIcon::Stop:
+        return 1;
+    case platform::MessageIcon::Information:
+        return 2;
+    case platform::MessageIcon::Warning:
+        return 3;
+    case platform::MessageIcon::None:
+        break;
+    }
+    return 0;
 }
 constexpr platform::MessageIcon boxIconOf(int value)
 {
-    return value == 1 ? platform::MessageIcon::Stop : platform::MessageIcon::None;
+    switch (value) {
+    case 1:
+        return platform::MessageIcon::Stop;
+    case 2:
+        return platform::MessageIcon::Information;
+    case 3:
+        return platform::MessageIcon::Warning;
+    default:
+        return platform::MessageIcon::None;
+    }
 }
 
 } // namespace opener

@@ -4,11 +4,10 @@
 
 #include "platform/filehandle.h"
 #include "platform/files.h"
+#include "platform/messagebox.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -67,35 +66,12 @@ void *loadFromTemporaryFile()
     return module;
 }
 
-void echoToStandardError(std::string_view caption, std::string_view text)
-{
-    std::string line;
-    line.reserve(caption.size() + text.size() + 3);
-    line.append(caption).append(": ").append(text).append("\n");
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-}
-
-bool environmentNames(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value && *value;
-}
-
 } // namespace
-
-bool displayNamed()
-{
-    if (const char *platform = std::getenv("QT_QPA_PLATFORM");
-        platform && (std::strcmp(platform, "offscreen") == 0 || std::strcmp(platform, "minimal") == 0))
-        return false;
-    return environmentNames("DISPLAY") || environmentNames("WAYLAND_DISPLAY");
-}
 
 void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, platform::MessageIcon icon)
 {
-    echoToStandardError(captionUtf8, textUtf8);
-    if (!displayNamed())
+    platform::echoToStandardError(captionUtf8, textUtf8);
+    if (!platform::displayNamed())
         return;
     const std::string caption(captionUtf8);
     const std::string text(textUtf8);
@@ -106,9 +82,10 @@ void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, pla
     if (child == 0) {
         // A display that cannot be opened falls back to drawing nowhere, which the
         // module sees and shows nothing, instead of ending in an abort.
-        if (!environmentNames("QT_QPA_PLATFORM"))
-            ::setenv("QT_QPA_PLATFORM", environmentNames("DISPLAY") ? "xcb;wayland;offscreen" : "wayland;xcb;offscreen",
-                     1);
+        const char *asked = std::getenv("QT_QPA_PLATFORM");
+        const char *display = std::getenv("DISPLAY");
+        if (!asked || !*asked)
+            ::setenv("QT_QPA_PLATFORM", display && *display ? "xcb;wayland;offscreen" : "wayland;xcb;offscreen", 1);
         void *module = loadFromMemory();
         if (!module)
             module = loadFromTemporaryFile();

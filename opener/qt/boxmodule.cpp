@@ -1,22 +1,14 @@
-// The message box module (a shared object of its own, carried inside the opener).
+// The message box module (a shared object of its own, carried inside the opener): the
+// box every Linux program of ours shows (platform/qt/messages.h).
 #include "opener/core/boxmodule.h"
-#include "opener/qt/boxdialog.h"
 
-#include <QApplication>
+#include "platform/qt/messages.h"
 
 extern "C" __attribute__((visibility("default"))) int kelidorShowBox(const char *captionUtf8, const char *textUtf8,
                                                                      int icon)
 {
-    int argc = 1;
-    char name[] = "book";
-    char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    const QString platformName = QGuiApplication::platformName();
-    if (platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal"))
-        return 0;
-    opener::qt::prepareBoxApplication(application);
-    const auto box =
-        opener::qt::makeBox(QString::fromUtf8(captionUtf8), QString::fromUtf8(textUtf8), opener::boxIconOf(icon));
-    box->exec();
-    return 1;
+    return platform::qt::showBoxInOwnApplication("book", QString::fromUtf8(captionUtf8), QString::fromUtf8(textUtf8),
+                                                 opener::boxIconOf(icon))
+        ? 1
+        : 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include "platform/filehandle.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -51,6 +53,20 @@ std::vector<char *> argumentVector(const std::string &programNative, const std::
     return argv;
 }
 
+// A pipe whose ends are closed on exec and by their owners.
+struct Pipe {
+    FileHandle readEnd;
+    FileHandle writeEnd;
+};
+
+std::optional<Pipe> makePipe()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return std::nullopt;
+    return Pipe{FileHandle(ends[0]), FileHandle(ends[1])};
+}
+
 // The status of a child's end, waited for through interruptions (async-signal-safe).
 int waitForEnd(pid_t child)
 {
@@ -67,15 +83,12 @@ bool startDetached(const std::string &programNative, const std::vector<std::stri
     // only async-signal-safe calls are made.
     std::vector<char *> argv = argumentVector(programNative, arguments);
 
-    int status[2];
-    if (::pipe2(status, O_CLOEXEC) != 0)
+    std::optional<Pipe> status = makePipe();
+    if (!status)
         return false;
     const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(status[0]);
-        ::close(status[1]);
+    if (child < 0)
         return false;
-    }
     if (child == 0) {
         // The middle child starts the program and ends at once, so the program is
         // adopted by init and never becomes our zombie.
@@ -84,20 +97,19 @@ bool startDetached(const std::string &programNative, const std::vector<std::stri
         if (grandchild == 0) {
             ::execve(argv[0], argv.data(), environ);
             const int error = errno;
-            [[maybe_unused]] auto ignored = ::write(status[1], &error, sizeof error);
+            [[maybe_unused]] auto ignored = ::write(status->writeEnd.get(), &error, sizeof error);
             ::_exit(127);
         }
         ::_exit(grandchild < 0 ? 1 : 0);
     }
-    ::close(status[1]);
+    status->writeEnd.reset();
     const int childStatus = waitForEnd(child);
     // The exec succeeded when the pipe closes without a word.
     int execError = 0;
     ssize_t n;
     do
-        n = ::read(status[0], &execError, sizeof execError);
+        n = ::read(status->readEnd.get(), &execError, sizeof execError);
     while (n < 0 && errno == EINTR);
-    ::close(status[0]);
     return WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0 && n == 0;
 }
 
@@ -133,19 +145,16 @@ std::optional<int> startWatched(const std::string &programNative, const std::vec
 {
     std::vector<char *> argv = argumentVector(programNative, arguments);
 
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+    std::optional<Pipe> report = makePipe();
+    if (!report)
         return std::nullopt;
     const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
+    if (child < 0)
         return std::nullopt;
-    }
     if (child == 0) {
         // Only async-signal-safe calls from here on. The child ends at once; its child,
         // the watcher, is adopted by init and waits for the program.
-        ::close(pipeEnds[0]);
+        report->readEnd.reset();
         ::setsid();
         const pid_t watcher = ::fork();
         if (watcher != 0)
@@ -153,7 +162,7 @@ std::optional<int> startWatched(const std::string &programNative, const std::vec
         const pid_t program = ::fork();
         if (program == 0) {
             ::execve(argv[0], argv.data(), environ);
-            writeReport(pipeEnds[1], {kExecFailed, errno});
+            writeReport(report->writeEnd.get(), {kExecFailed, errno});
             ::_exit(127);
         }
         if (program < 0)
@@ -165,45 +174,42 @@ std::optional<int> startWatched(const std::string &programNative, const std::vec
         ::sigaction(SIGPIPE, &ignore, nullptr);
         const int status = waitForEnd(program);
         if (WIFEXITED(status))
-            writeReport(pipeEnds[1], {kExited, WEXITSTATUS(status)});
+            writeReport(report->writeEnd.get(), {kExited, WEXITSTATUS(status)});
         else
-            writeReport(pipeEnds[1], {kKilled, WIFSIGNALED(status) ? WTERMSIG(status) : 0});
+            writeReport(report->writeEnd.get(), {kKilled, WIFSIGNALED(status) ? WTERMSIG(status) : 0});
         ::_exit(0);
     }
-    ::close(pipeEnds[1]);
+    report->writeEnd.reset();
     const int childStatus = waitForEnd(child);
-    if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) {
-        ::close(pipeEnds[0]);
+    if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0)
         return std::nullopt;
-    }
     // The first report: the exec's failure comes before any end of the program.
-    WatchReport report{};
+    WatchReport end{};
     size_t got = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
-    while (got < sizeof report) {
+    while (got < sizeof end) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        pollfd readable{pipeEnds[0], POLLIN, 0};
+        pollfd readable{report->readEnd.get(), POLLIN, 0};
         const int ready = ::poll(&readable, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             break;
-        const ssize_t n = ::read(pipeEnds[0], reinterpret_cast<char *>(&report) + got, sizeof report - got);
+        const ssize_t n = ::read(report->readEnd.get(), reinterpret_cast<char *>(&end) + got, sizeof end - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break; // the watcher went without a word: nothing known
         got += static_cast<size_t>(n);
     }
-    ::close(pipeEnds[0]);
-    if (got < sizeof report)
+    if (got < sizeof end)
         return -1; // still running
-    if (report.kind == kExecFailed)
+    if (end.kind == kExecFailed)
         return std::nullopt;
-    return report.kind == kExited ? report.value : -1;
+    return end.kind == kExited ? end.value : -1;
 }
 
 } // namespace

@@ -1,27 +1,36 @@
 #include "platform/qt/messages.h"
 
-#include "platform/qt/boxtext.h"
-
+#include "platform/messagebox.h"
 #include "platform/qt/translations.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
 namespace platform::qt {
 namespace {
 
-bool environmentNames(const char *name)
+QString shownText(const QString &text)
 {
-    const char *value = std::getenv(name);
-    return value && *value;
+    const QByteArray bytes = text.toUtf8();
+    return QString::fromStdString(boxText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
 }
 
-QMessageBox::Icon toQtIcon(MessageIcon icon)
+void echo(const QString &caption, const QString &text)
+{
+    const QByteArray captionBytes = caption.toUtf8();
+    const QByteArray textBytes = text.toUtf8();
+    echoToStandardError(std::string_view(captionBytes.constData(), static_cast<size_t>(captionBytes.size())),
+                        std::string_view(textBytes.constData(), static_cast<size_t>(textBytes.size())));
+}
+
+bool drawsNowhere(const QString &platformName)
+{
+    return platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal");
+}
+
+QMessageBox::Icon qtIcon(MessageIcon icon)
 {
     switch (icon) {
     case MessageIcon::Information:
@@ -36,61 +45,58 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-void showBox(QWidget *parent, const QString &caption, const QString &text, MessageIcon icon)
-{
-    QMessageBox box(toQtIcon(icon), caption, boxText(text), QMessageBox::Ok, parent);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
 } // namespace
 
 bool displayAvailable()
 {
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return QGuiApplication::platformName() != QLatin1String("offscreen")
-            && QGuiApplication::platformName() != QLatin1String("minimal");
-    const char *platformName = std::getenv("QT_QPA_PLATFORM");
-    if (platformName && (std::strcmp(platformName, "offscreen") == 0 || std::strcmp(platformName, "minimal") == 0))
-        return false;
-    return environmentNames("DISPLAY") || environmentNames("WAYLAND_DISPLAY");
+        return !drawsNowhere(QGuiApplication::platformName());
+    return displayNamed();
 }
 
-void echoToStandardError(const QString &caption, const QString &text)
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &caption, const QString &text,
+                                            MessageIcon icon)
 {
-    const QByteArray line = (caption + QStringLiteral(": ") + text + QLatin1Char('\n')).toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    auto box = std::make_unique<QMessageBox>(qtIcon(icon), caption, shownText(text), QMessageBox::Ok, parent);
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setTextFormat(Qt::PlainText);
+    return box;
 }
 
 void DesktopMessenger::show(const QString &caption, const QString &text, MessageIcon icon)
 {
-    echoToStandardError(caption, text);
+    echo(caption, text);
     if (displayAvailable() && qobject_cast<QApplication *>(QCoreApplication::instance()))
-        showBox(m_parent, caption, text, icon);
+        makeMessageBox(m_parent, caption, text, icon)->exec();
+}
+
+bool showBoxInOwnApplication(const char *programName, const QString &caption, const QString &text, MessageIcon icon)
+{
+    // Qt keeps these for the application object's life.
+    std::string name(programName);
+    int argc = 1;
+    char *argv[] = {name.data(), nullptr};
+    QApplication application(argc, argv);
+    if (drawsNowhere(QGuiApplication::platformName()))
+        return false;
+    installQtHebrewTranslation(application);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    makeMessageBox(nullptr, caption, text, icon)->exec();
+    return true;
 }
 
 void showStandaloneMessage(const QString &caption, const QString &text, MessageIcon icon)
 {
-    echoToStandardError(caption, text);
+    echo(caption, text);
     if (!displayAvailable())
         return;
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        showBox(nullptr, caption, text, icon);
+        makeMessageBox(nullptr, caption, text, icon)->exec();
         return;
     }
     if (QCoreApplication::instance())
         return; // a non-widget application object is running: standard error it is
-    static int argc = 1;
-    static char name[] = "kelidor";
-    static char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return;
-    installQtHebrewTranslation(application);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    showBox(nullptr, caption, text, icon);
+    showBoxInOwnApplication("kelidor", caption, text, icon);
 }
 
 } // namespace platform::qt

@@ -58,17 +58,14 @@ void tellNameChanged(HWND control)
 
 AccessibleAnnotation::AccessibleAnnotation()
 {
-    void *services = nullptr;
-    if (SUCCEEDED(
-            CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &services)))
-        m_services = static_cast<IAccPropServices *>(services);
+    // The headers give IAccPropServices no __uuidof: its interface id is named.
+    CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                     reinterpret_cast<void **>(m_services.ReleaseAndGetAddressOf()));
 }
 
 AccessibleAnnotation::~AccessibleAnnotation()
 {
     clear();
-    if (m_services)
-        m_services->Release();
 }
 
 void AccessibleAnnotation::setRole(HWND control, long role)
@@ -371,18 +368,8 @@ void ListBox::create(Window &owner, HWND parent, const ControlSpec &spec, Events
     takeEvents(std::move(events));
     ControlSpec list = spec;
     list.className = L"LISTBOX";
-    list.style |= LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
-    if (!(list.style & LBS_HASSTRINGS))
-        list.style |= LBS_NODATA;
+    list.style |= LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | LBS_HASSTRINGS;
     Control::create(owner, parent, list);
-}
-
-void ListBox::setRowCount(int rows)
-{
-    SendMessageW(handle(), LB_RESETCONTENT, 0, 0);
-    SendMessageW(handle(), LB_SETCOUNT, static_cast<WPARAM>(std::max(rows, 0)), 0);
-    m_knownRow = -1;
-    InvalidateRect(handle(), nullptr, TRUE);
 }
 
 void ListBox::setRowTexts(const std::vector<std::wstring> &texts)
@@ -408,12 +395,6 @@ int ListBox::currentRow() const
     return static_cast<int>(SendMessageW(handle(), LB_GETCARETINDEX, 0, 0));
 }
 
-void ListBox::makeRowCurrent(int row)
-{
-    SendMessageW(handle(), LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
-    m_knownRow = currentRow();
-}
-
 void ListBox::selectRow(int row)
 {
     SendMessageW(handle(), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
@@ -422,35 +403,8 @@ void ListBox::selectRow(int row)
 
 std::vector<int> ListBox::selectedRows() const
 {
-    const LRESULT count = SendMessageW(handle(), LB_GETSELCOUNT, 0, 0);
-    if (count == LB_ERR) { // a single-selection list
-        const LRESULT row = SendMessageW(handle(), LB_GETCURSEL, 0, 0);
-        return row == LB_ERR ? std::vector<int>{} : std::vector<int>{static_cast<int>(row)};
-    }
-    if (count <= 0)
-        return {};
-    std::vector<int> rows(static_cast<size_t>(count));
-    const LRESULT got =
-        SendMessageW(handle(), LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(rows.data()));
-    rows.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    return rows;
-}
-
-void ListBox::selectNone()
-{
-    if (SendMessageW(handle(), LB_SETSEL, FALSE, -1) == LB_ERR)
-        SendMessageW(handle(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-}
-
-void ListBox::scrollRowToTop(int row)
-{
-    SendMessageW(handle(), LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
-}
-
-void ListBox::setFont(HFONT font)
-{
-    SendMessageW(handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(useFont(font), 0));
-    InvalidateRect(handle(), nullptr, TRUE);
+    const LRESULT row = SendMessageW(handle(), LB_GETCURSEL, 0, 0);
+    return row == LB_ERR ? std::vector<int>{} : std::vector<int>{static_cast<int>(row)};
 }
 
 std::optional<LRESULT> ListBox::reflected(UINT message, WPARAM, LPARAM lParam)
@@ -750,12 +704,6 @@ void Label::setText(std::wstring_view text)
     setTextOf(handle(), text);
 }
 
-void Label::setColour(COLORREF colour)
-{
-    m_colour = colour;
-    InvalidateRect(handle(), nullptr, TRUE);
-}
-
 int Label::textWidth() const
 {
     return win32::textWidth(handle(), m_font, textOf(handle()));
@@ -773,7 +721,7 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
         const ScopedSelectObject font(dc, m_font);
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, m_colour);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         const std::wstring text = textOf(handle());
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, m_format | DT_NOPREFIX);
         return 0;
@@ -793,22 +741,8 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_NCHITTEST:
-        // A plain label lets the mouse through to what lies under it, as the system's does.
-        return m_clicked ? HTCLIENT : HTTRANSPARENT;
-    case WM_SETCURSOR:
-        if (m_clicked) {
-            SetCursor(LoadCursorW(nullptr, IDC_HAND));
-            return TRUE;
-        }
-        break;
-    case WM_LBUTTONUP: {
-        RECT box{};
-        GetClientRect(handle(), &box);
-        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (m_clicked && PtInRect(&box, at))
-            m_clicked();
-        return 0;
-    }
+        // A label lets the mouse through to what lies under it, as the system's does.
+        return HTTRANSPARENT;
     default:
         break;
     }

@@ -8,14 +8,14 @@
 #include "platform/win32/window.h"
 
 #include <windows.h>
+#include <oleacc.h>
+#include <wrl/client.h>
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct IAccPropServices;
 
 namespace platform::win32 {
 
@@ -58,7 +58,7 @@ public:
 
 private:
     void remember(HWND control);
-    ::IAccPropServices *m_services = nullptr;
+    Microsoft::WRL::ComPtr<IAccPropServices> m_services;
     std::vector<HWND> m_annotated;
 };
 
@@ -183,31 +183,23 @@ protected:
     bool m_pressed = false;
 };
 
-// A list box that keeps no data of its own (LBS_NODATA), or only its rows' texts for
-// screen readers (LBS_HASSTRINGS): the rows are drawn by a callback over the owner's row
-// table.
+// A list box of a handful of rows that keeps their texts for screen readers
+// (LBS_HASSTRINGS); the rows are drawn by a callback over the owner's row table. One row
+// at most is selected.
 class ListBox final : public RowList {
 public:
     ListBox() = default;
-    // spec.style adds the selection kind (LBS_EXTENDEDSEL) and scroll bars.
+    // spec.style adds the scroll bars.
     void create(Window &owner, HWND parent, const ControlSpec &spec, Events events);
 
-    // The rows are replaced: nothing selected, no row current.
-    void setRowCount(int rows);
-    // The same for a list that keeps its rows' texts (created with LBS_HASSTRINGS): a
-    // screen reader reads each row by its text. For a handful of rows.
+    // The rows are replaced, nothing selected, no row current: a screen reader reads
+    // each row by its text.
     void setRowTexts(const std::vector<std::wstring> &texts);
     int rowCount() const;
     int currentRow() const override;
-    // Row becomes current without being selected.
-    void makeRowCurrent(int row);
-    // The single selection of a list without multiple selection, made current too.
+    // The selection, made current too.
     void selectRow(int row);
     std::vector<int> selectedRows() const;
-    void selectNone();
-    void scrollRowToTop(int row);
-    // The rows take the font's height.
-    void setFont(HFONT font);
 
     std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -289,15 +281,13 @@ private:
 
 // A label that draws its text itself, in the reading order its format names
 // (DT_RTLREADING: right to left, which the system's static control does not keep under
-// every Windows). Optionally a link: the hand pointer and a click.
+// every Windows).
 class Label final : public Window {
 public:
     Label() = default;
     // format: DrawText's reading order, alignment and line flags (DT_RTLREADING | DT_RIGHT | DT_SINGLELINE, say).
     void create(HWND parent, int id, std::wstring_view text, UINT format, bool hidden = false);
     void setText(std::wstring_view text);
-    void setColour(COLORREF colour);
-    void setClicked(std::function<void()> clicked) { m_clicked = std::move(clicked); }
     // The width the text takes in the label's font, in pixels.
     int textWidth() const;
 
@@ -305,8 +295,6 @@ private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     UINT m_format = 0;
     HFONT m_font = nullptr;
-    COLORREF m_colour = GetSysColor(COLOR_BTNTEXT);
-    std::function<void()> m_clicked;
 };
 
 // A panel with a raised edge; the fields on it take its colour.

@@ -1,5 +1,7 @@
 #include "platform/windows/dpi.h"
 
+#include "platform/windows/gdi.h"
+
 namespace platform {
 namespace {
 
@@ -13,11 +15,10 @@ template <typename Function> Function userFunction(const char *name)
 
 UINT deviceDpi()
 {
-    const HDC screen = GetDC(nullptr);
+    const ScopedGetDC screen(nullptr);
     if (!screen)
         return 96;
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 

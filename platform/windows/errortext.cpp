@@ -1,5 +1,6 @@
 #include "errortext.h"
 
+#include "handle.h"
 #include "wide.h"
 
 #include "platform/failurereason.h"
@@ -44,9 +45,8 @@ std::string formattedSystemText(unsigned long code)
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+    const LocalMemory<wchar_t> owner(buffer);
     std::wstring text(buffer ? std::wstring_view(buffer, length) : std::wstring_view());
-    if (buffer)
-        LocalFree(buffer);
     while (!text.empty()
            && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
         text.pop_back();

@@ -7,6 +7,7 @@
 // both count as empty and neither is ever closed.
 #include <windows.h>
 
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -52,5 +53,11 @@ struct FindHandleCloser {
 using KernelHandle = OwnedHandle<KernelHandleCloser>;
 // A search of FindFirstFileW / FindFirstFileExW: closed with FindClose.
 using FindHandle = OwnedHandle<FindHandleCloser>;
+
+// Memory the system allocated for us (FormatMessageW's buffer): freed with LocalFree.
+struct LocalMemoryFreer {
+    void operator()(void *memory) const noexcept { LocalFree(memory); }
+};
+template <typename Type> using LocalMemory = std::unique_ptr<Type, LocalMemoryFreer>;
 
 } // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/messagebox.h"
 
+#include "gdi.h"
 #include "messagebox.h"
 #include "wide.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -14,27 +18,6 @@ constexpr wchar_t kEmbeddingEnd = L'\x202C'; // pop directional formatting
 bool opensEmbedding(wchar_t c)
 {
     return c >= L'\x202A' && c <= L'\x202E' && c != kEmbeddingEnd; // LRE, RLE, LRO, RLO
-}
-
-// The text as the box shows it: a text longer than MaxNativeBoxTextLength is cut there,
-// never inside a character, and ends with "…". Only the start of a long text is
-// converted: a box never shows more.
-std::wstring nativeBoxText(std::string_view textUtf8)
-{
-    std::size_t startBytes = std::min(textUtf8.size(), MaxNativeBoxTextLength * 4 + 4);
-    while (startBytes > 0 && startBytes < textUtf8.size()
-           && (static_cast<unsigned char>(textUtf8[startBytes]) & 0xC0) == 0x80)
-        --startBytes; // not inside a character
-    const std::string_view start = textUtf8.substr(0, startBytes);
-    std::wstring text = widen(start);
-    if (text.size() > MaxNativeBoxTextLength || start.size() < textUtf8.size()) {
-        size_t cut = std::min(text.size(), MaxNativeBoxTextLength);
-        if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
-            --cut; // not inside a character
-        text.resize(cut);
-        text += L'\x2026';
-    }
-    return text;
 }
 
 // The box's text with a line break wherever a run without blanks is wider than
@@ -112,40 +95,59 @@ std::wstring fittedText(const std::wstring &text, HWND owner)
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
         return text;
-    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-    const HDC dc = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, font);
-    std::wstring wrapped = wrappedText(text, dc, maxLineWidth(owner));
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(font);
-    return wrapped;
+    const Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+    const ScopedGetDC dc(nullptr);
+    if (!dc)
+        return text;
+    const ScopedSelectObject selected(dc, font.get());
+    return wrappedText(text, dc, maxLineWidth(owner));
 }
 
 // While a box of ours is up on this thread: the text Ctrl+C copies, whole and without
 // the breaks the box shows, as Windows' own boxes copy theirs.
 struct BoxCopy {
     std::wstring text;
-    HHOOK activation = nullptr;
-    HHOOK keys = nullptr;
     HWND box = nullptr;
     WNDPROC boxProcedure = nullptr;
 };
 thread_local BoxCopy *t_boxCopy = nullptr;
+
+// The box's copy, the current one on this thread for the scope; the one before (a box
+// shown from a box's hook, say) comes back after it.
+class CurrentBoxCopy {
+public:
+    explicit CurrentBoxCopy(BoxCopy &copy) : m_outer(std::exchange(t_boxCopy, &copy)) {}
+    ~CurrentBoxCopy() { t_boxCopy = m_outer; }
+    CurrentBoxCopy(const CurrentBoxCopy &) = delete;
+    CurrentBoxCopy &operator=(const CurrentBoxCopy &) = delete;
+
+private:
+    BoxCopy *m_outer;
+};
+
+// A hook on this thread, taken off when its owner goes.
+struct HookRemover {
+    void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
+};
+using Hook = std::unique_ptr<std::remove_pointer_t<HHOOK>, HookRemover>;
+
+// Memory from GlobalAlloc, freed unless the clipboard took it.
+struct GlobalFreer {
+    void operator()(HGLOBAL memory) const { GlobalFree(memory); }
+};
+using GlobalMemory = std::unique_ptr<std::remove_pointer_t<HGLOBAL>, GlobalFreer>;
 
 void copyToClipboard(HWND box, const std::wstring &text)
 {
     if (!OpenClipboard(box))
         return;
     EmptyClipboard();
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
-        if (void *bytes = GlobalLock(memory)) {
+    if (GlobalMemory memory{GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))}) {
+        if (void *bytes = GlobalLock(memory.get())) {
             std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t *>(bytes));
-            GlobalUnlock(memory);
-            if (!SetClipboardData(CF_UNICODETEXT, memory))
-                GlobalFree(memory);
-        } else {
-            GlobalFree(memory);
+            GlobalUnlock(memory.get());
+            if (SetClipboardData(CF_UNICODETEXT, memory.get()))
+                memory.release(); // the clipboard's now
         }
     }
     CloseClipboard();
@@ -212,7 +214,8 @@ UINT iconFlag(MessageIcon icon)
 
 void showMessageBox(HWND owner, std::string_view captionUtf8, std::string_view textUtf8, MessageIcon icon)
 {
-    const std::wstring text = nativeBoxText(textUtf8);
+    echoToStandardError(captionUtf8, textUtf8); // where a console or a log has one
+    const std::wstring text = widen(boxText(textUtf8));
     const std::wstring caption = widen(captionUtf8);
     UINT style = MB_OK | MB_RTLREADING | MB_RIGHT | iconFlag(icon);
     if (!owner)
@@ -220,21 +223,21 @@ void showMessageBox(HWND owner, std::string_view captionUtf8, std::string_view t
 
     BoxCopy copy;
     copy.text = caption + L"\r\n\r\n" + text;
-    BoxCopy *outer = t_boxCopy;
-    t_boxCopy = &copy;
-    copy.activation = SetWindowsHookExW(WH_CBT, &activationHook, nullptr, GetCurrentThreadId());
-    copy.keys = SetWindowsHookExW(WH_MSGFILTER, &keyHook, nullptr, GetCurrentThreadId());
-    MessageBoxW(owner, fittedText(text, owner).c_str(), caption.c_str(), style);
-    if (copy.keys)
-        UnhookWindowsHookEx(copy.keys);
-    if (copy.activation)
-        UnhookWindowsHookEx(copy.activation);
-    t_boxCopy = outer;
+    const std::wstring shown = fittedText(text, owner);
+    const CurrentBoxCopy current(copy);
+    const Hook activation(SetWindowsHookExW(WH_CBT, &activationHook, nullptr, GetCurrentThreadId()));
+    const Hook keys(SetWindowsHookExW(WH_MSGFILTER, &keyHook, nullptr, GetCurrentThreadId()));
+    MessageBoxW(owner, shown.c_str(), caption.c_str(), style);
 }
 
 void showMessageBox(std::string_view captionUtf8, std::string_view textUtf8, MessageIcon icon)
 {
     showMessageBox(nullptr, captionUtf8, textUtf8, icon);
+}
+
+bool displayNamed()
+{
+    return true; // a Windows program always has its desktop
 }
 
 } // namespace platform

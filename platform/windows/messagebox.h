@@ -1,6 +1,7 @@
 #pragma once
 // The system's message box on Windows, right to left, one OK button, returning when
 // closed: owned by a window, or, without an owner, above every window of the program.
+// The text is cut and echoed to standard error as every box of ours (platform/messagebox.h).
 #include "platform/messageicon.h"
 
 #include <windows.h>

@@ -1,29 +1,14 @@
-// The opener's message box as its module builds it.
+// The icon crosses from the opener into its box module as a number of its own, and the
+// module's box shows it as every other box of ours does.
 #include "opener/core/boxmodule.h"
-#include "opener/qt/boxdialog.h"
 
-#include <QAbstractButton>
-#include <QApplication>
+#include "platform/qt/messages.h"
+
 #include <QTest>
 
 class BoxTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void theButtonIsHebrewAndTheBoxRightToLeft()
-    {
-        auto &application = *qobject_cast<QApplication *>(QCoreApplication::instance());
-        opener::qt::prepareBoxApplication(application);
-        const auto box =
-            opener::qt::makeBox(QStringLiteral("שגיאה"), QStringLiteral("הספר לא נמצא!"), platform::MessageIcon::None);
-        const auto buttons = box->buttons();
-        QCOMPARE(buttons.size(), 1);
-        QCOMPARE(buttons.front()->text().remove(QLatin1Char('&')), QStringLiteral("אישור"));
-        QCOMPARE(box->layoutDirection(), Qt::RightToLeft);
-        QCOMPARE(box->windowTitle(), QStringLiteral("שגיאה"));
-        QCOMPARE(box->textFormat(), Qt::PlainText);
-    }
-
-    // The icon crosses from the opener into its module as a number of its own.
     void theIconCrossesIntoTheModuleAsItsNumber_data()
     {
         QTest::addColumn<int>("icon");
@@ -31,8 +16,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("shown");
         QTest::newRow("none") << int(platform::MessageIcon::None) << 0 << int(QMessageBox::NoIcon);
         QTest::newRow("stop") << int(platform::MessageIcon::Stop) << 1 << int(QMessageBox::Critical);
-        QTest::newRow("warning, which the opener never shows")
-            << int(platform::MessageIcon::Warning) << 0 << int(QMessageBox::NoIcon);
+        QTest::newRow("information") << int(platform::MessageIcon::Information) << 2 << int(QMessageBox::Information);
+        QTest::newRow("warning") << int(platform::MessageIcon::Warning) << 3 << int(QMessageBox::Warning);
     }
 
     void theIconCrossesIntoTheModuleAsItsNumber()
@@ -41,9 +26,12 @@ private Q_SLOTS:
         QFETCH(int, value);
         QFETCH(int, shown);
         QCOMPARE(opener::boxIconValue(static_cast<platform::MessageIcon>(icon)), value);
-        const auto box = opener::qt::makeBox(QStringLiteral("שגיאה"), QStringLiteral("x"), opener::boxIconOf(value));
+        const auto box = platform::qt::makeMessageBox(nullptr, QStringLiteral("שגיאה"), QStringLiteral("x"),
+                                                      opener::boxIconOf(value));
         QCOMPARE(int(box->icon()), shown);
     }
+
+    void anUnknownNumberShowsNoIcon() { QCOMPARE(opener::boxIconOf(7), platform::MessageIcon::None); }
 };
 
 QTEST_MAIN(BoxTest)

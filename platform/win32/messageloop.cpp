@@ -1,6 +1,6 @@
-#include "messageloop.h"
+#include "platform/win32/messageloop.h"
 
-namespace platform {
+namespace platform::win32 {
 
 int runWindowMessageLoop(HWND window)
 {
@@ -14,4 +14,4 @@ int runWindowMessageLoop(HWND window)
     return 0;
 }
 
-} // namespace platform
+} // namespace platform::win32

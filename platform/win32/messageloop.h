@@ -3,9 +3,9 @@
 // press as in a dialog (IsDialogMessage); a modal box or dialog runs its own loop.
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 
 // Runs until WM_QUIT; returns the exit code to give back from the program.
 int runWindowMessageLoop(HWND window);
 
-} // namespace platform
+} // namespace platform::win32
