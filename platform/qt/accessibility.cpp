@@ -1,8 +1,12 @@
 #include "platform/qt/accessibility.h"
 
 #include "platform/codec.h"
+#include "platform/qt/lineeditaccessibility.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
 
@@ -22,7 +26,74 @@ QAccessibleInterface *roleFactory(const QString &, QObject *object)
     return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
 }
 
+// Tells a line edit's focus before the line edit itself tells of its caret.
+class FocusBeforeCaret final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive())
+            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+                QAccessibleEvent focus(edit, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        return false;
+    }
+};
+
 } // namespace
+
+void installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&lineEditAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+    if (QCoreApplication *application = QCoreApplication::instance();
+        application && !application->findChild<FocusBeforeCaret *>(QString(), Qt::FindDirectChildrenOnly))
+        application->installEventFilter(new FocusBeforeCaret(application));
+}
+
+void tellCurrentRow(QAbstractItemView &view)
+{
+    const QModelIndex current = view.currentIndex();
+    if (!view.hasFocus() || !current.isValid() || !QAccessible::isActive())
+        return;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&view);
+    if (!list)
+        return;
+    QAccessibleInterface *row = nullptr;
+    if (QAccessibleTableInterface *table = list->tableInterface())
+        row = table->cellAt(current.row(), current.column());
+    const int child = row ? list->indexOfChild(row) : -1;
+    if (child < 0)
+        return;
+    QAccessibleEvent focus(&view, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
+}
+
+SpokenStatus::SpokenStatus(QWidget &parent) : m_label(new QLabel(&parent))
+{
+    m_label->setObjectName(QStringLiteral("SpokenStatus"));
+    setAccessibleRole(*m_label, QAccessible::Notification);
+    // Nothing to see: no size, drawn under everything.
+    m_label->setGeometry(0, 0, 0, 0);
+    m_label->lower();
+    m_label->hide();
+}
+
+void SpokenStatus::say(const QString &text)
+{
+    // A reader says a notification as it shows; the same text said twice is shown twice.
+    m_label->hide();
+    m_label->setText(text);
+    m_label->setAccessibleName(text);
+    m_label->show();
+}
 
 void setAccessibleRole(QWidget &widget, QAccessible::Role role)
 {

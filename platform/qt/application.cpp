@@ -1,5 +1,6 @@
 #include "platform/qt/application.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/translations.h"
 
@@ -12,6 +13,7 @@ namespace platform::qt {
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setLayoutDirection(Qt::RightToLeft);
+    installAccessibility();
     // The desktop knows the program by its entry, named after the program file.
     setDesktopFileName(QFileInfo(applicationFilePath()).completeBaseName());
     // Without the translation Qt's dialogs stay English; the program works all the same.
