@@ -29,4 +29,11 @@ std::string spokenRow(std::string_view titleWin1255, std::string_view authorWin1
 // "done מתוך total": how far a save has come.
 std::string saveProgressText(int done, int total);
 
+// What a reader is told of an outcome: "נמצאו 169 ספרים" ("נמצא ספר אחד"), "נבחרו 169
+// ספרים", and the end of a save, all saved or stopped after some (by the reader or by
+// a failure): "השמירה הסתיימה: נשמרו 5 ספרים", "השמירה נעצרה: נשמרו 2 ספרים מתוך 5".
+std::string foundText(int books);
+std::string selectedText(int books);
+std::string saveOutcomeText(int saved, int total);
+
 } // namespace browser

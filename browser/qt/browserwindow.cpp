@@ -193,6 +193,11 @@ void BrowserWindow::buildControls()
     m_saveProgress = place(new QProgressBar(m_clientArea), "SaveProgress", places::saveProgress);
     m_saveProgress->setAccessibleName(platform::qt::fromUtf8(kSaveProgressName));
     m_saveProgress->hide();
+    // How the last save ended, where its progress was.
+    m_saveOutcome = place(new QLabel(m_clientArea), "SaveOutcome", places::saveProgress);
+    m_saveOutcome->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // the reading side: right
+    m_saveOutcome->hide();
+    m_spokenStatus = std::make_unique<platform::qt::SpokenStatus>(*m_clientArea);
 
     for (QPushButton *button : {m_searchButton, m_allBooksButton, m_saveButton, m_cancelSaveButton})
         platform::qt::pressOnEnter(*button);
@@ -277,6 +282,10 @@ bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         const auto &key = static_cast<const QKeyEvent &>(*event);
         const bool pressed = type == QEvent::KeyPress;
+        if (watched == m_bookList && pressed && key.matches(QKeySequence::SelectAll)) {
+            m_presenter->selectAllPressed();
+            return true;
+        }
         if (watched == m_bookList && pressed) {
             m_presenter->listKeyDown(keyOf(key));
         } else if (watched == m_searchBox) {
@@ -356,6 +365,7 @@ void BrowserWindow::layOut()
     m_saveButton->move(places::saveButton.left, layout.saveButtonTop);
     m_cancelSaveButton->move(places::cancelSaveButton.left, layout.cancelSaveButtonTop);
     m_saveProgress->move(places::saveProgress.left, layout.saveProgressTop);
+    m_saveOutcome->move(places::saveProgress.left, layout.saveProgressTop);
     m_clientArea->setUpdatesEnabled(true);
     m_bookList->viewport()->update();
 }
@@ -415,6 +425,16 @@ void BrowserWindow::selectNone()
     m_bookList->clearSelection();
 }
 
+void BrowserWindow::selectAllRows()
+{
+    m_bookList->selectAll();
+}
+
+void BrowserWindow::announce(const std::string &text)
+{
+    m_spokenStatus->say(platform::qt::spokenText(text));
+}
+
 bool BrowserWindow::showThumbnail(const std::string &nativePath)
 {
     if (!drawThumbnail(m_previewImage, nativePath, m_previewBox->size()))
@@ -454,6 +474,7 @@ void BrowserWindow::saveStarted(int total)
     m_saveButton->setEnabled(false);
     m_saveProgress->setRange(0, total);
     m_saveProgress->setValue(0);
+    m_saveOutcome->hide();
     m_saveProgress->show();
     m_cancelSaveButton->show();
     // The save button is off: the keys go to the button that stops the run.
@@ -477,6 +498,16 @@ void BrowserWindow::saveEnded()
     m_cancelSaveButton->hide();
     m_saveProgress->hide();
     QApplication::restoreOverrideCursor();
+}
+
+void BrowserWindow::showSaveOutcome(const std::string &text)
+{
+    m_saveOutcome->setText(platform::qt::fromUtf8(text));
+    // As wide as its text, keeping its right edge: it reads right to left.
+    const int right = m_saveOutcome->geometry().right();
+    const int width = std::max(m_saveOutcome->sizeHint().width(), places::saveProgress.width);
+    m_saveOutcome->setGeometry(right + 1 - width, m_saveOutcome->y(), width, m_saveOutcome->height());
+    m_saveOutcome->show();
 }
 
 void BrowserWindow::postToWindowThread(std::function<void()> call)
