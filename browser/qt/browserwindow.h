@@ -32,7 +32,7 @@ class Settings;
 namespace platform::qt {
 class Messenger;
 class SpokenStatus;
-}
+} // namespace platform::qt
 
 namespace browser::qt {
 

@@ -263,8 +263,9 @@ void BrowserWindow::layOut()
           {places::saveProgress.left, layout.saveProgressTop, places::saveProgress.width, places::saveProgress.height});
     // As wide as its text, keeping the progress's right edge: it reads right to left.
     const int outcomeWidth = shownWidth(m_saveOutcome, places::saveProgress.width);
-    place(m_saveOutcome.handle(), {places::saveProgress.right() - outcomeWidth, layout.saveProgressTop, outcomeWidth,
-                                   places::saveProgress.height});
+    place(m_saveOutcome.handle(),
+          {places::saveProgress.right() - outcomeWidth, layout.saveProgressTop, outcomeWidth,
+           places::saveProgress.height});
     place(m_panel.handle(),
           {layout.panelLeft, layout.panelTop, places::previewPanel.width, places::previewPanel.height});
     // Inside the panel, at their design places.

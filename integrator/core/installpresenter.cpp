@@ -60,8 +60,8 @@ std::string bookLabelText(std::string_view shownName)
 std::string runOutcomeText(RunEnd end, std::optional<std::pair<std::size_t, std::size_t>> writtenOfCount)
 {
     std::string text = end == RunEnd::Completed ? "ההעתקה הסתיימה"
-                       : end == RunEnd::Cancelled ? "ההעתקה נעצרה"
-                                                  : "ההעתקה נעצרה בשל שגיאה";
+        : end == RunEnd::Cancelled              ? "ההעתקה נעצרה"
+                                                : "ההעתקה נעצרה בשל שגיאה";
     if (writtenOfCount)
         text += ": נכתבו " + progressText(writtenOfCount->first, writtenOfCount->second) + " קבצים";
     return text;

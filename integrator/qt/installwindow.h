@@ -18,7 +18,7 @@ class QPushButton;
 namespace platform::qt {
 class Messenger;
 class SpokenStatus;
-}
+} // namespace platform::qt
 
 namespace integrator::qt {
 

@@ -120,8 +120,8 @@ void AccessibleAnnotation::setLiveRegion(HWND control)
     VARIANT value{};
     value.vt = VT_I4;
     value.lVal = kPolite;
-    if (SUCCEEDED(m_services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                          kLiveSettingProperty, value)))
+    if (SUCCEEDED(m_services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty,
+                                          value)))
         remember(control);
 }
 
