@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -52,9 +53,12 @@ void installAccessibility()
         return true;
     }();
     (void)installed;
-    if (QCoreApplication *application = QCoreApplication::instance();
-        application && !application->findChild<FocusBeforeCaret *>(QString(), Qt::FindDirectChildrenOnly))
+    // One filter per application object (a test may make several, one after another).
+    static QPointer<QObject> filtered;
+    if (QCoreApplication *application = QCoreApplication::instance(); application && filtered != application) {
         application->installEventFilter(new FocusBeforeCaret(application));
+        filtered = application;
+    }
 }
 
 void tellCurrentRow(QAbstractItemView &view)
