@@ -28,11 +28,6 @@ std::string spokenRow(std::string_view titleWin1255, std::string_view authorWin1
     return text;
 }
 
-std::string saveProgressText(int done, int total)
-{
-    return std::to_string(done) + " מתוך " + std::to_string(total);
-}
-
 std::string foundText(int books)
 {
     return books == 1 ? "נמצא ספר אחד" : "נמצאו " + std::to_string(books) + " ספרים";

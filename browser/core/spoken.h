@@ -26,9 +26,6 @@ inline constexpr std::string_view kSaveProgressName = "התקדמות ההורד
 // to the part a row could ever show.
 std::string spokenRow(std::string_view titleWin1255, std::string_view authorWin1255);
 
-// "done מתוך total": how far a save has come.
-std::string saveProgressText(int done, int total);
-
 // What a reader is told of an outcome: "נמצאו 169 ספרים" ("נמצא ספר אחד"), "נבחרו 169
 // ספרים", and the end of a save, all saved or stopped after some (by the reader or by
 // a failure): "השמירה הסתיימה: נשמרו 5 ספרים", "השמירה נעצרה: נשמרו 2 ספרים מתוך 5".

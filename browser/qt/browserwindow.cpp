@@ -483,9 +483,10 @@ void BrowserWindow::saveStarted(int total)
 
 void BrowserWindow::showSaveProgress(int done, int total)
 {
+    // The value alone: each change is an event a reader queues, and a description
+    // changed with it would double them. The end is said in words.
     m_saveProgress->setRange(0, total);
     m_saveProgress->setValue(done);
-    m_saveProgress->setAccessibleDescription(platform::qt::fromUtf8(saveProgressText(done, total)));
 }
 
 void BrowserWindow::saveEnded()
