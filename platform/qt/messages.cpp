@@ -1,11 +1,13 @@
 #include "platform/qt/messages.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/boxtext.h"
 
 #include "platform/qt/translations.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -41,6 +43,10 @@ void showBox(QWidget *parent, const QString &caption, const QString &text, Messa
     QMessageBox box(toQtIcon(icon), caption, boxText(text), QMessageBox::Ok, parent);
     box.setLayoutDirection(Qt::RightToLeft);
     box.setTextFormat(Qt::PlainText);
+    // The marks that set a path apart are for the drawing: a screen reader reads the text
+    // by the label's name, without them.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setAccessibleName(spokenText(boxText(text).toStdString()));
     box.exec();
 }
 

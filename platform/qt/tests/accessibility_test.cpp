@@ -2,11 +2,19 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/lineeditaccessibility.h"
 
+#include "platform/files.h"
+#include "platform/qt/messages.h"
+
 #include <QAccessible>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -135,6 +143,34 @@ private Q_SLOTS:
         QCOMPARE(face->textInterface()->textAtOffset(1, QAccessible::WordBoundary, &start, &end), QString());
         QCOMPARE(start, -1);
         QCOMPARE(face->text(QAccessible::Value), QStringLiteral("***"));
+    }
+
+    void aBoxIsHeardWithoutTheMarksItIsDrawnWith()
+    {
+        // Boxes are shown on a real display only: the test runs again on a private bus
+        // with a display (platform_qt_status_on_bus).
+        if (!platform::qt::displayAvailable())
+            QSKIP("no display: no box is shown");
+        const std::string path = "/כרך/103.pdf";
+        const QString text = QString::fromUtf8("הספר לא נמצא:\n" + platform::pathForMessage(path));
+        QString drawn;
+        QString heard;
+        std::function<void()> answer = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(20, answer);
+                return;
+            }
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            drawn = label->text();
+            heard = QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label))->text(QAccessible::Name);
+            box->accept();
+        };
+        QTimer::singleShot(20, answer);
+        platform::qt::DesktopMessenger(nullptr).show(QStringLiteral("Ondarel"), text, platform::MessageIcon::Stop);
+        QCOMPARE(drawn, text);
+        QVERIFY(drawn.contains(QChar(0x200E)));
+        QCOMPARE(heard, QString::fromUtf8("הספר לא נמצא:\n" + path));
     }
 
     void aStatusIsShownAgainForEachTextItSays()
