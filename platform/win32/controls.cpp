@@ -783,6 +783,13 @@ LRESULT ReadOnlyText::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // Tab, Enter and Esc stay the window's; the arrows move through the text.
         return defaultProcedure(message, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_HASSETSEL | DLGC_WANTTAB);
     }
+    if (message == WM_SETFOCUS) {
+        // Read, not edited: the caret is not drawn, but it is there, at the first line,
+        // for a screen reader and the arrow keys.
+        const LRESULT result = defaultProcedure(message, wParam, lParam);
+        HideCaret(handle());
+        return result;
+    }
     return defaultProcedure(message, wParam, lParam);
 }
 
