@@ -16,6 +16,10 @@ inline constexpr std::string_view kSearchBoxName = "חיפוש";
 // The two radio buttons that choose what the search looks at.
 inline constexpr std::string_view kSearchFieldGroupName = "חיפוש לפי";
 inline constexpr std::string_view kBooksFolderLabel = "הספרים נמצאים בתיקיה:";
+// The same label as drawn, with its access key: Alt+ה reaches the books-folder field,
+// which Tab passes by.
+inline constexpr std::string_view kBooksFolderCaption = "&הספרים נמצאים בתיקיה:";
+inline constexpr wchar_t kBooksFolderAccessKey = L'\u05D4'; // ה
 // The preview: its name, and what it says when there is no picture (also drawn).
 inline constexpr std::string_view kPreviewName = "תמונת הספר";
 inline constexpr std::string_view kNoPictureNotice = "לא נמצאה תמונה";

@@ -208,7 +208,7 @@ void BrowserWindow::buildControls()
     m_previewBox = place(new PreviewBox(m_previewImage, m_previewPanel), "PaintBox1", places::previewArea);
     connect(m_previewBox, &PreviewBox::doubleClicked, this, [this] { m_presenter->openPressed(); });
 
-    m_booksFolderLabel = fitToCaption(place(new QLabel(platform::qt::fromUtf8(kBooksFolderLabel), m_previewPanel),
+    m_booksFolderLabel = fitToCaption(place(new QLabel(platform::qt::fromUtf8(kBooksFolderCaption), m_previewPanel),
                                             "Label3", places::booksFolderLabel));
 
     m_booksFolderEdit = place(new QLineEdit(platform::qt::toQString(std::string(kDesignBooksFolder)), m_previewPanel),

@@ -206,7 +206,7 @@ void BrowserWindow::buildControls()
     m_preview.create(m_panel.handle(), IdPreviewBox);
     m_preview.setDoubleClicked([this] { m_presenter->openPressed(); });
     m_annotation.setRole(m_preview.handle(), ROLE_SYSTEM_GRAPHIC);
-    m_booksFolderLabel.create(m_panel.handle(), IdBooksFolderLabel, platform::widen(kBooksFolderLabel),
+    m_booksFolderLabel.create(m_panel.handle(), IdBooksFolderLabel, platform::widen(kBooksFolderCaption),
                               DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
     // Skipped by Tab, still editable.
     nameNextControl(m_panel.handle(), platform::widen(kBooksFolderLabel));
@@ -304,6 +304,22 @@ LRESULT BrowserWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_booksFolderEdit) // built
             layOut();
         return 0;
+    case WM_SYSCOMMAND:
+        // Alt and the books folder's access key, which no menu item has: the field that
+        // Tab passes by takes the keys.
+        if ((wParam & 0xFFF0) == SC_KEYMENU && static_cast<wchar_t>(lParam) == kBooksFolderAccessKey) {
+            SetFocus(m_booksFolderEdit);
+            return 0;
+        }
+        break;
+    case WM_MENUCHAR:
+        // The same key, once the menu bar looked for it among its items: the menu closes
+        // and the field takes the keys.
+        if (static_cast<wchar_t>(LOWORD(wParam)) == kBooksFolderAccessKey) {
+            post([this] { SetFocus(m_booksFolderEdit); });
+            return MAKELRESULT(0, MNC_CLOSE);
+        }
+        break;
     case WM_SETCURSOR:
         if (m_cursorBusy && LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING)); // busy, yet the cancel button is reached
