@@ -247,7 +247,18 @@ void BrowserWindow::buildMenu()
     m_aboutAction->setObjectName(QStringLiteral("N3"));
     // F10 opens the menu bar's first menu, as on the desktops the window was made for.
     auto *openMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(openMenu, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(m_viewMenu->menuAction()); });
+    // The menu bar takes the keys as Alt gives them: its first menu highlighted, and Left
+    // and Right moving along the bar, the item without a menu (about) too. Opening the
+    // menu instead left the bar as soon as Left reached that item.
+    connect(openMenu, &QShortcut::activated, this, [this] {
+        QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(keys, &altDown);
+        QApplication::sendEvent(keys, &altUp);
+        if (menuBar()->activeAction() != m_viewMenu->menuAction())
+            menuBar()->setActiveAction(m_viewMenu->menuAction());
+    });
 }
 
 SearchField BrowserWindow::searchField() const
