@@ -27,7 +27,11 @@ QAccessibleInterface *roleFactory(const QString &, QObject *object)
     return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
 }
 
-// Tells a line edit's focus before the line edit itself tells of its caret.
+// A line edit that the keys reach by Tab or an access key selects its text as the focus
+// comes in, and tells a screen reader of its selection and caret before Qt tells of the
+// focus: the reader takes the caret for its move to the field and the focus, told next,
+// for nothing new, so the field's name is never said. The line edit is told of its focus
+// once Qt has told the reader, a moment later; it looks the same.
 class FocusBeforeCaret final : public QObject {
 public:
     using QObject::QObject;
@@ -35,13 +39,29 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn && QAccessible::isActive())
-            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
-                QAccessibleEvent focus(edit, QAccessible::Focus);
-                QAccessible::updateAccessibility(&focus);
-            }
-        return false;
+        if (event->type() != QEvent::FocusIn || !QAccessible::isActive() || watched == m_passing)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (!edit
+            || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason))
+            return false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, edit = QPointer<QLineEdit>(edit), reason] {
+                if (!edit || !edit->hasFocus())
+                    return;
+                m_passing = edit;
+                QFocusEvent focusIn(QEvent::FocusIn, reason);
+                QCoreApplication::sendEvent(edit, &focusIn);
+                m_passing = nullptr;
+            },
+            Qt::QueuedConnection);
+        return true;
     }
+
+private:
+    QPointer<QObject> m_passing;
 };
 
 } // namespace

@@ -18,9 +18,9 @@ class QWidget;
 namespace platform::qt {
 
 // Once per process, before any window is built: every line edit answers a screen reader
-// through our own interface (lineeditaccessibility.h), and a line edit that takes the keys
-// is told as focused before it tells of its caret (a reader hears a caret move before the
-// focus as nothing new, and the field's name would be lost).
+// through our own interface (lineeditaccessibility.h), and a line edit that Tab reaches
+// tells of its caret only after Qt told of its focus (a reader hears a caret move before
+// the focus as nothing new, and the field's name would be lost).
 void installAccessibility();
 
 // Tells a screen reader that the view's current row has the focus, as Qt does when the
