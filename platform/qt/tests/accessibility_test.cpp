@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -171,6 +172,30 @@ private Q_SLOTS:
         QCOMPARE(drawn, text);
         QVERIFY(drawn.contains(QChar(0x200E)));
         QCOMPARE(heard, QString::fromUtf8("הספר לא נמצא:\n" + path));
+    }
+
+    void aPathWithAHebrewFolderIsDrawnInOrder()
+    {
+        // Laid out as a right-to-left box lays out its text: the path's parts must run
+        // left to right, the drive first and the file's name last, whatever their letters.
+        const std::string path = "I:\\ספרי יסוד\\PDFS\\כרך\\103.pdf";
+        const QString text = QString::fromUtf8("הספר לא נמצא: " + platform::pathForMessage(path));
+        QTextLayout layout(text, QFont());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(2000);
+        layout.endLayout();
+        const auto xOf = [&](const QString &part) {
+            const auto at = static_cast<int>(text.indexOf(part));
+            return line.cursorToX(at + 1) - line.cursorToX(at) > 0 ? line.cursorToX(at) : line.cursorToX(at + 1);
+        };
+        const QList<QString> parts{QStringLiteral("I:"),     QString::fromUtf8("יסוד"), QStringLiteral("PDFS"),
+                                   QString::fromUtf8("כרך"), QStringLiteral("103"),     QStringLiteral("pdf")};
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            QVERIFY2(xOf(parts[i - 1]) < xOf(parts[i]), qPrintable(parts[i - 1] + QStringLiteral(" | ") + parts[i]));
     }
 
     void aStatusIsShownAgainForEachTextItSays()
