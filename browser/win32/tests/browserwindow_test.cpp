@@ -351,6 +351,11 @@ TEST_F(BrowserWindowTest, SavesThreeSelectedBooksByteForByte)
     EXPECT_EQ(readBytes(m_folder / "out" / platform::widen("גמרא.pdf")), contents[1]);
     EXPECT_EQ(readBytes(m_folder / "out" / platform::widen("דברים.pdf")), contents[2]);
     EXPECT_FALSE(fs::exists(m_folder / "out" / platform::widen("בראשית.pdf")));
+    // The end is shown where the progress was, and said.
+    EXPECT_TRUE(IsWindowVisible(control(IdSaveOutcome))
+                || (GetWindowLongW(control(IdSaveOutcome), GWL_STYLE) & WS_VISIBLE));
+    EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdSaveOutcome))), "השמירה הסתיימה: נשמרו 3 ספרים");
+    EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdSpokenStatus))), "השמירה הסתיימה: נשמרו 3 ספרים");
     size_t files = 0;
     for ([[maybe_unused]] const auto &file : fs::directory_iterator(m_folder / "out"))
         ++files;
