@@ -102,6 +102,9 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     // The first stop of the Tab key: a screen reader reads the lines when it lands here.
     m_memo->setFocusPolicy(Qt::StrongFocus);
     m_memo->setTabChangesFocus(true);
+    // Read, not edited: no caret is drawn. The keys still move through the lines, and a
+    // screen reader follows them from the first line.
+    m_memo->setCursorWidth(0);
     m_memo->setAccessibleName(platform::qt::fromUtf8(kMemoName));
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -155,6 +158,8 @@ void AboutBox::setMemoLines(const std::vector<std::string> &lines)
             cursor.setBlockFormat(centred);
         cursor.insertText(platform::qt::fromUtf8(lines[i]));
     }
+    // A reader landing here starts at the first line, not at the last one.
+    m_memo->moveCursor(QTextCursor::Start);
 }
 
 NumberSeparators AboutBox::numberSeparators() const

@@ -133,10 +133,12 @@ void BrowserPresenter::searchPressed(const SearchText &text, SearchField field)
         locateTitle(text.typed);
         return;
     }
+    const int count = static_cast<int>(found.size());
     showEntries(std::move(found));
     m_view.scrollToTop();
     moveCurrentRow(0);
     showPreview();
+    m_view.announce(foundText(count));
 }
 
 void BrowserPresenter::searchBoxKeyDown(Key key, const SearchText &text, SearchField field)
@@ -184,6 +186,14 @@ void BrowserPresenter::listKeyDown(Key key)
 {
     if (key == Key::Enter)
         openPressed();
+}
+
+void BrowserPresenter::selectAllPressed()
+{
+    if (m_rows.empty())
+        return;
+    m_view.selectAllRows();
+    m_view.announce(selectedText(static_cast<int>(m_rows.size())));
 }
 
 void BrowserPresenter::listMousePressed(int row)
@@ -302,6 +312,7 @@ void BrowserPresenter::saveChosen(const std::string &nativeFile)
 
     // The window stays alive while the copies are made.
     m_view.saveStarted(static_cast<int>(copies.size()));
+    m_savePace.restart();
     m_saveWorker.start([this, copies = std::move(copies)]() mutable -> platform::WorkerRun::Call {
         SaveResult result = SaveRun(std::move(copies), m_system).run(this);
         return [this, result = std::move(result)] { saveFinished(result); };
@@ -325,6 +336,9 @@ std::vector<SaveCopy> BrowserPresenter::saveCopies(const std::string &folder) co
 
 void BrowserPresenter::copied(int done, int total)
 {
+    // The last copy is shown by the end of the run.
+    if (done >= total || !m_savePace.due())
+        return;
     m_view.postToWindowThread([this, done, total] { m_view.showSaveProgress(done, total); });
 }
 
@@ -341,7 +355,11 @@ void BrowserPresenter::escapePressed()
 
 void BrowserPresenter::saveFinished(const SaveResult &result)
 {
+    const std::string outcome = saveOutcomeText(result.saved, result.total);
+    m_view.showSaveProgress(result.saved, result.total);
     m_view.saveEnded();
+    m_view.showSaveOutcome(outcome);
+    m_view.announce(outcome);
     if (!result.error.empty())
         m_view.showMessage(kCaption, result.error, MessageIcon::Stop);
 }

@@ -20,6 +20,7 @@
 #include "browser/core/search.h"
 #include "browser/core/searchfold.h"
 
+#include "platform/progresspace.h"
 #include "platform/settings.h"
 #include "platform/workerrun.h"
 
@@ -77,6 +78,8 @@ public:
     void flexibleSearchToggled(bool on);
     void searchBoxKeyUp(Key key, const std::string &text);
     void listKeyDown(Key key);
+    // Ctrl+A in the list: every row selected, and how many told.
+    void selectAllPressed();
     // The list's (left) mouse button, with the row under the pointer (-1: no row, as
     // below the last one). A press and a release on one row with no move to another row
     // in between is a click; the second press of a double click is told as
@@ -148,6 +151,8 @@ private:
     // The folder the last save went into, in Windows form with its trailing "\" (or ":");
     // kept for the run only.
     std::string m_defaultFolder = "C:\\";
+    // On the save's thread: how often its progress is shown.
+    platform::ProgressPace m_savePace;
     // Last: a save still running is stopped and waited for before anything it uses goes.
     platform::WorkerRun m_saveWorker;
 };

@@ -39,6 +39,11 @@ public:
     virtual void scrollRowToTop(int row) = 0;
     virtual void scrollToTop() = 0;
     virtual void selectNone() = 0;
+    virtual void selectAllRows() = 0;
+
+    // An outcome a screen reader says (UTF-8): a count found, a run ended. Nothing is
+    // drawn for it.
+    virtual void announce(const std::string &text) = 0;
 
     // --- the preview ---
     // Reads and decodes the thumbnail file (a native path) and shows it stretched over
@@ -62,6 +67,8 @@ public:
     virtual void saveStarted(int total) = 0;
     virtual void showSaveProgress(int done, int total) = 0;
     virtual void saveEnded() = 0;
+    // How the save ended, shown where its progress was until the next save (UTF-8).
+    virtual void showSaveOutcome(const std::string &text) = 0;
     // From any thread: runs call on the window's thread soon, without waiting for it.
     // Calls run in the order posted, and not at all once the window is gone.
     virtual void postToWindowThread(std::function<void()> call) = 0;

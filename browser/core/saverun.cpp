@@ -30,6 +30,7 @@ SaveRun::SaveRun(std::vector<SaveCopy> copies, BrowserSystem &system) : m_copies
 SaveResult SaveRun::run(SaveObserver *observer)
 {
     SaveResult result;
+    result.total = total();
     try {
         for (const SaveCopy &copy : m_copies) {
             if (observer && observer->cancelRequested()) {

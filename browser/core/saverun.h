@@ -24,6 +24,7 @@ struct SaveCopy {
 
 struct SaveResult {
     int saved = 0;          // copies completed, in the order given
+    int total = 0;          // copies the run was given
     bool cancelled = false; // stopped on request before the last copy
     // Empty when all were saved; else what failed, naming the file, and, when there were
     // several books, that the run stopped and how many were not saved (UTF-8).

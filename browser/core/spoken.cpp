@@ -28,9 +28,27 @@ std::string spokenRow(std::string_view titleWin1255, std::string_view authorWin1
     return text;
 }
 
-std::string saveProgressText(int done, int total)
+std::string foundText(int books)
 {
-    return std::to_string(done) + " מתוך " + std::to_string(total);
+    return books == 1 ? "נמצא ספר אחד" : "נמצאו " + std::to_string(books) + " ספרים";
+}
+
+std::string selectedText(int books)
+{
+    return books == 1 ? "נבחר ספר אחד" : "נבחרו " + std::to_string(books) + " ספרים";
+}
+
+std::string saveOutcomeText(int saved, int total)
+{
+    if (saved >= total)
+        return total == 1 ? "השמירה הסתיימה: נשמר ספר אחד"
+                          : "השמירה הסתיימה: נשמרו " + std::to_string(total) + " ספרים";
+    const std::string ofTotal = " מתוך " + std::to_string(total);
+    if (saved <= 0)
+        return "השמירה נעצרה: לא נשמר אף ספר" + ofTotal;
+    if (saved == 1)
+        return "השמירה נעצרה: נשמר ספר אחד" + ofTotal;
+    return "השמירה נעצרה: נשמרו " + std::to_string(saved) + " ספרים" + ofTotal;
 }
 
 } // namespace browser

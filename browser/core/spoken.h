@@ -16,6 +16,10 @@ inline constexpr std::string_view kSearchBoxName = "חיפוש";
 // The two radio buttons that choose what the search looks at.
 inline constexpr std::string_view kSearchFieldGroupName = "חיפוש לפי";
 inline constexpr std::string_view kBooksFolderLabel = "הספרים נמצאים בתיקיה:";
+// The same label as drawn, with its access key: Alt+ה reaches the books-folder field,
+// which Tab passes by.
+inline constexpr std::string_view kBooksFolderCaption = "&הספרים נמצאים בתיקיה:";
+inline constexpr wchar_t kBooksFolderAccessKey = L'\u05D4'; // ה
 // The preview: its name, and what it says when there is no picture (also drawn).
 inline constexpr std::string_view kPreviewName = "תמונת הספר";
 inline constexpr std::string_view kNoPictureNotice = "לא נמצאה תמונה";
@@ -26,7 +30,11 @@ inline constexpr std::string_view kSaveProgressName = "התקדמות ההורד
 // to the part a row could ever show.
 std::string spokenRow(std::string_view titleWin1255, std::string_view authorWin1255);
 
-// "done מתוך total": how far a save has come.
-std::string saveProgressText(int done, int total);
+// What a reader is told of an outcome: "נמצאו 169 ספרים" ("נמצא ספר אחד"), "נבחרו 169
+// ספרים", and the end of a save, all saved or stopped after some (by the reader or by
+// a failure): "השמירה הסתיימה: נשמרו 5 ספרים", "השמירה נעצרה: נשמרו 2 ספרים מתוך 5".
+std::string foundText(int books);
+std::string selectedText(int books);
+std::string saveOutcomeText(int saved, int total);
 
 } // namespace browser

@@ -193,6 +193,11 @@ void BrowserWindow::buildControls()
     m_saveProgress = place(new QProgressBar(m_clientArea), "SaveProgress", places::saveProgress);
     m_saveProgress->setAccessibleName(platform::qt::fromUtf8(kSaveProgressName));
     m_saveProgress->hide();
+    // How the last save ended, where its progress was.
+    m_saveOutcome = place(new QLabel(m_clientArea), "SaveOutcome", places::saveProgress);
+    m_saveOutcome->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // the reading side: right
+    m_saveOutcome->hide();
+    m_spokenStatus = std::make_unique<platform::qt::SpokenStatus>(*m_clientArea);
 
     for (QPushButton *button : {m_searchButton, m_allBooksButton, m_saveButton, m_cancelSaveButton})
         platform::qt::pressOnEnter(*button);
@@ -203,7 +208,7 @@ void BrowserWindow::buildControls()
     m_previewBox = place(new PreviewBox(m_previewImage, m_previewPanel), "PaintBox1", places::previewArea);
     connect(m_previewBox, &PreviewBox::doubleClicked, this, [this] { m_presenter->openPressed(); });
 
-    m_booksFolderLabel = fitToCaption(place(new QLabel(platform::qt::fromUtf8(kBooksFolderLabel), m_previewPanel),
+    m_booksFolderLabel = fitToCaption(place(new QLabel(platform::qt::fromUtf8(kBooksFolderCaption), m_previewPanel),
                                             "Label3", places::booksFolderLabel));
 
     m_booksFolderEdit = place(new QLineEdit(platform::qt::toQString(std::string(kDesignBooksFolder)), m_previewPanel),
@@ -242,7 +247,18 @@ void BrowserWindow::buildMenu()
     m_aboutAction->setObjectName(QStringLiteral("N3"));
     // F10 opens the menu bar's first menu, as on the desktops the window was made for.
     auto *openMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(openMenu, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(m_viewMenu->menuAction()); });
+    // The menu bar takes the keys as Alt gives them: its first menu highlighted, and Left
+    // and Right moving along the bar, the item without a menu (about) too. Opening the
+    // menu instead left the bar as soon as Left reached that item.
+    connect(openMenu, &QShortcut::activated, this, [this] {
+        QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(keys, &altDown);
+        QApplication::sendEvent(keys, &altUp);
+        if (menuBar()->activeAction() != m_viewMenu->menuAction())
+            menuBar()->setActiveAction(m_viewMenu->menuAction());
+    });
 }
 
 SearchField BrowserWindow::searchField() const
@@ -277,6 +293,10 @@ bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         const auto &key = static_cast<const QKeyEvent &>(*event);
         const bool pressed = type == QEvent::KeyPress;
+        if (watched == m_bookList && pressed && key.matches(QKeySequence::SelectAll)) {
+            m_presenter->selectAllPressed();
+            return true;
+        }
         if (watched == m_bookList && pressed) {
             m_presenter->listKeyDown(keyOf(key));
         } else if (watched == m_searchBox) {
@@ -356,6 +376,7 @@ void BrowserWindow::layOut()
     m_saveButton->move(places::saveButton.left, layout.saveButtonTop);
     m_cancelSaveButton->move(places::cancelSaveButton.left, layout.cancelSaveButtonTop);
     m_saveProgress->move(places::saveProgress.left, layout.saveProgressTop);
+    m_saveOutcome->move(places::saveProgress.left, layout.saveProgressTop);
     m_clientArea->setUpdatesEnabled(true);
     m_bookList->viewport()->update();
 }
@@ -415,6 +436,16 @@ void BrowserWindow::selectNone()
     m_bookList->clearSelection();
 }
 
+void BrowserWindow::selectAllRows()
+{
+    m_bookList->selectAll();
+}
+
+void BrowserWindow::announce(const std::string &text)
+{
+    m_spokenStatus->say(platform::qt::spokenText(text));
+}
+
 bool BrowserWindow::showThumbnail(const std::string &nativePath)
 {
     if (!drawThumbnail(m_previewImage, nativePath, m_previewBox->size()))
@@ -454,6 +485,7 @@ void BrowserWindow::saveStarted(int total)
     m_saveButton->setEnabled(false);
     m_saveProgress->setRange(0, total);
     m_saveProgress->setValue(0);
+    m_saveOutcome->hide();
     m_saveProgress->show();
     m_cancelSaveButton->show();
     // The save button is off: the keys go to the button that stops the run.
@@ -462,9 +494,10 @@ void BrowserWindow::saveStarted(int total)
 
 void BrowserWindow::showSaveProgress(int done, int total)
 {
+    // The value alone: each change is an event a reader queues, and a description
+    // changed with it would double them. The end is said in words.
     m_saveProgress->setRange(0, total);
     m_saveProgress->setValue(done);
-    m_saveProgress->setAccessibleDescription(platform::qt::fromUtf8(saveProgressText(done, total)));
 }
 
 void BrowserWindow::saveEnded()
@@ -477,6 +510,16 @@ void BrowserWindow::saveEnded()
     m_cancelSaveButton->hide();
     m_saveProgress->hide();
     QApplication::restoreOverrideCursor();
+}
+
+void BrowserWindow::showSaveOutcome(const std::string &text)
+{
+    m_saveOutcome->setText(platform::qt::fromUtf8(text));
+    // As wide as its text, keeping its right edge: it reads right to left.
+    const int right = m_saveOutcome->geometry().right();
+    const int width = std::max(m_saveOutcome->sizeHint().width(), places::saveProgress.width);
+    m_saveOutcome->setGeometry(right + 1 - width, m_saveOutcome->y(), width, m_saveOutcome->height());
+    m_saveOutcome->show();
 }
 
 void BrowserWindow::postToWindowThread(std::function<void()> call)

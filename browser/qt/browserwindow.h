@@ -31,7 +31,8 @@ class Settings;
 }
 namespace platform::qt {
 class Messenger;
-}
+class SpokenStatus;
+} // namespace platform::qt
 
 namespace browser::qt {
 
@@ -115,6 +116,8 @@ private:
     void scrollRowToTop(int row) override;
     void scrollToTop() override;
     void selectNone() override;
+    void selectAllRows() override;
+    void announce(const std::string &text) override;
     bool showThumbnail(const std::string &nativePath) override;
     void showNoPictureNotice() override;
     void describePreview(const std::string &text) override;
@@ -125,6 +128,7 @@ private:
     void saveStarted(int total) override;
     void showSaveProgress(int done, int total) override;
     void saveEnded() override;
+    void showSaveOutcome(const std::string &text) override;
     void postToWindowThread(std::function<void()> call) override;
 
     BrowserWindowServices m_services;
@@ -146,6 +150,8 @@ private:
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_cancelSaveButton = nullptr;
     QProgressBar *m_saveProgress = nullptr;
+    QLabel *m_saveOutcome = nullptr;
+    std::unique_ptr<platform::qt::SpokenStatus> m_spokenStatus;
     QFrame *m_previewPanel = nullptr;
     PreviewBox *m_previewBox = nullptr;
     QLabel *m_booksFolderLabel = nullptr;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <numeric>
 
 using namespace browser;
 using browser::testing::FakeSystem;
@@ -48,6 +49,7 @@ public:
     int dialogs = 0;
     Names dialogPlaces; // "folder|name" of each save dialog ("-": no folder)
     Names saveLog;
+    Names said; // what a screen reader was told as an outcome
 
     std::string booksFolderText() const override { return folder; }
     void setBooksFolderText(const std::string &text) override { folder = text; }
@@ -63,6 +65,16 @@ public:
     void scrollRowToTop(int row) override { topRow = row; }
     void scrollToTop() override { topRow = 0; }
     void selectNone() override { selected.clear(); }
+    void selectAllRows() override
+    {
+        selected.resize(presenter->rows().size());
+        std::iota(selected.begin(), selected.end(), 0);
+    }
+    void announce(const std::string &text) override
+    {
+        said.push_back(text);
+        saveLog.push_back("said " + text);
+    }
     bool showThumbnail(const std::string &nativePath) override
     {
         if (!m_system.fileExists(nativePath))
@@ -90,6 +102,7 @@ public:
         saveLog.push_back(std::to_string(done) + "/" + std::to_string(total));
     }
     void saveEnded() override { saveLog.push_back("ended"); }
+    void showSaveOutcome(const std::string &text) override { saveLog.push_back("shown " + text); }
     void postToWindowThread(std::function<void()> call) override
     {
         const std::lock_guard lock(m_mutex);
@@ -423,18 +436,25 @@ TEST_F(PresenterTest, SaveRunsOnItsOwnThreadAndStopsBetweenTwoBooks)
     const Names all = {"apple pie.pdf", "apple tart.pdf", "banana.pdf", "cherry pie.pdf", "date.pdf"};
     const Names firstThree = {"apple pie.pdf", "apple tart.pdf", "banana.pdf"};
     // clang-format off
+    const std::string allSaved = "השמירה הסתיימה: נשמרו 5 ספרים";
+    const std::string threeSaved = "השמירה נעצרה: נשמרו 3 ספרים מתוך 5";
+    const std::string twoSaved = "השמירה נעצרה: נשמרו 2 ספרים מתוך 5";
+    const auto ended = [](const std::string &progress, const std::string &outcome) {
+        return Names{"started 5", progress, "ended", "shown " + outcome, "said " + outcome};
+    };
     const std::vector<Case> cases = {
-        {"the whole run", nullptr, nullptr, {"started 5", "1/5", "2/5", "3/5", "4/5", "5/5", "ended"}, all},
+        {"the whole run", nullptr, nullptr, ended("5/5", allSaved), all},
         {"Esc stops it after the copy in hand",
-         [](BrowserPresenter &p) { p.escapePressed(); }, nullptr, {"started 5", "1/5", "2/5", "3/5", "ended"}, firstThree},
+         [](BrowserPresenter &p) { p.escapePressed(); }, nullptr, ended("3/5", threeSaved), firstThree},
         {"the cancel button stops it after the copy in hand",
-         [](BrowserPresenter &p) { p.cancelSavePressed(); }, nullptr, {"started 5", "1/5", "2/5", "3/5", "ended"}, firstThree},
+         [](BrowserPresenter &p) { p.cancelSavePressed(); }, nullptr, ended("3/5", threeSaved), firstThree},
         {"a second save waits for the first",
-         [](BrowserPresenter &p) { p.savePressed(); }, nullptr, {"started 5", "1/5", "2/5", "3/5", "4/5", "5/5", "ended"}, all},
+         [](BrowserPresenter &p) { p.savePressed(); }, nullptr, ended("5/5", allSaved), all},
         {"a file chosen for another save meanwhile starts nothing",
-         [](BrowserPresenter &p) { p.saveChosen("D:\\other\\x.pdf"); }, nullptr, {"started 5", "1/5", "2/5", "3/5", "4/5", "5/5", "ended"}, all},
+         [](BrowserPresenter &p) { p.saveChosen("D:\\other\\x.pdf"); }, nullptr, ended("5/5", allSaved), all},
         {"a failure stops it and is told once the window is usable",
-         nullptr, "F:\\s\\12.pdf", {"started 5", "1/5", "2/5", "ended", "message"}, {"apple pie.pdf", "apple tart.pdf"}},
+         nullptr, "F:\\s\\12.pdf", [&] { Names log = ended("2/5", twoSaved); log.push_back("message"); return log; }(),
+         {"apple pie.pdf", "apple tart.pdf"}},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -455,7 +475,15 @@ TEST_F(PresenterTest, SaveRunsOnItsOwnThreadAndStopsBetweenTwoBooks)
             system().releaseCopy();
         }
         ASSERT_TRUE(view().pumpUntil([this] { return !m_presenter->saveRunning(); })) << "the save never ended";
-        EXPECT_EQ(view().saveLog, c.log);
+        // Progress in between comes a few times a second at most (how many depends on
+        // the run's speed); the last state is always shown, and the end said.
+        Names log = view().saveLog;
+        for (std::size_t i = 1; i + 1 < log.size();)
+            if (log[i].find('/') != std::string::npos && log[i + 1].find('/') != std::string::npos)
+                log.erase(log.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        EXPECT_EQ(log, c.log);
         EXPECT_EQ(system().filesIn("D:\\out\\"), c.saved);
         EXPECT_EQ(system().file("D:\\out\\apple tart.pdf").value_or("none"), "book 11");
         EXPECT_EQ(view().dialogs, 1);
@@ -467,6 +495,47 @@ TEST_F(PresenterTest, SaveRunsOnItsOwnThreadAndStopsBetweenTwoBooks)
             EXPECT_TRUE(view().messages.empty());
         }
     }
+}
+
+// A run's progress is shown at most a few times a second however fast its copies go,
+// and its end always.
+TEST_F(PresenterTest, AFastSaveShowsItsProgressAFewTimesASecond)
+{
+    constexpr int bookCount = 2000;
+    std::string data = "F:\\\r\n";
+    for (int k = 0; k < bookCount; ++k) {
+        data += std::to_string(1000 + k) + "\tbook " + std::to_string(k) + "\ts\tx\r\n";
+        system().addFile("F:\\s\\" + std::to_string(1000 + k) + ".pdf", "b");
+    }
+    platform::writeFileAtomically(m_dataPath, data);
+    m_data = std::make_unique<DataFile>(m_dataPath);
+    m_presenter = std::make_unique<BrowserPresenter>(*m_data, view(), system());
+    view().presenter = m_presenter.get();
+    m_presenter->start();
+    view().current = 0;
+    view().selected.resize(bookCount);
+    std::iota(view().selected.begin(), view().selected.end(), 0);
+    const auto began = std::chrono::steady_clock::now();
+    save("D:\\out\\all.pdf");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const auto shown = std::count_if(view().saveLog.begin(), view().saveLog.end(),
+                                     [](const std::string &entry) { return entry.find('/') != std::string::npos; });
+    EXPECT_LE(shown, 2 + static_cast<long>(seconds * 4)) << seconds << " s";
+    EXPECT_EQ(view().saveLog.back(), "said השמירה הסתיימה: נשמרו 2000 ספרים");
+}
+
+TEST_F(PresenterTest, ASearchAndSelectingAllSayHowManyBooks)
+{
+    m_presenter->searchPressed("pie", SearchField::Titles);
+    m_presenter->selectAllPressed();
+    EXPECT_EQ(view().said, (Names{"נמצאו 2 ספרים", "נבחרו 2 ספרים"}));
+    EXPECT_EQ(view().selected, (std::vector<int>{0, 1}));
+    m_presenter->searchPressed("date", SearchField::Titles);
+    EXPECT_EQ(view().said.back(), "נמצא ספר אחד");
+    // No result is a message of its own, not a count.
+    view().said.clear();
+    m_presenter->searchPressed("zzz", SearchField::Titles);
+    EXPECT_TRUE(view().said.empty());
 }
 
 TEST_F(PresenterTest, EscWithoutASaveDoesNothing)
@@ -492,7 +561,11 @@ TEST_F(PresenterTest, TheNextSaveDialogOpensWhereTheLastSaveWent)
     EXPECT_EQ(view().dialogPlaces, (Names{"C:\\|all.pdf", "D:\\out\\|all.pdf", "D:\\out\\|all.pdf", "-|all.pdf"}));
     EXPECT_EQ(system().filesIn("D:\\out\\"), Names{"apple tart.pdf"});
     EXPECT_EQ(system().filesIn("D:\\other\\"), Names{"apple tart.pdf"});
-    EXPECT_EQ(view().saveLog, (Names{"started 1", "1/1", "ended", "started 1", "1/1", "ended"}));
+    const std::string one = "השמירה הסתיימה: נשמר ספר אחד";
+    const Names run = {"started 1", "1/1", "ended", "shown " + one, "said " + one};
+    Names twice = run;
+    twice.insert(twice.end(), run.begin(), run.end());
+    EXPECT_EQ(view().saveLog, twice);
 }
 
 TEST_F(PresenterTest, ClosingDuringASaveStopsItWithoutWaitingForTheWindow)

@@ -149,6 +149,10 @@ void BrowserWindow::buildControls()
     rows.released = [this](int row) { m_presenter->listMouseReleased(row); };
     rows.doubleClicked = [this](int) { m_presenter->listDoubleClicked(); };
     rows.keyDown = [this](UINT key) {
+        if (key == 'A' && GetKeyState(VK_CONTROL) < 0) {
+            m_presenter->selectAllPressed();
+            return true;
+        }
         m_presenter->listKeyDown(keyOf(key));
         return key == VK_RETURN;
     };
@@ -202,12 +206,15 @@ void BrowserWindow::buildControls()
     m_preview.create(m_panel.handle(), IdPreviewBox);
     m_preview.setDoubleClicked([this] { m_presenter->openPressed(); });
     m_annotation.setRole(m_preview.handle(), ROLE_SYSTEM_GRAPHIC);
-    m_booksFolderLabel.create(m_panel.handle(), IdBooksFolderLabel, platform::widen(kBooksFolderLabel),
+    m_booksFolderLabel.create(m_panel.handle(), IdBooksFolderLabel, platform::widen(kBooksFolderCaption),
                               DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
     // Skipped by Tab, still editable.
     nameNextControl(m_panel.handle(), platform::widen(kBooksFolderLabel));
     m_booksFolderEdit = createControl(
         m_panel.handle(), {L"EDIT", fromWin1255(kDesignBooksFolder), ES_AUTOHSCROLL, 0, IdBooksFolderEdit, nullptr});
+    m_saveOutcome.create(window, IdSaveOutcome, L"", DT_RTLREADING | DT_RIGHT | DT_SINGLELINE | DT_VCENTER, true);
+    // Last: a "Static" names the field after it, and this one is said, not a name.
+    m_spokenStatus.create(window, IdSpokenStatus);
     setFontOfTree(window, font);
     // The list gets the focus once the window is shown: focusing a control of a hidden
     // window would activate it and take the keyboard from the window the user is in.
@@ -254,6 +261,11 @@ void BrowserWindow::layOut()
            places::cancelSaveButton.height});
     place(m_saveProgress,
           {places::saveProgress.left, layout.saveProgressTop, places::saveProgress.width, places::saveProgress.height});
+    // As wide as its text, keeping the progress's right edge: it reads right to left.
+    const int outcomeWidth = shownWidth(m_saveOutcome, places::saveProgress.width);
+    place(m_saveOutcome.handle(),
+          {places::saveProgress.right() - outcomeWidth, layout.saveProgressTop, outcomeWidth,
+           places::saveProgress.height});
     place(m_panel.handle(),
           {layout.panelLeft, layout.panelTop, places::previewPanel.width, places::previewPanel.height});
     // Inside the panel, at their design places.
@@ -292,6 +304,22 @@ LRESULT BrowserWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_booksFolderEdit) // built
             layOut();
         return 0;
+    case WM_SYSCOMMAND:
+        // Alt and the books folder's access key, which no menu item has: the field that
+        // Tab passes by takes the keys.
+        if ((wParam & 0xFFF0) == SC_KEYMENU && static_cast<wchar_t>(lParam) == kBooksFolderAccessKey) {
+            SetFocus(m_booksFolderEdit);
+            return 0;
+        }
+        break;
+    case WM_MENUCHAR:
+        // The same key, once the menu bar looked for it among its items: the menu closes
+        // and the field takes the keys.
+        if (static_cast<wchar_t>(LOWORD(wParam)) == kBooksFolderAccessKey) {
+            post([this] { SetFocus(m_booksFolderEdit); });
+            return MAKELRESULT(0, MNC_CLOSE);
+        }
+        break;
     case WM_SETCURSOR:
         if (m_cursorBusy && LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING)); // busy, yet the cancel button is reached
@@ -471,6 +499,7 @@ void BrowserWindow::saveStarted(int total)
     EnableWindow(m_saveButton.handle(), FALSE);
     SendMessageW(m_saveProgress, PBM_SETRANGE32, 0, total);
     SendMessageW(m_saveProgress, PBM_SETPOS, 0, 0);
+    ShowWindow(m_saveOutcome.handle(), SW_HIDE);
     ShowWindow(m_saveProgress, SW_SHOW);
     ShowWindow(m_cancelSaveButton.handle(), SW_SHOW);
     // The save button is off: the keys go to the button that stops the run.
@@ -493,6 +522,18 @@ void BrowserWindow::saveEnded()
     ShowWindow(m_cancelSaveButton.handle(), SW_HIDE);
     ShowWindow(m_saveProgress, SW_HIDE);
     m_cursorBusy = false;
+}
+
+void BrowserWindow::showSaveOutcome(const std::string &text)
+{
+    m_saveOutcome.setText(platform::widen(text));
+    layOut();
+    ShowWindow(m_saveOutcome.handle(), SW_SHOW);
+}
+
+void BrowserWindow::announce(const std::string &text)
+{
+    m_spokenStatus.say(platform::widen(platform::withoutDirectionMarks(text)));
 }
 
 } // namespace browser::win32

@@ -43,6 +43,8 @@ enum ControlId : int {
     IdTitleHeading,     // Label1
     IdAuthorHeading,    // Label2
     IdFlexibleSearch,   // FlexibleSearch, under the radio buttons
+    IdSaveOutcome,      // where the save's progress was, once it ended
+    IdSpokenStatus,     // said, not drawn
     IdFontMenu = 201,   // N2
     IdBackgroundMenu,   // N4
     IdAboutMenu,        // N3
@@ -115,6 +117,8 @@ private:
     void scrollRowToTop(int row) override { m_list.scrollRowToTop(row); }
     void scrollToTop() override { m_list.scrollRowToTop(0); }
     void selectNone() override { m_list.selectNone(); }
+    void selectAllRows() override { m_list.selectAll(); }
+    void announce(const std::string &text) override;
     bool showThumbnail(const std::string &nativePath) override;
     void showNoPictureNotice() override;
     void describePreview(const std::string &text) override;
@@ -125,6 +129,7 @@ private:
     void saveStarted(int total) override;
     void showSaveProgress(int done, int total) override;
     void saveEnded() override;
+    void showSaveOutcome(const std::string &text) override;
     void postToWindowThread(std::function<void()> call) override { post(std::move(call)); }
 
     DataFile &m_dataFile;
@@ -134,7 +139,8 @@ private:
     platform::win32::EditBox m_searchBox;
     platform::win32::Button m_searchButton, m_searchTitles, m_searchAuthors, m_flexibleSearch, m_allBooksButton,
         m_saveButton, m_cancelSaveButton, m_openButton, m_aboutButton;
-    platform::win32::Label m_titleHeading, m_authorHeading, m_booksFolderLabel;
+    platform::win32::Label m_titleHeading, m_authorHeading, m_booksFolderLabel, m_saveOutcome;
+    platform::win32::SpokenStatus m_spokenStatus;
     platform::win32::Panel m_panel;
     platform::win32::PictureBox m_preview;
     // The preview heard as a picture named after its book.

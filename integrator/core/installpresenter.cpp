@@ -14,8 +14,6 @@
 namespace integrator {
 namespace {
 
-constexpr std::chrono::milliseconds kDrawInterval(16);
-
 std::string grouped(std::size_t value, std::string_view separator)
 {
     std::string digits = std::to_string(value);
@@ -75,8 +73,17 @@ std::string spokenFolderName(const FolderRow &row)
 
 std::string bookLabelText(std::string_view shownName)
 {
-    // A right-to-left mark first: a Latin name too starts at the right edge.
-    return "\u200F" + platform::win1255ToUtf8(shownName);
+    return platform::win1255ToUtf8(shownName);
+}
+
+std::string runOutcomeText(RunEnd end, std::optional<std::pair<std::size_t, std::size_t>> writtenOfCount)
+{
+    std::string text = end == RunEnd::Completed ? "ההעתקה הסתיימה"
+        : end == RunEnd::Cancelled              ? "ההעתקה נעצרה"
+                                                : "ההעתקה נעצרה בשל שגיאה";
+    if (writtenOfCount)
+        text += ": נכתבו " + progressText(writtenOfCount->first, writtenOfCount->second) + " קבצים";
+    return text;
 }
 
 InstallPresenter::InstallPresenter(InstallView &view, InstallServices services)
@@ -177,6 +184,7 @@ void InstallPresenter::copyPressed()
         const std::lock_guard lock(m_mutex);
         m_progress.written = 0;
         m_progress.started = false;
+        m_pace.restart();
     }
     m_worker.start([this, settings = std::move(settings)] { return runOnWorker(settings); });
     m_view.setRunning(true);
@@ -216,6 +224,16 @@ void InstallPresenter::finishRun(const Outcome &outcome)
     // The progress shows the book the run ended at, also before an error's box.
     drawProgress();
     m_view.setRunning(false);
+    Progress progress;
+    {
+        const std::lock_guard lock(m_mutex);
+        progress = m_progress;
+    }
+    const RunEnd end = outcome.error ? RunEnd::Failed : outcome.cancelled ? RunEnd::Cancelled : RunEnd::Completed;
+    const std::string said = runOutcomeText(
+        end, progress.started ? std::optional(std::pair(progress.written, progress.count)) : std::nullopt);
+    m_view.showRunOutcome(said);
+    m_view.announce(said);
     if (outcome.error)
         m_view.reportError(*outcome.error);
     listFolder(); // a new "kelidor" folder shows
@@ -283,12 +301,12 @@ void InstallPresenter::stubWritten(std::string_view shownName, std::size_t writt
         m_progress.named = true;
         m_progress.written = written;
         m_progress.count = count;
-        // One drawing waits at a time, and one per screen refresh is all anyone sees:
-        // each shows the latest state when it runs, and the end is always drawn.
+        // One drawing waits at a time, a few a second at most (each is an event a screen
+        // reader speaks): each shows the latest state when it runs, and the end is
+        // always drawn.
         const auto now = std::chrono::steady_clock::now();
-        if (!m_drawPending && now - m_lastDrawPosted >= kDrawInterval) {
+        if (!m_drawPending && m_pace.due(now)) {
             m_drawPending = true;
-            m_lastDrawPosted = now;
             post = true;
         }
     }

@@ -11,6 +11,7 @@
 #include "integrator/core/copyrun.h"
 #include "integrator/core/foldertree.h"
 
+#include "platform/progresspace.h"
 #include "platform/winpath.h"
 #include "platform/workerrun.h"
 
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace integrator {
@@ -63,8 +65,15 @@ std::string spokenFolderName(const FolderRow &row);
 // "n מתוך N", the counts grouped by thousands with the given separator.
 std::string progressText(std::size_t written, std::size_t count, std::string_view groupSeparator = ",");
 
-// What the book label shows for a book: the name, read right to left whatever its letters.
+// What the book label shows for a book: the name (UTF-8). Each kit reads it right to left
+// whatever its letters; no mark in it reaches a screen reader.
 std::string bookLabelText(std::string_view shownName);
+
+// How a run ended, for the book label and a screen reader: "ההעתקה הסתיימה: נכתבו 32 מתוך
+// 32 קבצים", or stopped by the reader or by a failure; without counts when it ended
+// before its files were counted.
+enum class RunEnd { Completed, Cancelled, Failed };
+std::string runOutcomeText(RunEnd end, std::optional<std::pair<std::size_t, std::size_t>> writtenOfCount);
 
 // The window as the presenter sees it. Texts are UTF-8. Every call comes on the
 // window's thread.
@@ -81,6 +90,11 @@ public:
     virtual void showProgress(std::size_t written, std::size_t count) = 0;
     // While a run goes the copy button is off and the cancel button on.
     virtual void setRunning(bool running) = 0;
+    // The run ended: the book label tells how, in place of the book in hand, and the
+    // "now copying" heading goes.
+    virtual void showRunOutcome(const std::string &text) = 0;
+    // An outcome a screen reader says; nothing is drawn for it.
+    virtual void announce(const std::string &text) = 0;
     // A modal message box with one OK button; returns when the user has closed it.
     virtual void showMessage(const std::string &caption, const std::string &text) = 0;
     // A failure that ended the run, in the program's general error report.
@@ -176,7 +190,7 @@ private:
     std::mutex m_mutex;
     Progress m_progress;
     bool m_drawPending = false;
-    std::chrono::steady_clock::time_point m_lastDrawPosted;
+    platform::ProgressPace m_pace;
     std::condition_variable m_answered;
     bool m_waitingForAnswer = false;
     bool m_closing = false;

@@ -73,6 +73,8 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     }
 
     setObjectName(QStringLiteral("main"));
+    // A window of its own, as a reader hears the browser's (a plain widget is a "filler").
+    platform::qt::setAccessibleRole(*this, QAccessible::Window);
     setWindowTitle(platform::qt::fromUtf8(kWindowCaption));
     setLayoutDirection(Qt::RightToLeft);
     setFont(platform::qt::designFont(layout::kFontPixels));
@@ -135,6 +137,7 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
 
     m_cancelButton = button(QStringLiteral("CancelButton"), QStringLiteral("ביטול"), layout::kCancelButton, this);
     m_cancelButton->hide();
+    m_spokenStatus = std::make_unique<platform::qt::SpokenStatus>(*this);
 
     setTabOrder(m_copyButton, m_prefixBox);
     setTabOrder(m_prefixBox, m_folderList);
@@ -212,8 +215,22 @@ void InstallWindow::showCollectionDrive(const std::string &text)
 
 void InstallWindow::setBookLabel(const std::string &text)
 {
-    m_bookLabel->setText(platform::qt::fromUtf8(text));
+    // A right-to-left mark first: a Latin name too starts at the right edge. Only the
+    // drawing has it; a screen reader hears the name.
+    m_bookLabel->setText(QChar(0x200F) + platform::qt::fromUtf8(text));
     m_bookLabel->setAccessibleName(platform::qt::spokenText(text));
+}
+
+void InstallWindow::showRunOutcome(const std::string &text)
+{
+    m_nowCopyingLabel->hide();
+    setBookLabel(text);
+    m_bookLabel->show();
+}
+
+void InstallWindow::announce(const std::string &text)
+{
+    m_spokenStatus->say(platform::qt::spokenText(text));
 }
 
 void InstallWindow::showProgress(std::size_t written, std::size_t count)
@@ -229,12 +246,17 @@ void InstallWindow::showProgress(std::size_t written, std::size_t count)
 
 void InstallWindow::setRunning(bool running)
 {
+    // The keys move before the button that has them is hidden: a hidden button would
+    // pass them on to whatever comes next.
     m_copyButton->setEnabled(!running);
-    m_cancelButton->setVisible(running);
-    if (running)
+    if (running) {
+        m_cancelButton->show();
         m_cancelButton->setFocus();
-    else if (m_cancelButton->hasFocus() || !focusWidget())
+        return;
+    }
+    if (m_cancelButton->hasFocus() || !focusWidget())
         m_copyButton->setFocus();
+    m_cancelButton->hide();
 }
 
 void InstallWindow::showMessage(const std::string &caption, const std::string &text)

@@ -17,7 +17,8 @@ class QPushButton;
 
 namespace platform::qt {
 class Messenger;
-}
+class SpokenStatus;
+} // namespace platform::qt
 
 namespace integrator::qt {
 
@@ -52,6 +53,8 @@ private:
     void setBookLabel(const std::string &text) override;
     void showProgress(std::size_t written, std::size_t count) override;
     void setRunning(bool running) override;
+    void showRunOutcome(const std::string &text) override;
+    void announce(const std::string &text) override;
     void showMessage(const std::string &caption, const std::string &text) override;
     void reportError(const std::string &text) override;
     void showAbout(const std::string &title, double version) override;
@@ -71,6 +74,7 @@ private:
     QProgressBar *m_progress;
     QLabel *m_progressText;
     QPushButton *m_cancelButton;
+    std::unique_ptr<platform::qt::SpokenStatus> m_spokenStatus;
 
     // Last: it goes first, and a run it waits for still finds the controls.
     std::unique_ptr<InstallPresenter> m_presenter;

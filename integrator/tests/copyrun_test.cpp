@@ -4,6 +4,7 @@
 #include "booklist/bookname.h"
 #include "booklist/findbook.h"
 #include "integrator/core/copyrun.h"
+#include "platform/codec.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST_F(CopyRunTest, BookListFailuresEndTheRunBeforeAnythingIsWritten)
         runWith();
         FAIL() << "an empty book list was accepted";
     } catch (const CopyRunError &error) {
-        EXPECT_NE(std::string(error.what()).find(kKit), std::string::npos) << error.what();
+        EXPECT_NE(platform::withoutDirectionMarks(error.what()).find(kKit), std::string::npos) << error.what();
     }
     EXPECT_TRUE(files.log.empty());
     EXPECT_TRUE(observer.starts.empty());

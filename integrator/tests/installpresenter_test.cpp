@@ -45,6 +45,8 @@ public:
         calls.push_back("progress " + std::to_string(written) + "/" + std::to_string(count));
     }
     void setRunning(bool running) override { calls.push_back(running ? "running" : "idle"); }
+    void showRunOutcome(const std::string &text) override { calls.push_back("outcome " + text); }
+    void announce(const std::string &text) override { calls.push_back("said " + text); }
     void showMessage(const std::string &caption, const std::string &text) override
     {
         calls.push_back("message " + caption + ": " + text);
@@ -164,9 +166,12 @@ TEST_F(InstallPresenterTest, ARunReportsItsProgressAndEndsIdle)
     for (std::size_t i = 1; i < progress.size(); ++i)
         EXPECT_LE(progress[i - 1], progress[i]);
     EXPECT_EQ(progress.back(), "progress 5/5");
-    EXPECT_EQ(m_view.callsStartingWith("label ").back(), "label \u200FE");
-    EXPECT_EQ(calls[calls.size() - 2], "idle");
-    EXPECT_EQ(calls.back(), "rows") << "the list is read again: a new folder shows";
+    EXPECT_EQ(m_view.callsStartingWith("label ").back(), "label E");
+    // The end is shown and said, with how many were written; then the list is read
+    // again: a new folder shows.
+    const std::string ended = "ההעתקה הסתיימה: נכתבו 5 מתוך 5 קבצים";
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
+              (std::vector<std::string>{"idle", "outcome " + ended, "said " + ended, "rows"}));
     EXPECT_TRUE(m_view.callsStartingWith("error").empty());
 }
 
@@ -183,12 +188,14 @@ TEST_F(InstallPresenterTest, AFailureInTheMiddleEndsTheRunWithItsBookShown)
     EXPECT_NE(errors[0].find("\"C\""), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("ההעתקה נעצרה: 3 ספרים מתוך 5 נשארו בלי קובץ."), std::string::npos) << errors[0];
     EXPECT_EQ(m_view.callsStartingWith("progress ").back(), "progress 2/5");
-    EXPECT_EQ(m_view.callsStartingWith("label ").back(), "label \u200FC");
-    const auto label = std::find(m_view.calls.begin(), m_view.calls.end(), "label \u200FC");
+    EXPECT_EQ(m_view.callsStartingWith("label ").back(), "label C");
+    const auto label = std::find(m_view.calls.begin(), m_view.calls.end(), "label C");
     EXPECT_LT(label, std::find(m_view.calls.begin(), m_view.calls.end(), errors[0]));
     // The error comes after the window is usable again.
     const auto idle = std::find(m_view.calls.begin(), m_view.calls.end(), "idle");
     EXPECT_LT(idle, std::find(m_view.calls.begin(), m_view.calls.end(), errors[0]));
+    EXPECT_EQ(m_view.callsStartingWith("said "),
+              std::vector<std::string>{"said ההעתקה נעצרה בשל שגיאה: נכתבו 2 מתוך 5 קבצים"});
 
     m_files->unwritable.clear();
     runToEnd(*presenter);
@@ -219,6 +226,8 @@ TEST_F(InstallPresenterTest, CancelStopsBetweenTwoStubs)
         EXPECT_EQ(m_view.callsStartingWith("progress ").back(), "progress 2/5");
         EXPECT_TRUE(m_view.callsStartingWith("error").empty());
         EXPECT_TRUE(m_view.callsStartingWith("message").empty());
+        EXPECT_EQ(m_view.callsStartingWith("outcome "),
+                  std::vector<std::string>{"outcome ההעתקה נעצרה: נכתבו 2 מתוך 5 קבצים"});
 
         m_files->afterStub = nullptr;
         m_files->log.clear();
@@ -260,7 +269,7 @@ TEST_F(InstallPresenterTest, TheProgressIsDrawnBeforeTheRunsMessage)
             progress.push_back(call);
     ASSERT_GE(progress.size(), 2u);
     EXPECT_EQ(progress.back(), "progress 3/4");
-    EXPECT_EQ(progress[progress.size() - 2], "label \u200F" + platform::win1255ToUtf8(stem));
+    EXPECT_EQ(progress[progress.size() - 2], "label " + platform::win1255ToUtf8(stem));
 }
 
 // Closing the window while a message is open ends the run without a hang.

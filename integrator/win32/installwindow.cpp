@@ -96,6 +96,7 @@ void InstallWindow::buildControls()
         {L"BUTTON", platform::widen(kSubFolderBoxCaption), kCheckStyle, kRightToLeft, IdSubFolderBox, font},
         [this] { m_presenter->subFolderToggled(m_subFolderBox.checked()); });
     m_subFolderBox.setChecked(true);
+    m_annotation.setSpokenName(m_subFolderBox.handle(), platform::widen(kSubFolderBoxName));
     m_aboutButton.create(*this, window,
                          {L"BUTTON", L"אודות", WS_TABSTOP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdAboutButton, font},
                          [this] { m_presenter->aboutPressed(); });
@@ -121,6 +122,8 @@ void InstallWindow::buildControls()
     // Filled from the right, the side the reading starts; its count drawn over it.
     nameNextControl(window, platform::widen(kRunProgressName));
     m_progress.create(*this, window, {nullptr, L"", 0, WS_EX_LAYOUTRTL, IdProgress, nullptr, true});
+    // Last: a "Static" names the field after it, and this one is said, not a name.
+    m_spokenStatus.create(window, IdSpokenStatus);
     setFontOfTree(window, font);
     SendMessageW(m_progress.handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
 }
@@ -260,12 +263,29 @@ void InstallWindow::showProgress(std::size_t written, std::size_t count)
 void InstallWindow::setRunning(bool running)
 {
     EnableWindow(m_copyButton.handle(), !running);
-    ShowWindow(m_cancelButton.handle(), running ? SW_SHOW : SW_HIDE);
-    const HWND focus = GetFocus();
-    if (running)
+    if (running) {
+        ShowWindow(m_cancelButton.handle(), SW_SHOW);
         SetFocus(m_cancelButton.handle());
-    else if (focus == m_cancelButton.handle() || focus == nullptr || !IsWindowVisible(focus))
+        return;
+    }
+    // The keys move before the cancel button that has them is hidden: hiding it first
+    // leaves them on no control at all.
+    const HWND focus = GetFocus();
+    if (focus == m_cancelButton.handle() || focus == nullptr || !IsWindowVisible(focus))
         SetFocus(m_copyButton.handle());
+    ShowWindow(m_cancelButton.handle(), SW_HIDE);
+}
+
+void InstallWindow::showRunOutcome(const std::string &text)
+{
+    ShowWindow(m_nowCopying.handle(), SW_HIDE);
+    m_bookLabel.setText(platform::widen(text));
+    ShowWindow(m_bookLabel.handle(), SW_SHOW);
+}
+
+void InstallWindow::announce(const std::string &text)
+{
+    m_spokenStatus.say(platform::widen(platform::withoutDirectionMarks(text)));
 }
 
 void InstallWindow::showMessage(const std::string &caption, const std::string &text)

@@ -32,6 +32,7 @@ enum ControlId : int {
     IdDriveHeading,
     IdBookLabel,
     IdNowCopyingLabel,
+    IdSpokenStatus, // said, not drawn
 };
 
 // The boxes the window opens; tests pass their own.
@@ -75,6 +76,8 @@ private:
     void setBookLabel(const std::string &text) override;
     void showProgress(std::size_t written, std::size_t count) override;
     void setRunning(bool running) override;
+    void showRunOutcome(const std::string &text) override;
+    void announce(const std::string &text) override;
     void showMessage(const std::string &caption, const std::string &text) override;
     void showAbout(const std::string &title, double version) override;
     void postToWindowThread(std::function<void()> call) override { post(std::move(call)); }
@@ -88,6 +91,9 @@ private:
     platform::win32::EditBox m_driveEdit;
     platform::win32::Label m_folderHeading, m_subFolderSecondLine, m_driveHeading, m_bookLabel, m_nowCopying;
     platform::win32::ProgressBar m_progress;
+    platform::win32::SpokenStatus m_spokenStatus;
+    // The sub-folder box heard by its whole caption, which it draws only in part.
+    platform::win32::AccessibleAnnotation m_annotation;
 
     std::vector<FolderRow> m_rows;
 

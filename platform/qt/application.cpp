@@ -1,6 +1,7 @@
 #include "platform/qt/application.h"
 
 #include "platform/nativepath.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/translations.h"
 
@@ -13,6 +14,7 @@ namespace platform::qt {
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setLayoutDirection(Qt::RightToLeft);
+    installAccessibility();
     // The desktop knows the program by its entry, named after the program file.
     setDesktopFileName(QString::fromStdString(programTitle(QFile::encodeName(applicationFilePath()).toStdString())));
     // Without the translation Qt's dialogs stay English; the program works all the same.

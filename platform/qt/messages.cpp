@@ -1,10 +1,12 @@
 #include "platform/qt/messages.h"
 
 #include "platform/messagebox.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/translations.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 
 #include <string>
 
@@ -60,6 +62,10 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &capt
     auto box = std::make_unique<QMessageBox>(qtIcon(icon), caption, shownText(text), QMessageBox::Ok, parent);
     box->setLayoutDirection(Qt::RightToLeft);
     box->setTextFormat(Qt::PlainText);
+    // The marks that set a path apart are for the drawing: a screen reader reads the text
+    // by the label's name, without them.
+    if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setAccessibleName(spokenText(box->text().toStdString()));
     return box;
 }
 

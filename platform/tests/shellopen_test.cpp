@@ -4,6 +4,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 
+#include "platform/codec.h"
+
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -31,14 +33,21 @@ TEST(BookOpenFailureText, MissingBookAndMissingProgramAreToldApartAndTheShellsAn
 
 TEST(PathForMessage, SetApartWithMarksTheSystemDrawsInvisibly)
 {
-    const std::string path = "C:\\ספרים\\a b.pdf";
+    // A folder in Hebrew: a left-to-right mark after each separator keeps "103.pdf" after
+    // it; a path without Hebrew gets none. What is spoken has no mark at all.
+    const std::string hebrew = "C:\\PDFS\\ספרי יסוד\\103.pdf";
+    const std::string marked = "C:\\\u200EPDFS\\\u200Eספרי יסוד\\\u200E103.pdf";
+    const std::string latin = "/home/a b/all.pdf";
 #ifdef _WIN32
     // Left-to-right embedding and pop directional formatting, which Windows 7 knows; never
     // the isolates U+2066-U+2069, which it does not (and Wine draws as boxes).
-    EXPECT_EQ(pathForMessage(path), "\u202A" + path + "\u202C");
+    EXPECT_EQ(pathForMessage(hebrew), "\u202A" + marked + "\u202C");
+    EXPECT_EQ(pathForMessage(latin), "\u202A" + latin + "\u202C");
 #else
-    EXPECT_EQ(pathForMessage(path), "\u2066" + path + "\u2069");
+    EXPECT_EQ(pathForMessage(hebrew), "\u2066" + marked + "\u2069");
+    EXPECT_EQ(pathForMessage(latin), "\u2066" + latin + "\u2069");
 #endif
+    EXPECT_EQ(withoutDirectionMarks(pathForMessage(hebrew)), hebrew);
 }
 
 #ifdef _WIN32

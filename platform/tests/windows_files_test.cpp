@@ -237,7 +237,7 @@ TEST_F(WindowsFilesTest, AReadOnlyTargetIsReportedAndNeverReplaced)
         writeFileAtomically(target, "new");
         FAIL() << "a read-only file was replaced";
     } catch (const FileError &error) {
-        EXPECT_NE(std::string(error.what()).find(target), std::string::npos) << error.what();
+        EXPECT_NE(withoutDirectionMarks(error.what()).find(target), std::string::npos) << error.what();
     }
     EXPECT_EQ(readWholeFile(target), "old");
     EXPECT_EQ(namesIn(m_folder).size(), 1u);

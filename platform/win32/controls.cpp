@@ -12,6 +12,14 @@ namespace platform::win32 {
 namespace {
 
 constexpr wchar_t kWrapperProperty[] = L"Kelidor.Control";
+
+// UI Automation's LiveSetting property, which Dynamic Annotation sets on a window (the
+// SDK's name LiveSetting_Property_GUID), and its "polite" value.
+constexpr GUID kLiveSettingProperty = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr long kPolite = 1;
+#ifndef EVENT_OBJECT_LIVEREGIONCHANGED
+constexpr DWORD EVENT_OBJECT_LIVEREGIONCHANGED = 0x8019;
+#endif
 constexpr UINT_PTR kSubclassId = 1;
 
 // Whether the message a WM_GETDLGCODE asks about (lParam) is Enter pressed.
@@ -92,6 +100,28 @@ void AccessibleAnnotation::setName(HWND control, std::wstring_view name)
     tellNameChanged(control);
 }
 
+void AccessibleAnnotation::setSpokenName(HWND control, std::wstring_view name)
+{
+    if (!m_services)
+        return;
+    const std::wstring text(name);
+    if (SUCCEEDED(m_services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                             text.c_str())))
+        remember(control);
+}
+
+void AccessibleAnnotation::setLiveRegion(HWND control)
+{
+    if (!m_services)
+        return;
+    VARIANT value{};
+    value.vt = VT_I4;
+    value.lVal = kPolite;
+    if (SUCCEEDED(m_services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty,
+                                          value)))
+        remember(control);
+}
+
 void AccessibleAnnotation::remember(HWND control)
 {
     if (std::find(m_annotated.begin(), m_annotated.end(), control) == m_annotated.end())
@@ -102,9 +132,9 @@ void AccessibleAnnotation::clear()
 {
     if (!m_services)
         return;
-    MSAAPROPID properties[] = {PROPID_ACC_ROLE, PROPID_ACC_NAME};
+    MSAAPROPID properties[] = {PROPID_ACC_ROLE, PROPID_ACC_NAME, kLiveSettingProperty};
     for (const HWND control : m_annotated)
-        m_services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties, 2);
+        m_services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties, 3);
     m_annotated.clear();
 }
 
@@ -493,6 +523,11 @@ void ListView::selectNone()
         ListView_SetItemState(handle(), -1, 0, LVIS_SELECTED);
 }
 
+void ListView::selectAll()
+{
+    ListView_SetItemState(handle(), -1, LVIS_SELECTED, LVIS_SELECTED);
+}
+
 void ListView::scrollRowToTop(int row)
 {
     const int top = ListView_GetTopIndex(handle());
@@ -599,6 +634,22 @@ LRESULT ListView::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// --- SpokenStatus ---
+
+void SpokenStatus::create(HWND parent, int id)
+{
+    // Visible, or a reader would not read it, but of no size: nothing shows.
+    m_handle = createControl(parent, {L"STATIC", L"", SS_NOPREFIX, 0, id, nullptr});
+    m_annotation.setLiveRegion(m_handle);
+}
+
+void SpokenStatus::say(std::wstring_view text)
+{
+    setTextOf(m_handle, text);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_handle, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, m_handle, OBJID_CLIENT, CHILDID_SELF);
+}
+
 // --- ProgressBar ---
 
 void ProgressBar::create(Window &owner, HWND parent, const ControlSpec &spec)
@@ -685,6 +736,13 @@ LRESULT ReadOnlyText::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_GETDLGCODE) {
         // Tab, Enter and Esc stay the window's; the arrows move through the text.
         return defaultProcedure(message, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_HASSETSEL | DLGC_WANTTAB);
+    }
+    if (message == WM_SETFOCUS) {
+        // Read, not edited: the caret is not drawn, but it is there, at the first line,
+        // for a screen reader and the arrow keys.
+        const LRESULT result = defaultProcedure(message, wParam, lParam);
+        HideCaret(handle());
+        return result;
     }
     return defaultProcedure(message, wParam, lParam);
 }

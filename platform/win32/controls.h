@@ -54,6 +54,11 @@ public:
     void setRole(HWND control, long role);
     // The name, and the change told.
     void setName(HWND control, std::wstring_view name);
+    // The name a reader hears, where the control shows only part of it (a caption drawn
+    // over two controls); its window text stays as drawn.
+    void setSpokenName(HWND control, std::wstring_view name);
+    // The control is a live region: a reader says its text when told that it changed.
+    void setLiveRegion(HWND control);
     void clear();
 
 private:
@@ -225,6 +230,7 @@ public:
     void makeRowCurrent(int row);
     std::vector<int> selectedRows() const;
     void selectNone();
+    void selectAll();
     void scrollRowToTop(int row);
     // The rows take the font's height.
     void setFont(HFONT font);
@@ -295,6 +301,24 @@ private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     UINT m_format = 0;
     HFONT m_font = nullptr;
+};
+
+// A status a screen reader says when it changes, drawn nowhere: an outcome (a count
+// found, a run ended) that no focus move would tell. A "Static" of no size that is a
+// live region; each new text is told as a change of the region (Windows 8 and later;
+// on Windows 7 the text is there for a reader that looks).
+class SpokenStatus {
+public:
+    SpokenStatus() = default;
+    SpokenStatus(const SpokenStatus &) = delete;
+    SpokenStatus &operator=(const SpokenStatus &) = delete;
+    void create(HWND parent, int id);
+    void say(std::wstring_view text);
+    HWND handle() const { return m_handle; }
+
+private:
+    HWND m_handle = nullptr;
+    AccessibleAnnotation m_annotation;
 };
 
 // A panel with a raised edge; the fields on it take its colour.

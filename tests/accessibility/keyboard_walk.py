@@ -119,7 +119,10 @@ def main():
     step(["alt", "Down", "Down"], lambda n, r: n == "רקע", "Alt, Down, Down: the background item")
     step(["Return"], lambda n, r: n != "רקע", "Enter: the colour dialog")
     step(["Escape"], lambda n, r: n == "הורדת ספר", "Esc: back again", after_dialog=True)
-    # The menu bar reads right to left: the next item is to the left.
+    # The menu bar reads right to left: the next item is to the left. F10 gives the bar
+    # the keys as Alt does.
+    step(["F10", "Left"], lambda n, r: n == "אודות", "F10, Left: the about item")
+    step(["Escape"], lambda n, r: n == "הורדת ספר", "Esc: back to the save button")
     step(["alt", "Left"], lambda n, r: n == "אודות", "Alt, Left: the about item")
     step(["Return"], lambda n, r: n == "פרטי התוכנה", "Enter: the about box's lines")
     step(["Tab"], lambda n, r: r == "link" and n == "www.kelidor.example/", "Tab: the about box's link")

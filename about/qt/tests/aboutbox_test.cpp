@@ -158,6 +158,7 @@ private Q_SLOTS:
         QStringList stops;
         QString memoName, memoText, linkName;
         QAccessible::Role linkRole = QAccessible::NoRole;
+        int caretAt = -1;
         showAndInspect(box, "Ondarel", 1.0, [&] {
             QVERIFY(QTest::qWaitForWindowActive(&box));
             for (int i = 0; i < 3; ++i) {
@@ -168,6 +169,8 @@ private Q_SLOTS:
             QAccessibleInterface *memoFace = QAccessible::queryAccessibleInterface(memo);
             memoName = memoFace->text(QAccessible::Name);
             memoText = memoFace->textInterface()->text(0, memoFace->textInterface()->characterCount());
+            // The lines are read from the first, and no caret is drawn in them.
+            caretAt = memoFace->textInterface()->cursorPosition();
             QAccessibleInterface *linkFace = QAccessible::queryAccessibleInterface(link);
             linkRole = linkFace->role();
             linkName = linkFace->text(QAccessible::Name);
@@ -177,6 +180,8 @@ private Q_SLOTS:
         QCOMPARE(memoName, QStringLiteral("פרטי התוכנה"));
         QVERIFY2(memoText.contains(QStringLiteral("Ondarel")) && memoText.contains(QStringLiteral("גירסא")),
                  qPrintable(memoText));
+        QCOMPARE(caretAt, 0);
+        QCOMPARE(memo->cursorWidth(), 0);
         QCOMPARE(linkRole, QAccessible::Link);
         QCOMPARE(linkName, QStringLiteral("www.kelidor.example/"));
         QCOMPARE(opened, std::vector<std::string>{"http://www.kelidor.example/"});

@@ -83,6 +83,7 @@ TEST_F(AboutBoxTest, TabGoesFromTheLinesToTheLink)
     std::vector<HWND> stops;
     wchar_t linkClass[32] = {}, nameClass[32] = {};
     std::string memoName;
+    DWORD selStart = 99, selEnd = 99;
     show("Ondarel", [&](AboutBox &shown) {
         // Once the box has put the keys where they start.
         shown.post([&, &box = shown] {
@@ -95,6 +96,10 @@ TEST_F(AboutBoxTest, TabGoesFromTheLinesToTheLink)
             const HWND name = GetWindow(box.memo(), GW_HWNDPREV);
             GetClassNameW(name, nameClass, 32);
             memoName = platform::narrow(platform::win32::textOf(name));
+            // The lines are read from the first, with no caret drawn in them.
+            SendMessageW(box.memo(), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+            // (Whether the caret is drawn cannot be seen under Wine: its thread information
+            // calls a hidden caret blinking.)
             PostMessageW(box.handle(), WM_CLOSE, 0, 0);
         });
     });
@@ -105,6 +110,8 @@ TEST_F(AboutBoxTest, TabGoesFromTheLinesToTheLink)
     EXPECT_STREQ(linkClass, L"SysLink");
     EXPECT_EQ(_wcsicmp(nameClass, L"Static"), 0);
     EXPECT_EQ(memoName, "פרטי התוכנה");
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, 0u);
 }
 
 TEST_F(AboutBoxTest, EscapeAltF4AndTheCloseButtonCloseIt)

@@ -7,11 +7,14 @@
 #include "tests/support/recordingmessenger.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -264,6 +267,54 @@ private Q_SLOTS:
         save(outFolder());
         QCOMPARE(outFiles(), QStringList{u("alphabet.pdf")});
         QCOMPARE(outFile("alphabet.pdf"), std::string("book 2"));
+    }
+
+    void aThousandBooksSaveWithoutFloodingAReaderAndSayTheirEnd()
+    {
+        // A screen reader speaks every event in turn: a run that told each book buried
+        // the reader under minutes of stale counts. Events are only sent while a reader
+        // listens: the test runs again on a private accessibility bus
+        // (browser_save_events_on_bus).
+        constexpr int count = 1000;
+        std::vector<std::string> titles;
+        for (int k = 0; k < count; ++k)
+            titles.push_back("t" + std::to_string(k));
+        std::vector<const char *> names;
+        for (const std::string &title : titles)
+            names.push_back(title.c_str());
+        openCollection(names);
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
+            QSKIP("no accessibility bus: Qt sends no events");
+        static QObject *progress = nullptr;
+        static int progressEvents = 0;
+        static QStringList said;
+        progress = m_window->findChild<QProgressBar *>(u("SaveProgress"));
+        progressEvents = 0;
+        said.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->object() == progress && event->type() != QAccessible::ObjectShow
+                && event->type() != QAccessible::ObjectHide)
+                ++progressEvents;
+            if (event->type() == QAccessible::ObjectShow && event->accessibleInterface()
+                && event->accessibleInterface()->role() == QAccessible::Notification)
+                said << event->accessibleInterface()->text(QAccessible::Name);
+        });
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(int(list()->selectionModel()->selectedRows().size()), count);
+        QElapsedTimer timer;
+        timer.start();
+        save(outFolder());
+        const double seconds = double(timer.elapsed()) / 1000;
+        QAccessible::installUpdateHandler(nullptr);
+        QCOMPARE(outFiles().size(), count);
+        // At most 20 for a run of up to 5 s, and never more than 4 a second.
+        qInfo("%d progress events in %.1f s", progressEvents, seconds);
+        QVERIFY2(progressEvents <= std::max(20, 2 + int(seconds * 4)), qPrintable(QString::number(progressEvents)));
+        QCOMPARE(said, (QStringList{u("נבחרו 1000 ספרים"), u("השמירה הסתיימה: נשמרו 1000 ספרים")}));
+        auto *outcome = m_window->findChild<QLabel *>(u("SaveOutcome"));
+        QVERIFY(outcome->isVisible());
+        QCOMPARE(outcome->text(), u("השמירה הסתיימה: נשמרו 1000 ספרים"));
     }
 
     void aLongSaveRunsBesideTheWindowAndCancelsBetweenTwoBooks_data()

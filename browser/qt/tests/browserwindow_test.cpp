@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(window->centralWidget()->size(), QSize(1238, 562));
         QCOMPARE(window->findChild<QLabel *>(u("Label1"))->text(), u("שם הספר"));
         QCOMPARE(window->findChild<QLabel *>(u("Label2"))->text(), u("שם המחבר"));
-        QCOMPARE(window->findChild<QLabel *>(u("Label3"))->text(), u("הספרים נמצאים בתיקיה:"));
+        QCOMPARE(window->findChild<QLabel *>(u("Label3"))->text(), u("&הספרים נמצאים בתיקיה:")); // Alt+ה
         QStringList menu;
         for (QAction *top : window->menuBar()->actions()) {
             menu << top->text();
@@ -255,11 +255,15 @@ private Q_SLOTS:
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         auto *viewMenu = window->findChild<QMenu *>(u("N1"));
+        // F10 gives the bar the keys as Alt does: the first menu highlighted, and Left (the
+        // bar reads right to left) on to the about item, still on the bar.
         QTest::keyClick(window.get(), Qt::Key_F10);
-        QTRY_VERIFY(viewMenu->isVisible());
-        QTest::keyClick(viewMenu, Qt::Key_Escape);
-        QTRY_VERIFY(!viewMenu->isVisible());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(window->menuBar()->activeAction(), viewMenu->menuAction());
+        QTest::keyClick(window->menuBar(), Qt::Key_Left);
+        QVERIFY(window->menuBar()->activeAction());
+        QCOMPARE(window->menuBar()->activeAction()->objectName(), u("N3"));
+        QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+        QTRY_VERIFY(!window->menuBar()->activeAction());
 
         // Alt alone puts the keys on the menu bar; Down opens the menu.
         QWidget *list = window->findChild<QWidget *>(u("ListBox1"));

@@ -785,6 +785,18 @@ private Q_SLOTS:
                  u("התקדמות ההורדה"));
     }
 
+    void altHeReachesTheBooksFolderFieldThatTabPassesBy()
+    {
+        openWindow(collection());
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto *folder = control<QLineEdit>("Edit1");
+        QCOMPARE(folder->focusPolicy(), Qt::ClickFocus);
+        const QString he(QChar(0x05D4));
+        QTest::sendKeyEvent(QTest::Click, m_window.get(), Qt::Key(0x05D4), he, Qt::AltModifier); // Alt+ה
+        QTRY_VERIFY(folder->hasFocus());
+    }
+
     void theListIsATableWhoseCurrentRowReadsTitleAndAuthor()
     {
         openWindow(collection());

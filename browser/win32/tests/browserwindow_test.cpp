@@ -351,6 +351,11 @@ TEST_F(BrowserWindowTest, SavesThreeSelectedBooksByteForByte)
     EXPECT_EQ(readBytes(m_folder / "out" / platform::widen("גמרא.pdf")), contents[1]);
     EXPECT_EQ(readBytes(m_folder / "out" / platform::widen("דברים.pdf")), contents[2]);
     EXPECT_FALSE(fs::exists(m_folder / "out" / platform::widen("בראשית.pdf")));
+    // The end is shown where the progress was, and said.
+    EXPECT_TRUE(IsWindowVisible(control(IdSaveOutcome))
+                || (GetWindowLongW(control(IdSaveOutcome), GWL_STYLE) & WS_VISIBLE));
+    EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdSaveOutcome))), "השמירה הסתיימה: נשמרו 3 ספרים");
+    EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdSpokenStatus))), "השמירה הסתיימה: נשמרו 3 ספרים");
     size_t files = 0;
     for ([[maybe_unused]] const auto &file : fs::directory_iterator(m_folder / "out"))
         ++files;
@@ -639,4 +644,43 @@ TEST_F(BrowserWindowTest, AnotherProcessReadsEachRowAsTitleAndAuthor)
     ASSERT_EQ(rowCount(), 2);
     EXPECT_EQ(rowsReadFromOutside(control(IdBookList), 0, 2),
               (std::vector<std::string>{"אבות, משה", "גמרא, משה רבנו"}));
+}
+
+// What a reader is told that no focus move tells: a search's count, Ctrl+A's selection;
+// Alt+ה reaches the books-folder field that Tab passes by; no text holds a direction mark.
+TEST_F(BrowserWindowTest, OutcomesAreSaidAndTheBooksFolderHasAnAccessKey)
+{
+    start(kBooks);
+    const HWND window = m_window->handle();
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    testsupport::pumpUntil([&] { return GetActiveWindow() == window; }, 3000);
+    const auto said = [this] { return platform::narrow(platform::win32::textOf(control(IdSpokenStatus))); };
+    SendMessageW(control(IdSearchTitles), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(control(IdSearchAuthors), BM_SETCHECK, BST_CHECKED, 0);
+    typeSearch("משה");
+    key(IdSearchBox, VK_RETURN);
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_EQ(said(), "נמצאו 2 ספרים");
+
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    key(IdBookList, 'A');
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(ListView_GetSelectedCount(control(IdBookList)), 2u);
+    EXPECT_EQ(said(), "נבחרו 2 ספרים");
+
+    SetFocus(control(IdBookList));
+    SendMessageW(control(IdBookList), WM_SYSCHAR, L'\u05D4', LPARAM(1) << 29); // Alt+ה
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return GetFocus() == control(IdBooksFolderEdit); }))
+        << "the focus is on " << GetFocus();
+
+    for (const HWND parent : {window, control(IdPreviewPanel)})
+        for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            const std::string text = platform::narrow(platform::win32::textOf(child));
+            EXPECT_EQ(platform::withoutDirectionMarks(text), text) << GetDlgCtrlID(child);
+        }
 }

@@ -311,8 +311,10 @@ private Q_SLOTS:
         QCOMPARE(window->presenter().currentFolder(), canonicalText(m_host));
         auto *book = control<QLabel>(*window, "Label3");
         QVERIFY(book->isVisible());
-        QCOMPARE(book->text(), QStringLiteral("\u200FB"));
-        QVERIFY(control<QLabel>(*window, "Label4")->isVisible());
+        // The run's end is told where its book was, "now copying" gone.
+        QCOMPARE(book->text(), QStringLiteral("\u200Fההעתקה הסתיימה: נכתבו 2 מתוך 2 קבצים"));
+        QCOMPARE(book->accessibleName(), QStringLiteral("ההעתקה הסתיימה: נכתבו 2 מתוך 2 קבצים"));
+        QVERIFY(!control<QLabel>(*window, "Label4")->isVisible());
         QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("2 מתוך 2"));
         QVERIFY(m_messages.shown.empty());
         QVERIFY(m_errors.shown.empty());
@@ -413,24 +415,21 @@ private Q_SLOTS:
         QCOMPARE(drive->text(), QStringLiteral("H:"));
     }
 
-    void bookLabelWaitsUntilTheFirstStubAndKeepsTheLastName()
+    void bookLabelEndsWithHowTheRunEnded()
     {
         auto window = newWindow();
         auto *book = control<QLabel>(*window, "Label3");
         writeList("G:\\\r\n");
         QVERIFY(copy(*window));
         QVERIFY(book->isVisibleTo(window.get()));
-        QCOMPARE(book->text(), QStringLiteral("מחכה..."));
+        QCOMPARE(book->text(), QStringLiteral("\u200Fההעתקה הסתיימה: נכתבו 0 מתוך 0 קבצים"));
         QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("0 מתוך 0"));
 
         writeList("G:\\\r\nsub\\\xE1\xF8\xE0\xF9\xE9\xFA\t1\r\n"); // sub\בראשית
         fs::create_directories(m_host / "kelidor/K sub");
         QVERIFY(copy(*window));
-        QCOMPARE(book->text(), QStringLiteral("\u200Fבראשית"));
-
-        writeList("G:\\\r\n");
-        QVERIFY(copy(*window));
-        QCOMPARE(book->text(), QStringLiteral("\u200Fבראשית"));
+        QCOMPARE(book->text(), QStringLiteral("\u200Fההעתקה הסתיימה: נכתבו 1 מתוך 1 קבצים"));
+        QCOMPARE(control<QLabel>(*window, "RunProgressText")->text(), QStringLiteral("1 מתוך 1"));
     }
 
     void failuresAreReportedAndTheWindowStaysUsable()

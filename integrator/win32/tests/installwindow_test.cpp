@@ -355,3 +355,52 @@ TEST_F(InstallWindowTest, FieldsAreNamedByTheStaticBeforeThem)
         EXPECT_EQ(platform::narrow(name), rows[row].name);
     }
 }
+
+// However a run ends (completed, stopped with Esc, or by a failure told in a box), the
+// keys are back on the copy button, the book label tells how it ended and how many were
+// written, a reader is told the same, and no text a reader reads holds a direction mark.
+TEST_F(InstallWindowTest, ARunEndsWithTheKeysOnCopyAndItsOutcomeTold)
+{
+    struct Case {
+        const char *name;
+        bool escapeAfterFirst;
+        bool failSecond;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"completed", false, false, "ההעתקה הסתיימה: נכתבו 3 מתוך 3 קבצים"},
+        {"stopped with Esc", true, false, "ההעתקה נעצרה: נכתבו 1 מתוך 3 קבצים"},
+        {"ended by a box", false, true, "ההעתקה נעצרה בשל שגיאה: נכתבו 1 מתוך 3 קבצים"},
+    };
+    for (const Case &run : cases) {
+        SCOPED_TRACE(run.name);
+        m_files->log.clear();
+        m_files->unwritable.clear();
+        if (run.failSecond)
+            m_files->unwritable.insert(m_target + "kelidor\\K B.exe");
+        m_files->afterStub = [&](const std::string &path) {
+            if (run.escapeAfterFirst && path.ends_with("K A.exe"))
+                m_window->presenter().escapePressed();
+        };
+        start();
+        const HWND window = m_window->handle();
+        m_window->showCentred();
+        pumpUntil([&] { return GetActiveWindow() == window; }, 3000);
+        // The keys are on the copy button as the reader presses it.
+        SetFocus(control(IdCopyButton));
+        click(IdCopyButton);
+        ASSERT_TRUE(runToEnd());
+        EXPECT_TRUE(pumpUntil([&] { return GetFocus() == control(IdCopyButton); })) << "the focus is on " << GetFocus();
+        EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdBookLabel))), run.outcome);
+        EXPECT_FALSE(shown(IdNowCopyingLabel));
+        EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdSpokenStatus))), run.outcome);
+        EXPECT_EQ(m_shown.size(), run.failSecond ? 1u : 0u);
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            const std::string text = platform::narrow(platform::win32::textOf(child));
+            EXPECT_EQ(platform::withoutDirectionMarks(text), text) << GetDlgCtrlID(child);
+        }
+        m_shown.clear();
+        m_files->afterStub = nullptr;
+        m_window.reset();
+    }
+}
