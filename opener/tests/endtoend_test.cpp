@@ -168,7 +168,8 @@ TEST_F(EndToEndTest, SystemFailuresAreReportedWithExitCodeZero)
 {
     // The book's file is missing, or nothing can open it: the browser's words, captioned
     // with the program's title, and no xdg-open run for a file that is not there.
-    const std::string shownPath = "\u2066F:\\PDFS\\תורה\\1\\101.pdf\u2069";
+    // The path set apart, a left-to-right mark after each separator of a path with Hebrew.
+    const std::string shownPath = "\u2066F:\\\u200EPDFS\\\u200Eתורה\\\u200E1\\\u200E101.pdf\u2069";
     fs::rename(m_books / "תורה" / "1" / "101.pdf", m_books / "תורה" / "1" / "away");
     const Outcome noBook = run(m_kit / openerName, {(m_kit / "K בראשית.exe").string()});
     EXPECT_EQ(noBook.exitCode, 0);
@@ -191,7 +192,8 @@ TEST_F(EndToEndTest, SystemFailuresAreReportedWithExitCodeZero)
     fs::remove(m_kit / listName);
     const Outcome noList = run(m_kit / openerName, {(m_kit / "K בראשית.exe").string()});
     EXPECT_EQ(noList.exitCode, 0);
-    EXPECT_NE(noList.standardError.find((m_kit / listName).string()), std::string::npos) << noList.standardError;
+    EXPECT_NE(noList.standardError.find(platform::pathForMessage((m_kit / listName).string())), std::string::npos)
+        << noList.standardError;
 }
 
 TEST_F(EndToEndTest, StubWithoutOpenerEndsSilentlyWithZero)
