@@ -311,13 +311,18 @@ std::vector<SaveCopy> BrowserPresenter::saveCopies(const std::string &folder) co
 {
     const std::string booksFolder = m_view.booksFolderText();
     const Catalogue &catalogue = m_dataFile.catalogue();
+    std::vector<int> entries;
+    for (const int row : saveOrder(m_view.currentRow(), m_view.selectedRows(), static_cast<int>(m_rows.size())))
+        if (const int entry = entryAt(row); entry >= 0)
+            entries.push_back(entry);
+    // Two books of one title are saved under two names.
+    std::vector<std::string_view> titles;
+    for (const int entry : entries)
+        titles.push_back(catalogue.title(entry));
+    const std::vector<std::string> targets = savePaths(folder, titles);
     std::vector<SaveCopy> copies;
-    for (const int row : saveOrder(m_view.currentRow(), m_view.selectedRows(), static_cast<int>(m_rows.size()))) {
-        const int entry = entryAt(row);
-        if (entry >= 0)
-            copies.push_back({pdfPath(booksFolder, catalogue.subfolder(entry), catalogue.id(entry)),
-                              savePath(folder, catalogue.title(entry))});
-    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        copies.push_back({pdfPath(booksFolder, catalogue.subfolder(entries[i]), catalogue.id(entries[i])), targets[i]});
     return copies;
 }
 

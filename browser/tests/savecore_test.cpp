@@ -91,6 +91,32 @@ TEST(SaveName, SavePathJoinsFolderNameAndExtension)
     EXPECT_EQ(savePath("\\home\\u\\", "../../etc/x"), "\\home\\u\\--,--,etc,x.pdf");
 }
 
+TEST(SaveName, EveryBookOfOneSaveHasANameOfItsOwn)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::string_view> titles;
+        std::vector<std::string> paths;
+    };
+    // "פירוש" in Windows-1255.
+    const std::string_view hebrew = "\xF4\xE9\xF8\xE5\xF9";
+    const Case cases[] = {
+        {"distinct titles keep their names", {"a", "b/c"}, {"D:\\a.pdf", "D:\\b,c.pdf"}},
+        {"two books of one title",
+         {hebrew, hebrew},
+         {"D:\\" + std::string(hebrew) + ".pdf", "D:\\" + std::string(hebrew) + " (2).pdf"}},
+        {"titles that make one name",
+         {"a.b", "a-b", "a:b", "a b"},
+         {"D:\\a-b.pdf", "D:\\a-b (2).pdf", "D:\\a b.pdf", "D:\\a b (2).pdf"}},
+        {"a number another book has by its title is skipped, letter case counts for nothing",
+         {"x", "x", "x (2)", "X"},
+         {"D:\\x.pdf", "D:\\x (3).pdf", "D:\\x (2).pdf", "D:\\X (4).pdf"}},
+        {"none", {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(savePaths("D:\\", c.titles), c.paths) << c.what;
+}
+
 struct OrderCase {
     const char *what;
     int current;
