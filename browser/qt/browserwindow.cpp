@@ -128,6 +128,8 @@ void BrowserWindow::buildControls()
 {
     m_clientArea = place(new QWidget(this), "Panelall", places::clientArea);
     setCentralWidget(m_clientArea);
+    // Smaller, the preview would cover the search controls.
+    m_clientArea->setMinimumSize(minimumClientArea.width, minimumClientArea.height);
 
     m_titleHeading = fitToCaption(
         place(new QLabel(platform::qt::fromUtf8(kTitleHeading), m_clientArea), "Label1", places::titleHeading));

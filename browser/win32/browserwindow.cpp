@@ -292,6 +292,13 @@ LRESULT BrowserWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_booksFolderEdit) // built
             layOut();
         return 0;
+    case WM_GETMINMAXINFO: {
+        // Smaller, the preview would cover the search controls.
+        const SIZE least = frameSizeForDesignClient(minimumClientArea.width, minimumClientArea.height);
+        auto *limits = reinterpret_cast<MINMAXINFO *>(lParam);
+        limits->ptMinTrackSize = {least.cx, least.cy};
+        return 0;
+    }
     case WM_SETCURSOR:
         if (m_cursorBusy && LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING)); // busy, yet the cancel button is reached

@@ -101,6 +101,22 @@ private Q_SLOTS:
             QCOMPARE(button->text(), caption);
     }
 
+    // Made smaller, the window stops where the preview still stands clear of the search
+    // controls.
+    void theWindowKeepsItsMinimumSize()
+    {
+        platform::writeFileAtomically(m_data, "\\tmp\\\n");
+        DataFile data(m_data);
+        auto window = open(data);
+        window->show();
+        window->resize(300, 200);
+        QCOMPARE(window->centralWidget()->size(), QSize(minimumClientArea.width, minimumClientArea.height));
+        const QRect panel = window->findChild<QWidget *>(u("Panel1"))->geometry();
+        // In the design's own coordinates, as the window places its controls.
+        QVERIFY(panel.left() > window->findChild<QWidget *>(u("Button3"))->geometry().right());
+        QVERIFY(panel.left() > window->findChild<QWidget *>(u("Edit2"))->geometry().right());
+    }
+
     void windowCaptionsMenusAndHeadings()
     {
         platform::writeFileAtomically(m_data, "\\tmp\\\n");
