@@ -145,6 +145,13 @@ void BrowserPresenter::searchBoxKeyDown(Key key, const SearchText &text, SearchF
         searchPressed(text, field);
 }
 
+void BrowserPresenter::searchTextCut()
+{
+    m_view.showMessage(
+        kCaption, "הטקסט ארוך מדי לתיבת החיפוש: נשמרו בה רק " + std::to_string(kMaxSearchText) + " התווים הראשונים.",
+        MessageIcon::Warning);
+}
+
 void BrowserPresenter::flexibleSearchToggled(bool on)
 {
     if (on == m_flexibleSearch)

@@ -32,6 +32,10 @@
 
 namespace browser {
 
+// The most characters the search box takes, in both windows (no title is near it); the
+// rest of a longer paste is cut, and the reader told.
+inline constexpr int kMaxSearchText = 30000;
+
 // The program's name: the task bar's title, the caption of its messages and the about
 // box's title line.
 inline constexpr std::string_view kApplicationTitle = "Ondarel";
@@ -76,6 +80,9 @@ public:
     // keep it is told once per run, and the choice holds all the same.
     void flexibleSearchToggled(bool on);
     void searchBoxKeyUp(Key key, const std::string &text);
+    // Text typed or pasted into the search box went past kMaxSearchText characters and
+    // the box kept only the first ones: the reader is told.
+    void searchTextCut();
     void listKeyDown(Key key);
     // The list's (left) mouse button, with the row under the pointer (-1: no row, as
     // below the last one). A press and a release on one row with no move to another row

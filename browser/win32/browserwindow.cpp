@@ -164,11 +164,13 @@ void BrowserWindow::buildControls()
         return key == VK_RETURN;
     };
     keys.keyUp = [this](UINT key) { m_presenter->searchBoxKeyUp(keyOf(key), toWin1255(m_searchBox.text())); };
+    keys.cut = [this] { m_presenter->searchTextCut(); };
     nameNextControl(window, platform::widen(kSearchBoxName));
     m_searchBox.create(
         *this, window,
         {L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | WS_EX_RTLREADING, IdSearchBox, font},
         std::move(keys));
+    SendMessageW(m_searchBox.handle(), EM_LIMITTEXT, kMaxSearchText, 0);
     button(m_searchButton, "חפש", WS_TABSTOP | BS_PUSHBUTTON, IdSearchButton,
            [this] { m_presenter->searchPressed(searchText(), searchField()); });
     button(m_searchTitles, "חיפוש בספרים", WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, IdSearchTitles, {});
@@ -206,8 +208,9 @@ void BrowserWindow::buildControls()
                               DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
     // Skipped by Tab, still editable.
     nameNextControl(m_panel.handle(), platform::widen(kBooksFolderLabel));
-    m_booksFolderEdit = createControl(
-        m_panel.handle(), {L"EDIT", fromWin1255(kDesignBooksFolder), ES_AUTOHSCROLL, 0, IdBooksFolderEdit, nullptr});
+    m_booksFolderBox.create(*this, m_panel.handle(),
+                            {L"EDIT", fromWin1255(kDesignBooksFolder), ES_AUTOHSCROLL, 0, IdBooksFolderEdit, nullptr});
+    m_booksFolderEdit = m_booksFolderBox.handle();
     setFontOfTree(window, font);
     // The list gets the focus once the window is shown: focusing a control of a hidden
     // window would activate it and take the keyboard from the window the user is in.

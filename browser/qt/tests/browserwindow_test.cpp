@@ -5,6 +5,8 @@
 #include "tests/support/recordingmessenger.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -115,6 +117,28 @@ private Q_SLOTS:
         // In the design's own coordinates, as the window places its controls.
         QVERIFY(panel.left() > window->findChild<QWidget *>(u("Button3"))->geometry().right());
         QVERIFY(panel.left() > window->findChild<QWidget *>(u("Edit2"))->geometry().right());
+    }
+
+    // A paste longer than the search box takes is cut, and the reader told; one that fits
+    // says nothing.
+    void aLongPasteIsCutAndTold()
+    {
+        platform::writeFileAtomically(m_data, "\\tmp\\\n");
+        DataFile data(m_data);
+        auto window = open(data);
+        auto *searchBox = window->findChild<QLineEdit *>(u("Edit2"));
+        QApplication::clipboard()->setText(QString(kMaxSearchText, QLatin1Char('y')));
+        searchBox->paste();
+        QCOMPARE(searchBox->text().size(), kMaxSearchText);
+        QCOMPARE(m_messenger.shown, QStringList());
+        searchBox->clear();
+        QApplication::clipboard()->setText(QString(40000, QLatin1Char('x')));
+        searchBox->paste();
+        QCOMPARE(searchBox->text().size(), kMaxSearchText);
+        QCOMPARE(m_messenger.shown.size(), 1);
+        QVERIFY2(m_messenger.shown.front().contains(QString::number(kMaxSearchText)),
+                 qPrintable(m_messenger.shown.front()));
+        m_messenger.shown.clear();
     }
 
     void windowCaptionsMenusAndHeadings()

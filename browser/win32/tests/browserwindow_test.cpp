@@ -4,6 +4,7 @@
 
 #include "browser/core/layout.h"
 #include "platform/codec.h"
+#include "platform/win32/controls.h"
 #include "platform/windows/dpi.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide.h"
@@ -17,9 +18,11 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -550,6 +553,105 @@ TEST_F(BrowserWindowTest, TheKeysAreBackInTheSearchBoxAfterTheNoResultBox)
         ASSERT_NE(closer.closed(), nullptr) << "no box";
     }
     EXPECT_TRUE(testsupport::pumpUntil([&] { return GetFocus() == searchBox; })) << "the focus is on " << GetFocus();
+}
+
+// Puts text on the clipboard, as another program's copy would.
+void setClipboardText(HWND owner, const std::wstring &text)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+}
+
+// Hebrew points by the dozen, typed, pasted or set in both text fields: the program goes
+// on (Wine's text shaping crashed it from about 37 in a row), each run kept to 30 marks.
+TEST_F(BrowserWindowTest, LongRunsOfPointsNeverCrashTheProgram)
+{
+    start(kBooks);
+    const HWND window = m_window->handle();
+    ShowWindow(window, SW_SHOW);
+    const std::wstring points(100, L'\x05B8');       // qamats
+    const std::wstring pointed = L"\x05D0" + points; // alef and its points
+    const auto marksInARow = [](const std::wstring &text) {
+        std::size_t most = 0, run = 0;
+        for (const wchar_t c : text)
+            most = std::max(most, run = platform::win32::isCombiningMark(c) ? run + 1 : 0);
+        return most;
+    };
+    struct Case {
+        const char *how;
+        std::function<void(HWND)> enter;
+        std::size_t length; // of the field's text after it
+    };
+    const Case cases[] = {
+        {"typed",
+         [&](HWND field) {
+             for (const wchar_t c : pointed)
+                 SendMessageW(field, WM_CHAR, c, 1);
+         },
+         31},
+        {"pasted",
+         [&](HWND field) {
+             setClipboardText(field, pointed + L"\r\nnext line");
+             SendMessageW(field, WM_PASTE, 0, 0);
+         },
+         31},
+        {"replacing the selection",
+         [&](HWND field) { SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(points.c_str())); }, 30},
+        {"set", [&](HWND field) { SetWindowTextW(field, (pointed + L" " + points).c_str()); }, 62},
+        {"pasted into the middle of a run",
+         [&](HWND field) {
+             SetWindowTextW(field, (L"\x05D0" + std::wstring(20, L'\x05B4')).c_str());
+             SendMessageW(field, EM_SETSEL, 11, 11);
+             setClipboardText(field, points);
+             SendMessageW(field, WM_PASTE, 0, 0);
+         },
+         31},
+    };
+    for (const int id : {IdSearchBox, IdBooksFolderEdit}) {
+        const HWND field = control(id);
+        for (const Case &c : cases) {
+            SetWindowTextW(field, L"");
+            c.enter(field);
+            UpdateWindow(field);
+            const std::wstring text = platform::win32::textOf(field);
+            EXPECT_EQ(text.size(), c.length) << c.how << " in " << id;
+            EXPECT_EQ(marksInARow(text), platform::win32::kMaxMarksInARow) << c.how << " in " << id;
+        }
+    }
+    // Pointed text as a reader writes it is taken whole.
+    std::wstring verse;
+    for (int k = 0; k < 200; ++k)
+        verse += L"\x05D1\x05BC\x05B0";
+    SetWindowTextW(control(IdSearchBox), L"");
+    setClipboardText(window, verse);
+    SendMessageW(control(IdSearchBox), WM_PASTE, 0, 0);
+    EXPECT_EQ(platform::win32::textOf(control(IdSearchBox)), verse);
+    EXPECT_TRUE(m_shown.empty());
+}
+
+// A paste longer than the search box takes is cut, and the reader told.
+TEST_F(BrowserWindowTest, ALongPasteIsCutAndTold)
+{
+    start(kBooks);
+    const HWND searchBox = control(IdSearchBox);
+    setClipboardText(searchBox, std::wstring(40000, L'x'));
+    SendMessageW(searchBox, WM_PASTE, 0, 0);
+    EXPECT_EQ(platform::win32::textOf(searchBox).size(), static_cast<std::size_t>(kMaxSearchText));
+    ASSERT_EQ(m_shown.size(), 1u);
+    EXPECT_NE(m_shown[0].text.find(std::to_string(kMaxSearchText)), std::string::npos) << m_shown[0].text;
+    EXPECT_EQ(m_shown[0].icon, MessageIcon::Warning);
+    // One that fits says nothing.
+    m_shown.clear();
+    SetWindowTextW(searchBox, L"");
+    setClipboardText(searchBox, std::wstring(kMaxSearchText, L'y'));
+    SendMessageW(searchBox, WM_PASTE, 0, 0);
+    EXPECT_EQ(platform::win32::textOf(searchBox).size(), static_cast<std::size_t>(kMaxSearchText));
+    EXPECT_TRUE(m_shown.empty());
 }
 
 TEST_F(BrowserWindowTest, AnErrorInAHandlerIsReportedAndTheWindowGoesOn)
