@@ -58,11 +58,15 @@ void BrowserPresenter::start()
     m_flexibleSearch = m_settings && m_settings->flag(kSearchSection, kFlexibleKey).value_or(false);
     m_view.setFlexibleSearchChecked(m_flexibleSearch);
     allBooksPressed();
+    // Told once the window shows, over it: a box shown before would stand alone, and the
+    // window would then open where the system puts it instead of centred.
     if (const int leftOut = m_dataFile.catalogue().leftOut(); leftOut > 0)
-        m_view.showMessage(kCaption,
-                           "בקובץ הנתונים יש יותר מ-" + std::to_string(MaxEntries)
-                               + " ספרים: " + std::to_string(leftOut) + " הספרים האחרונים לא נטענו.",
-                           MessageIcon::Warning);
+        m_view.postToWindowThread([this, leftOut] {
+            m_view.showMessage(kCaption,
+                               "בקובץ הנתונים יש יותר מ-" + std::to_string(MaxEntries)
+                                   + " ספרים: " + std::to_string(leftOut) + " הספרים האחרונים לא נטענו.",
+                               MessageIcon::Warning);
+        });
 }
 
 int BrowserPresenter::entryAt(int row) const

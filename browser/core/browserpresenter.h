@@ -60,7 +60,7 @@ public:
 
     // The books folder found (a variant on drive E..I when the written one is missing),
     // all books listed, the flexible search as the settings say (off without them), and a
-    // warning when the catalogue left books out.
+    // warning when the catalogue left books out, posted to show once the window does.
     void start();
 
     // The row table: row r shows catalogue entry rows()[r].

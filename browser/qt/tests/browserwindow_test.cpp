@@ -231,7 +231,10 @@ private Q_SLOTS:
         DataFile data(m_data);
         auto window = open(data);
         QCOMPARE(window->listModel().rowCount(), MaxEntries);
-        QCOMPARE(m_messenger.shown.size(), 1);
+        // Once the window shows, over it.
+        QCOMPARE(m_messenger.shown.size(), 0);
+        window->show();
+        QTRY_COMPARE(m_messenger.shown.size(), 1);
         QVERIFY2(m_messenger.shown.front().startsWith(u("Ondarel|")), qPrintable(m_messenger.shown.front()));
         QVERIFY2(m_messenger.shown.front().contains(u(": 3 ")), qPrintable(m_messenger.shown.front()));
         m_messenger.shown.clear();

@@ -325,6 +325,9 @@ TEST_F(BrowserWindowTest, FortyThousandBooksAndOneBox)
         many.push_back({std::to_string(i), "ספר " + std::to_string(100000 + i), "s", "מחבר"});
     start(many);
     EXPECT_EQ(rowCount(), 40000);
+    // Told once the window's messages run, as it shows.
+    EXPECT_TRUE(m_shown.empty());
+    testsupport::pumpUntil([&] { return !m_shown.empty(); });
     ASSERT_EQ(m_shown.size(), 1u);
     EXPECT_NE(m_shown[0].text.find(" 3 "), std::string::npos) << m_shown[0].text;
 }
@@ -553,6 +556,29 @@ TEST_F(BrowserWindowTest, TheKeysAreBackInTheSearchBoxAfterTheNoResultBox)
         ASSERT_NE(closer.closed(), nullptr) << "no box";
     }
     EXPECT_TRUE(testsupport::pumpUntil([&] { return GetFocus() == searchBox; })) << "the focus is on " << GetFocus();
+}
+
+// The warning that the catalogue left books out comes over the window, which opens
+// centred as ever (a box shown before it left the window where the system put it).
+TEST_F(BrowserWindowTest, TheTooManyBooksWarningComesOverTheCentredWindow)
+{
+    std::vector<std::array<std::string, 4>> books;
+    for (int k = 0; k < MaxEntries + 3; ++k)
+        books.push_back({std::to_string(k), "t" + std::to_string(k), "s", "a"});
+    start(books);
+    const HWND window = m_window->handle();
+    EXPECT_TRUE(m_shown.empty()); // nothing told while the window is built
+    m_window->showCentred();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !m_shown.empty(); }));
+    EXPECT_TRUE(IsWindowVisible(window));
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT &work = monitor.rcWork;
+    EXPECT_NEAR(frame.left - work.left, work.right - frame.right, 1);
+    EXPECT_NEAR(frame.top - work.top, work.bottom - frame.bottom, 1);
 }
 
 // Puts text on the clipboard, as another program's copy would.
