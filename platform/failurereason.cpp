@@ -20,6 +20,8 @@ FailureReason failureReasonOfErrno(int errorNumber)
         return FailureReason::DiskFull;
     case ENAMETOOLONG:
         return FailureReason::NameTooLong;
+    case EISDIR:
+        return FailureReason::IsFolder;
     case ETXTBSY:
     case EBUSY:
         return FailureReason::InUse;
@@ -43,6 +45,8 @@ std::string failureReasonText(FailureReason reason, std::string_view systemText)
         return "השם אינו יכול לשמש שם של קובץ";
     case FailureReason::InUse:
         return "הקובץ פתוח בתוכנה אחרת";
+    case FailureReason::IsFolder:
+        return "במקום הקובץ נמצאת תיקיה";
     case FailureReason::Other:
         break;
     }

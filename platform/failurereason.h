@@ -7,7 +7,7 @@
 
 namespace platform {
 
-enum class FailureReason { Missing, AccessDenied, DiskFull, NameTooLong, InvalidName, InUse, Other };
+enum class FailureReason { Missing, AccessDenied, DiskFull, NameTooLong, InvalidName, InUse, IsFolder, Other };
 
 // The reason of a C library error number (errno).
 FailureReason failureReasonOfErrno(int errorNumber);
@@ -19,6 +19,7 @@ FailureReason failureReasonOfErrno(int errorNumber);
 //   NameTooLong  -> "שם הקובץ ארוך מדי"
 //   InvalidName  -> "השם אינו יכול לשמש שם של קובץ"
 //   InUse        -> "הקובץ פתוח בתוכנה אחרת"
+//   IsFolder     -> "במקום הקובץ נמצאת תיקיה"
 std::string failureReasonText(FailureReason reason, std::string_view systemText);
 
 // The text of this system's error number (errno on Linux, GetLastError's code on

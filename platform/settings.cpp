@@ -1,9 +1,11 @@
 // The INI text of the settings file and its reading and writing: the same on every system.
 #include "platform/settings.h"
 
+#include "platform/failurereason.h"
 #include "platform/files.h"
 #include "platform/nativepath.h"
 #include "platform/winpath.h"
+#include "platform/writepermission.h"
 
 #include <vector>
 
@@ -12,6 +14,9 @@ namespace {
 
 // A settings file is a few lines: anything much larger is not one.
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
+// The first words of every refused write.
+constexpr std::string_view kSettingNotKept = "ההגדרה לא נשמרה בקובץ ההגדרות";
 
 std::string_view trimmed(std::string_view text)
 {
@@ -69,6 +74,59 @@ public:
         throw FileError("לא נמצאה תיקיה לקובץ ההגדרות: משתני הסביבה אינם מציינים תיקיית בית");
     }
 };
+
+// A FileError saying that the setting was not kept in the file, and why.
+[[noreturn]] void refuseSettingsWrite(const std::string &path, std::string_view why)
+{
+    throw FileError(std::string(kSettingNotKept) + ": " + pathForMessage(path) + "\n" + std::string(why));
+}
+
+// The text of the settings file about to be rewritten: empty when there is none yet.
+// Only a regular file the user owns and may write is rewritten, never what a link
+// leads to, a folder, a device or another user's file; and never one whose lines could
+// not be read (too large, unreadable, UTF-16 or not text at all), which the write would
+// drop. Each is a FileError saying why.
+std::string textToRewrite(const std::string &path)
+{
+    const NameFacts facts = nameFacts(path);
+    switch (facts.kind) {
+    case NameFacts::Nothing:
+        return {};
+    case NameFacts::Link:
+        refuseSettingsWrite(path, "במקום קובץ ההגדרות נמצא קישור לקובץ אחר, וההגדרות אינן נכתבות דרכו.");
+    case NameFacts::Folder:
+        refuseSettingsWrite(path, "במקום קובץ ההגדרות נמצאת תיקיה.");
+    case NameFacts::Other:
+        if (facts.error != 0)
+            refuseSettingsWrite(path, systemFailureText(facts.error));
+        refuseSettingsWrite(path, "במקום קובץ ההגדרות נמצא קובץ מיוחד (התקן או צינור), שאינו קובץ רגיל.");
+    case NameFacts::RegularFile:
+        break;
+    }
+    if (!facts.ownedByUser)
+        refuseSettingsWrite(path, "קובץ ההגדרות שייך למשתמש אחר.");
+    if (!facts.ownerMayWrite)
+        refuseSettingsWrite(path, "קובץ ההגדרות מוגדר לקריאה בלבד.");
+    std::string text;
+    try {
+        text = readWholeFileUpTo(path, kMaxSettingsBytes);
+    } catch (const FileError &error) {
+        // Its second line is the system's reason.
+        const std::string_view what = error.what();
+        const size_t reason = what.find('\n');
+        refuseSettingsWrite(
+            path,
+            "הקובץ לא נקרא"
+                + (reason == std::string_view::npos ? std::string() : " (" + std::string(what.substr(reason + 1)) + ")")
+                + ", ושורותיו היו נמחקות בכתיבה.");
+    }
+    // UTF-16 (Windows' "Unicode") and binary files hold NUL bytes; UTF-8 text never does.
+    if (text.find('\0') != std::string::npos)
+        refuseSettingsWrite(path,
+                            "הקובץ אינו טקסט בקידוד UTF-8 (אולי UTF-16), ושורותיו היו נמחקות בכתיבה. יש "
+                            "לשמור אותו בקידוד UTF-8.");
+    return text;
+}
 
 } // namespace
 
@@ -151,12 +209,7 @@ std::optional<bool> SettingsFile::flag(std::string_view section, std::string_vie
 
 void SettingsFile::setFlag(std::string_view section, std::string_view key, bool value)
 {
-    // The file's other lines are kept; one that cannot be read is written afresh.
-    std::string text;
-    try {
-        text = readWholeFileUpTo(m_path, kMaxSettingsBytes);
-    } catch (const FileError &) {
-    }
+    const std::string text = textToRewrite(m_path);
 #ifdef _WIN32
     constexpr std::string_view newline = "\r\n";
 #else

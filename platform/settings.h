@@ -11,7 +11,10 @@
 // lines and lines starting with ";" or "#" count for nothing. A flag is "true" or "1",
 // "false" or "0". Reading never fails: a missing, unreadable or malformed file, section,
 // key or value is simply no value. Writing replaces the file through a temporary file and
-// a rename, and keeps every other line as it was.
+// a rename, and keeps every other line as it was; so it writes only a regular file the
+// user owns and may write, whose every line it could read: a link, a folder, a device,
+// another user's or a read-only file, and a file too large, unreadable or not UTF-8 text
+// (UTF-16, binary) stay as they are, and the write is a FileError saying why.
 #include <memory>
 #include <optional>
 #include <string>

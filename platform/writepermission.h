@@ -15,4 +15,17 @@ bool writePermitted(const std::string &nativePath);
 // file the user made read-only is never replaced.
 void refuseReadOnlyFile(const std::string &nativePath);
 
+// What stands at a name, the name itself looked at: a link is not followed.
+struct NameFacts {
+    enum Kind { Nothing, RegularFile, Link, Folder, Other } kind = Nothing;
+    // The process's user owns it (always true on Windows, where a user's own profile
+    // folder holds only that user's files).
+    bool ownedByUser = true;
+    // Its owner's permission bits (the read-only attribute on Windows) let it be written.
+    bool ownerMayWrite = true;
+    // Nothing could be found out (kind Other): the system's error.
+    int error = 0;
+};
+NameFacts nameFacts(const std::string &nativePath);
+
 } // namespace platform

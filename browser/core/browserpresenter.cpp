@@ -58,11 +58,15 @@ void BrowserPresenter::start()
     m_flexibleSearch = m_settings && m_settings->flag(kSearchSection, kFlexibleKey).value_or(false);
     m_view.setFlexibleSearchChecked(m_flexibleSearch);
     allBooksPressed();
+    // Told once the window shows, over it: a box shown before would stand alone, and the
+    // window would then open where the system puts it instead of centred.
     if (const int leftOut = m_dataFile.catalogue().leftOut(); leftOut > 0)
-        m_view.showMessage(kCaption,
-                           "בקובץ הנתונים יש יותר מ-" + std::to_string(MaxEntries)
-                               + " ספרים: " + std::to_string(leftOut) + " הספרים האחרונים לא נטענו.",
-                           MessageIcon::Warning);
+        m_view.postToWindowThread([this, leftOut] {
+            m_view.showMessage(kCaption,
+                               "בקובץ הנתונים יש יותר מ-" + std::to_string(MaxEntries)
+                                   + " ספרים: " + std::to_string(leftOut) + " הספרים האחרונים לא נטענו.",
+                               MessageIcon::Warning);
+        });
 }
 
 int BrowserPresenter::entryAt(int row) const
@@ -145,6 +149,13 @@ void BrowserPresenter::searchBoxKeyDown(Key key, const SearchText &text, SearchF
 {
     if (key == Key::Enter)
         searchPressed(text, field);
+}
+
+void BrowserPresenter::searchTextCut()
+{
+    m_view.showMessage(
+        kCaption, "הטקסט ארוך מדי לתיבת החיפוש: נשמרו בה רק " + std::to_string(kMaxSearchText) + " התווים הראשונים.",
+        MessageIcon::Warning);
 }
 
 void BrowserPresenter::flexibleSearchToggled(bool on)
@@ -323,14 +334,20 @@ std::vector<SaveCopy> BrowserPresenter::saveCopies(const std::string &folder) co
 {
     const std::string booksFolder = m_view.booksFolderText();
     const Catalogue &catalogue = m_dataFile.catalogue();
+    std::vector<int> entries;
+    for (const int row : saveOrder(m_view.currentRow(), m_view.selectedRows(), static_cast<int>(m_rows.size())))
+        if (const int entry = entryAt(row); entry >= 0)
+            entries.push_back(entry);
+    // Two books of one title are saved under two names.
+    std::vector<std::string_view> titles;
+    for (const int entry : entries)
+        titles.push_back(catalogue.title(entry));
+    const std::vector<std::string> targets = savePaths(folder, titles);
     std::vector<SaveCopy> copies;
-    for (const int row : saveOrder(m_view.currentRow(), m_view.selectedRows(), static_cast<int>(m_rows.size()))) {
-        const int entry = entryAt(row);
-        if (entry >= 0)
-            copies.push_back(
-                {booklist::bookPdfPath(booksFolder, catalogue.subfolder(entry), std::to_string(catalogue.id(entry))),
-                 savePath(folder, catalogue.title(entry))});
-    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        copies.push_back({booklist::bookPdfPath(booksFolder, catalogue.subfolder(entries[i]),
+                                                std::to_string(catalogue.id(entries[i]))),
+                          targets[i]});
     return copies;
 }
 

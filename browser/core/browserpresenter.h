@@ -33,6 +33,10 @@
 
 namespace browser {
 
+// The most characters the search box takes, in both windows (no title is near it); the
+// rest of a longer paste is cut, and the reader told.
+inline constexpr int kMaxSearchText = 30000;
+
 // The program's name: the task bar's title, the caption of its messages and the about
 // box's title line.
 inline constexpr std::string_view kApplicationTitle = "Ondarel";
@@ -57,7 +61,7 @@ public:
 
     // The books folder found (a variant on drive E..I when the written one is missing),
     // all books listed, the flexible search as the settings say (off without them), and a
-    // warning when the catalogue left books out.
+    // warning when the catalogue left books out, posted to show once the window does.
     void start();
 
     // The row table: row r shows catalogue entry rows()[r].
@@ -77,6 +81,9 @@ public:
     // keep it is told once per run, and the choice holds all the same.
     void flexibleSearchToggled(bool on);
     void searchBoxKeyUp(Key key, const std::string &text);
+    // Text typed or pasted into the search box went past kMaxSearchText characters and
+    // the box kept only the first ones: the reader is told.
+    void searchTextCut();
     void listKeyDown(Key key);
     // Ctrl+A in the list: every row selected, and how many told.
     void selectAllPressed();

@@ -44,6 +44,17 @@ inline constexpr DesignRect booksFolderLabel{110, 440, 115, 15};
 inline constexpr DesignRect booksFolderEdit{0, 460, 321, 21};
 } // namespace places
 
+// The smallest client area in which no control covers another, which both windows keep
+// as their minimum (scaled to their DPI): the preview panel stands right of the top
+// row's last control, "כל הספרים", by the design's smallest gap between two controls
+// (the search button's and the search box's), and has its whole height with that gap
+// above and below. Narrower, the panel would cover that button (below 953 pixels) and
+// then the search box. The list then keeps 384 x 320.
+inline constexpr int kControlGap = places::searchBox.left - places::searchButton.right();
+inline constexpr DesignRect minimumClientArea{
+    0, 0, places::allBooksButton.right() + kControlGap + places::previewPanel.width + places::bookList.left,
+    places::previewPanel.height + 2 * kControlGap};
+
 // The design values the layout keeps.
 struct FixedLayout {
     int listLeft = places::bookList.left;

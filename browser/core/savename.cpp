@@ -2,12 +2,23 @@
 
 #include "platform/winpath.h"
 
+#include <set>
+
 namespace browser {
 namespace {
 
 // "כרך" and "מס'" in Windows-1255.
 constexpr std::string_view kVolume = "\xEB\xF8\xEA";
 constexpr std::string_view kNumber = "\xEE\xF1'";
+
+// A name as Windows tells names apart: ASCII letters in one case.
+std::string nameKey(std::string name)
+{
+    for (char &c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
 
 } // namespace
 
@@ -54,6 +65,29 @@ std::string savePath(std::string_view folder, std::string_view title)
     path += makeSaveName(title);
     path += ".pdf";
     return path;
+}
+
+std::vector<std::string> savePaths(std::string_view folder, const std::vector<std::string_view> &titles)
+{
+    std::vector<std::string> names;
+    names.reserve(titles.size());
+    std::set<std::string> ownNames; // every book's name from its title: no numbered name takes one
+    for (const std::string_view title : titles)
+        ownNames.insert(nameKey(names.emplace_back(makeSaveName(title))));
+    std::set<std::string> taken;
+    std::vector<std::string> paths;
+    paths.reserve(names.size());
+    for (const std::string &name : names) {
+        std::string chosen = name;
+        for (int number = 2; taken.contains(nameKey(chosen)); ++number) {
+            chosen = name + " (" + std::to_string(number) + ")";
+            if (ownNames.contains(nameKey(chosen)))
+                chosen = name; // taken by another book: the next number
+        }
+        taken.insert(nameKey(chosen));
+        paths.push_back(std::string(folder) + chosen + ".pdf");
+    }
+    return paths;
 }
 
 } // namespace browser

@@ -15,6 +15,7 @@
 // stays as it is.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace browser {
 
@@ -23,5 +24,14 @@ std::string makeSaveName(std::string_view title);
 // Where the copy of a book with this title goes: folder (ending in "\" or ":") + the
 // name made from the title + ".pdf".
 std::string savePath(std::string_view folder, std::string_view title);
+
+// Where the copies of books saved together into one folder go, in the order given: each
+// book under a name of its own, so that no copy replaces another. A book whose name an
+// earlier one took gets the first number from 2 on that makes a name no other book of
+// the save has:
+//   "x", "x", "x (2)", "X"  ->  x.pdf, "x (3).pdf", "x (2).pdf", "X (4).pdf"
+// Names compare as Windows compares them, ASCII letters without their case. A file
+// already in the folder is no clash: the copy replaces it, as a single book's does.
+std::vector<std::string> savePaths(std::string_view folder, const std::vector<std::string_view> &titles);
 
 } // namespace browser

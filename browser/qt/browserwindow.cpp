@@ -128,6 +128,8 @@ void BrowserWindow::buildControls()
 {
     m_clientArea = place(new QWidget(this), "Panelall", places::clientArea);
     setCentralWidget(m_clientArea);
+    // Smaller, the preview would cover the search controls.
+    m_clientArea->setMinimumSize(minimumClientArea.width, minimumClientArea.height);
 
     m_titleHeading = fitToCaption(
         place(new QLabel(platform::qt::fromUtf8(kTitleHeading), m_clientArea), "Label1", places::titleHeading));
@@ -156,6 +158,9 @@ void BrowserWindow::buildControls()
     m_searchBox->setLayoutDirection(Qt::RightToLeft);
     m_searchBox->setAccessibleName(platform::qt::fromUtf8(kSearchBoxName));
     m_searchBox->installEventFilter(this);
+    m_searchBox->setMaxLength(kMaxSearchText);
+    // Also a paste the limit cut.
+    connect(m_searchBox, &QLineEdit::inputRejected, this, [this] { m_presenter->searchTextCut(); });
 
     m_searchButton = place(new QPushButton(text("חפש"), m_clientArea), "Button2", places::searchButton);
     connect(m_searchButton, &QPushButton::clicked, this, &BrowserWindow::search);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <numeric>
+#include <set>
 
 using namespace browser;
 using browser::testing::FakeSystem;
@@ -183,7 +184,7 @@ protected:
 
     // A fresh system, window and presenter over the five books, with the reader's
     // choices in settings (null: none).
-    void fresh(platform::Settings *settings = nullptr)
+    void fresh(platform::Settings *settings = nullptr, const std::vector<Book> &list = books)
     {
         m_presenter.reset();
         m_systemObject = std::make_unique<FakeSystem>();
@@ -192,7 +193,7 @@ protected:
         system().addFolder("C:\\");
         system().addFolder("D:\\out\\");
         std::string data = "F:\\\r\n";
-        for (const Book &book : books) {
+        for (const Book &book : list) {
             const std::string id = std::to_string(book.id);
             data += id + "\t" + book.title + "\ts\t" + book.author + "\r\n";
             system().addFile("F:\\s\\" + id + ".pdf", "book " + id);
@@ -536,6 +537,23 @@ TEST_F(PresenterTest, ASearchAndSelectingAllSayHowManyBooks)
     view().said.clear();
     m_presenter->searchPressed("zzz", SearchField::Titles);
     EXPECT_TRUE(view().said.empty());
+}
+
+// Books of one title, all saved: each copy under a name of its own, a file already in
+// the folder replaced as ever.
+TEST_F(PresenterTest, BooksOfOneTitleAreSavedUnderNamesOfTheirOwn)
+{
+    fresh(nullptr, {{1, "psalms", "A", false}, {2, "psalms", "B", false}, {3, "x", "C", false}});
+    system().addFile("D:\\out\\psalms.pdf", "older");
+    view().current = 0;
+    view().selected = {0, 1, 2};
+    save("D:\\out\\all.pdf");
+    EXPECT_EQ(system().filesIn("D:\\out\\"), (Names{"psalms (2).pdf", "psalms.pdf", "x.pdf"}));
+    std::multiset<std::string> saved;
+    for (const char *name : {"psalms.pdf", "psalms (2).pdf", "x.pdf"})
+        saved.insert(system().file(std::string("D:\\out\\") + name).value_or("none"));
+    EXPECT_EQ(saved, (std::multiset<std::string>{"book 1", "book 2", "book 3"}));
+    EXPECT_TRUE(view().messages.empty());
 }
 
 TEST_F(PresenterTest, EscWithoutASaveDoesNothing)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace browser;
 
 namespace {
@@ -91,6 +95,32 @@ TEST(SaveName, SavePathJoinsFolderNameAndExtension)
     EXPECT_EQ(savePath("\\home\\u\\", "../../etc/x"), "\\home\\u\\--,--,etc,x.pdf");
 }
 
+TEST(SaveName, EveryBookOfOneSaveHasANameOfItsOwn)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::string_view> titles;
+        std::vector<std::string> paths;
+    };
+    // "פירוש" in Windows-1255.
+    const std::string_view hebrew = "\xF4\xE9\xF8\xE5\xF9";
+    const Case cases[] = {
+        {"distinct titles keep their names", {"a", "b/c"}, {"D:\\a.pdf", "D:\\b,c.pdf"}},
+        {"two books of one title",
+         {hebrew, hebrew},
+         {"D:\\" + std::string(hebrew) + ".pdf", "D:\\" + std::string(hebrew) + " (2).pdf"}},
+        {"titles that make one name",
+         {"a.b", "a-b", "a:b", "a b"},
+         {"D:\\a-b.pdf", "D:\\a-b (2).pdf", "D:\\a b.pdf", "D:\\a b (2).pdf"}},
+        {"a number another book has by its title is skipped, letter case counts for nothing",
+         {"x", "x", "x (2)", "X"},
+         {"D:\\x.pdf", "D:\\x (3).pdf", "D:\\x (2).pdf", "D:\\X (4).pdf"}},
+        {"none", {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(savePaths("D:\\", c.titles), c.paths) << c.what;
+}
+
 struct OrderCase {
     const char *what;
     int current;
@@ -172,6 +202,68 @@ TEST(WindowLayout, PanelAndListFollowAnyWidthOfAtLeast569)
         ASSERT_EQ(l.panelLeft - (80 + l.listWidth), 80) << width;
         ASSERT_EQ(width - (l.panelLeft + 329), 80) << width;
     }
+}
+
+// The shown controls where the layout puts them (the open and about buttons are hidden).
+std::vector<std::pair<const char *, DesignRect>> shownControls(int width, int height)
+{
+    const WindowLayout l = layoutForClientSize(width, height);
+    return {
+        {"search box", places::searchBox},
+        {"search button", places::searchButton},
+        {"titles radio", places::searchTitlesRadio},
+        {"authors radio", places::searchAuthorsRadio},
+        {"flexible search", places::flexibleSearchBox},
+        {"all books", places::allBooksButton},
+        // Those that move with the window's size.
+        {"title heading",
+         {l.titleHeadingLeft, places::titleHeading.top, places::titleHeading.width, places::titleHeading.height}},
+        {"author heading",
+         {l.authorHeadingLeft, places::authorHeading.top, places::authorHeading.width, places::authorHeading.height}},
+        {"list", {places::bookList.left, places::bookList.top, l.listWidth, l.listHeight}},
+        {"save", {places::saveButton.left, l.saveButtonTop, places::saveButton.width, places::saveButton.height}},
+        {"cancel save",
+         {places::cancelSaveButton.left, l.cancelSaveButtonTop, places::cancelSaveButton.width,
+          places::cancelSaveButton.height}},
+        {"save progress",
+         {places::saveProgress.left, l.saveProgressTop, places::saveProgress.width, places::saveProgress.height}},
+        {"preview", {l.panelLeft, l.panelTop, places::previewPanel.width, places::previewPanel.height}},
+    };
+}
+
+bool overlap(const DesignRect &a, const DesignRect &b)
+{
+    return a.left < b.right() && b.left < a.right() && a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+TEST(WindowLayout, FromTheMinimumSizeUpNoControlCoversAnotherOrLeavesTheWindow)
+{
+    const DesignRect &least = minimumClientArea;
+    EXPECT_LE(least.width, places::clientArea.width);
+    EXPECT_LE(least.height, places::clientArea.height);
+    const std::pair<int, int> sizes[] = {{least.width, least.height},
+                                         {least.width, places::clientArea.height},
+                                         {places::clientArea.width, least.height},
+                                         {places::clientArea.width, places::clientArea.height},
+                                         {1920, 1017}};
+    for (const auto &[width, height] : sizes) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        const auto controls = shownControls(width, height);
+        constexpr size_t kFirstMoving = 6;
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const DesignRect &a = controls[i].second;
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right() <= width && a.top + a.height <= height)
+                << controls[i].first;
+            EXPECT_GT(a.width, 0) << controls[i].first;
+            // The fixed ones stand as designed (the three stacked boxes share a pixel row);
+            // each moving one is checked against every other.
+            for (size_t j = std::max(i + 1, kFirstMoving); j < controls.size(); ++j)
+                EXPECT_FALSE(overlap(a, controls[j].second)) << controls[i].first << " / " << controls[j].first;
+        }
+    }
+    // A little narrower, the preview would cover "כל הספרים", as it did without a minimum.
+    const auto narrower = shownControls(least.width - kControlGap - 1, least.height);
+    EXPECT_TRUE(overlap(narrower.back().second, places::allBooksButton));
 }
 
 TEST(WindowLayout, FixedValuesComeFromTheCaller)

@@ -168,11 +168,13 @@ void BrowserWindow::buildControls()
         return key == VK_RETURN;
     };
     keys.keyUp = [this](UINT key) { m_presenter->searchBoxKeyUp(keyOf(key), toWin1255(m_searchBox.text())); };
+    keys.cut = [this] { m_presenter->searchTextCut(); };
     nameNextControl(window, platform::widen(kSearchBoxName));
     m_searchBox.create(
         *this, window,
         {L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | WS_EX_RTLREADING, IdSearchBox, font},
         std::move(keys));
+    SendMessageW(m_searchBox.handle(), EM_LIMITTEXT, kMaxSearchText, 0);
     button(m_searchButton, "חפש", WS_TABSTOP | BS_PUSHBUTTON, IdSearchButton,
            [this] { m_presenter->searchPressed(searchText(), searchField()); });
     button(m_searchTitles, "חיפוש בספרים", WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, IdSearchTitles, {});
@@ -210,8 +212,9 @@ void BrowserWindow::buildControls()
                               DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
     // Skipped by Tab, still editable.
     nameNextControl(m_panel.handle(), platform::widen(kBooksFolderLabel));
-    m_booksFolderEdit = createControl(
-        m_panel.handle(), {L"EDIT", fromWin1255(kDesignBooksFolder), ES_AUTOHSCROLL, 0, IdBooksFolderEdit, nullptr});
+    m_booksFolderBox.create(*this, m_panel.handle(),
+                            {L"EDIT", fromWin1255(kDesignBooksFolder), ES_AUTOHSCROLL, 0, IdBooksFolderEdit, nullptr});
+    m_booksFolderEdit = m_booksFolderBox.handle();
     m_saveOutcome.create(window, IdSaveOutcome, L"", DT_RTLREADING | DT_RIGHT | DT_SINGLELINE | DT_VCENTER, true);
     // Last: a "Static" names the field after it, and this one is said, not a name.
     m_spokenStatus.create(window, IdSpokenStatus);
@@ -320,6 +323,13 @@ LRESULT BrowserWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return MAKELRESULT(0, MNC_CLOSE);
         }
         break;
+    case WM_GETMINMAXINFO: {
+        // Smaller, the preview would cover the search controls.
+        const SIZE least = frameSizeForDesignClient(minimumClientArea.width, minimumClientArea.height);
+        auto *limits = reinterpret_cast<MINMAXINFO *>(lParam);
+        limits->ptMinTrackSize = {least.cx, least.cy};
+        return 0;
+    }
     case WM_SETCURSOR:
         if (m_cursorBusy && LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING)); // busy, yet the cancel button is reached

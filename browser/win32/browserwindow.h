@@ -145,7 +145,8 @@ private:
     platform::win32::PictureBox m_preview;
     // The preview heard as a picture named after its book.
     platform::win32::AccessibleAnnotation m_annotation;
-    HWND m_booksFolderEdit = nullptr;
+    platform::win32::EditBox m_booksFolderBox;
+    HWND m_booksFolderEdit = nullptr; // its handle
     HWND m_saveProgress = nullptr;
 
     platform::win32::Font m_windowFont;

@@ -10,6 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace platform;
 
@@ -132,6 +138,95 @@ TEST(SettingsFile, AnUnwritablePlaceIsAFileErrorNamingIt)
         EXPECT_NE(std::string(error.what()).find("kelidor"), std::string::npos) << error.what();
     }
     EXPECT_EQ(fileText(temp / "kelidor"), "a file");
+}
+
+// The write keeps every line or refuses: whatever stands at the file's name and could
+// not be kept whole stays exactly as it was, and the FileError says why.
+TEST(SettingsFile, WhatCannotBeKeptWholeIsNeverReplaced)
+{
+    const testsupport::TempFolder temp("kelidor-settings");
+    namespace fs = std::filesystem;
+    const fs::path file = temp / "kelidor.ini";
+    const std::string other = "[view]\nfont=Arial\n[search]\nflexible=false\n";
+    const std::string utf16("\xFF\xFE[\0s\0]\0\r\0\n\0f\0=\0"
+                            "1\0\r\0\n\0",
+                            22);
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        const char *why; // words of the reason given
+        bool rootOnly = false, notRoot = false;
+    };
+    const fs::path elsewhere = temp / "elsewhere.txt";
+    const Case cases[] = {
+        {"a folder in its place", [&] { fs::create_directory(file); }, "תיקיה"},
+        {"read-only",
+         [&] {
+             writeFileAtomically(temp.at("kelidor.ini"), other);
+             fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "לקריאה בלבד"},
+        {"larger than any settings file",
+         [&] { writeFileAtomically(temp.at("kelidor.ini"), other + std::string(70000, ';')); }, "לא נקרא"},
+        {"UTF-16", [&] { writeFileAtomically(temp.at("kelidor.ini"), utf16); }, "UTF-8"},
+        {"binary", [&] { writeFileAtomically(temp.at("kelidor.ini"), std::string("[search]\n\0\0\x01", 12)); },
+         "UTF-8"},
+#ifndef _WIN32
+        {"a link to another file",
+         [&] {
+             writeFileAtomically(temp.at("elsewhere.txt"), "not a settings file\n");
+             fs::create_symlink(elsewhere, file);
+         },
+         "קישור"},
+        {"a link to nothing", [&] { fs::create_symlink(temp / "missing.txt", file); }, "קישור"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "קובץ מיוחד"},
+        {"another user's",
+         [&] {
+             writeFileAtomically(temp.at("kelidor.ini"), other);
+             ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+         },
+         "משתמש אחר", true},
+        {"unreadable",
+         [&] {
+             writeFileAtomically(temp.at("kelidor.ini"), other);
+             fs::permissions(file, fs::perms::owner_write);
+         },
+         "לא נקרא", false, true},
+#endif
+    };
+#ifdef _WIN32
+    const bool root = false;
+#else
+    const bool root = ::geteuid() == 0;
+#endif
+    for (const Case &c : cases) {
+        if ((c.rootOnly && !root) || (c.notRoot && root))
+            continue; // only the superuser gives a file away; it reads every file
+        temp.clear();
+        c.make();
+        const auto before = fs::symlink_status(file).type();
+        const std::string bytes = before == fs::file_type::regular ? fileText(file) : "";
+        const std::string elsewhereBytes = fileText(elsewhere);
+        SettingsFile settings(temp.at("kelidor.ini"));
+        try {
+            settings.setFlag("search", "flexible", true);
+            ADD_FAILURE() << c.name << ": written";
+        } catch (const FileError &error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find("kelidor.ini"), std::string::npos) << c.name << ": " << text;
+            EXPECT_NE(text.find(c.why), std::string::npos) << c.name << ": " << text;
+        }
+        EXPECT_EQ(fs::symlink_status(file).type(), before) << c.name;
+        if (before == fs::file_type::regular) {
+            EXPECT_EQ(fileText(file), bytes) << c.name;
+        }
+        EXPECT_EQ(fileText(elsewhere), elsewhereBytes) << c.name;
+        // Nothing else is left in the folder.
+        for (const auto &entry : fs::directory_iterator(temp.path()))
+            EXPECT_TRUE(entry.path() == file || entry.path() == elsewhere) << c.name << ": " << entry.path();
+        if (before == fs::file_type::regular)
+            fs::permissions(file, fs::perms::owner_all);
+    }
 }
 
 TEST(UserSettingsPath, IsTheSuitesFileInTheUsersSettingsFolder)

@@ -242,6 +242,18 @@ TEST_F(WindowsFilesTest, AReadOnlyTargetIsReportedAndNeverReplaced)
     EXPECT_EQ(readWholeFile(target), "old");
     EXPECT_EQ(namesIn(m_folder).size(), 1u);
     SetFileAttributesW(wide(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // A folder in the file's place is told as such at once (the rename's "access denied"
+    // is not waited out as a reader's passing hold would be).
+    const std::string folder = path("folder.ini");
+    ASSERT_TRUE(CreateDirectoryW(wide(folder).c_str(), nullptr));
+    try {
+        writeFileAtomically(folder, "new");
+        FAIL() << "written over a folder";
+    } catch (const FileError &error) {
+        EXPECT_NE(std::string(error.what()).find("במקום הקובץ נמצאת תיקיה"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(folderExists(folder));
 }
 
 TEST_F(WindowsFilesTest, ReadingRefusesWhatIsNoFile)
@@ -365,10 +377,15 @@ TEST(WindowsErrorText, CommonReasonsReadInHebrewTheRestKeepTheSystemsText)
         unsigned long code;
         const char *text; // null: the system's own text
     } cases[] = {
-        {ERROR_FILE_NOT_FOUND, "הקובץ או התיקיה אינם קיימים"}, {ERROR_PATH_NOT_FOUND, "הקובץ או התיקיה אינם קיימים"},
-        {ERROR_ACCESS_DENIED, "אין הרשאה לגשת לקובץ"},         {ERROR_DISK_FULL, "אין מספיק מקום פנוי בדיסק"},
-        {ERROR_FILENAME_EXCED_RANGE, "שם הקובץ ארוך מדי"},     {ERROR_INVALID_NAME, "השם אינו יכול לשמש שם של קובץ"},
-        {ERROR_SHARING_VIOLATION, "הקובץ פתוח בתוכנה אחרת"},   {ERROR_INVALID_FUNCTION, nullptr},
+        {ERROR_FILE_NOT_FOUND, "הקובץ או התיקיה אינם קיימים"},
+        {ERROR_PATH_NOT_FOUND, "הקובץ או התיקיה אינם קיימים"},
+        {ERROR_ACCESS_DENIED, "אין הרשאה לגשת לקובץ"},
+        {ERROR_DISK_FULL, "אין מספיק מקום פנוי בדיסק"},
+        {ERROR_FILENAME_EXCED_RANGE, "שם הקובץ ארוך מדי"},
+        {ERROR_INVALID_NAME, "השם אינו יכול לשמש שם של קובץ"},
+        {ERROR_SHARING_VIOLATION, "הקובץ פתוח בתוכנה אחרת"},
+        {ERROR_INVALID_FUNCTION, nullptr},
+        {kErrorDirectoryNotSupported, "במקום הקובץ נמצאת תיקיה"},
     };
     for (const auto &c : cases) {
         const std::string text = systemErrorText(c.code);

@@ -138,6 +138,44 @@ void AccessibleAnnotation::clear()
     m_annotated.clear();
 }
 
+bool isCombiningMark(wchar_t c)
+{
+    WORD type = 0;
+    return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & (C3_NONSPACING | C3_DIACRITIC | C3_VOWELMARK));
+}
+
+std::wstring withShortMarkRuns(std::wstring_view before, std::wstring_view insertion, std::wstring_view after)
+{
+    const auto marksAtStart = [](auto begin, auto end) {
+        std::size_t count = 0;
+        for (; begin != end && isCombiningMark(*begin); ++begin)
+            ++count;
+        return count;
+    };
+    const std::size_t marksBefore = marksAtStart(before.rbegin(), before.rend());
+    const std::size_t marksAfter = marksAtStart(after.begin(), after.end());
+    // The insertion's last marks, with no base character after them, join those after it.
+    std::size_t lastRun = insertion.size();
+    while (lastRun > 0 && isCombiningMark(insertion[lastRun - 1]))
+        --lastRun;
+    std::wstring kept;
+    kept.reserve(insertion.size());
+    std::size_t run = marksBefore; // marks in a row just before the next character kept
+    for (std::size_t i = 0; i < insertion.size(); ++i) {
+        const wchar_t c = insertion[i];
+        if (!isCombiningMark(c)) {
+            kept += c;
+            run = 0;
+            continue;
+        }
+        if (run + 1 + (i >= lastRun ? marksAfter : 0) > kMaxMarksInARow)
+            continue;
+        kept += c;
+        ++run;
+    }
+    return kept;
+}
+
 // --- Control ---
 
 Control::~Control()
@@ -273,7 +311,23 @@ std::optional<LRESULT> EditBox::reflected(UINT message, WPARAM wParam, LPARAM)
         m_events.changed();
         return 0;
     }
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_MAXTEXT && m_events.cut) {
+        m_events.cut();
+        return 0;
+    }
     return std::nullopt;
+}
+
+LRESULT EditBox::replaceSelection(std::wstring_view text, WPARAM undoable)
+{
+    const std::wstring whole = this->text();
+    DWORD start = 0, end = 0;
+    SendMessageW(handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    start = std::min<DWORD>(start, static_cast<DWORD>(whole.size()));
+    end = std::clamp<DWORD>(end, start, static_cast<DWORD>(whole.size()));
+    const std::wstring safe =
+        withShortMarkRuns(std::wstring_view(whole).substr(0, start), text, std::wstring_view(whole).substr(end));
+    return defaultProcedure(EM_REPLACESEL, undoable, reinterpret_cast<LPARAM>(safe.c_str()));
 }
 
 LRESULT EditBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -281,6 +335,52 @@ LRESULT EditBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (const auto used = keysToOwner(m_events.keyDown, message, wParam, lParam))
         return *used;
     switch (message) {
+    case WM_CHAR:
+    case WM_IME_CHAR:
+        // A mark one too many is dropped before the control draws it.
+        if (wParam <= 0xFFFF && isCombiningMark(static_cast<wchar_t>(wParam))) {
+            const wchar_t typed = static_cast<wchar_t>(wParam);
+            const std::wstring whole = text();
+            DWORD start = 0, end = 0;
+            SendMessageW(handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            start = std::min<DWORD>(start, static_cast<DWORD>(whole.size()));
+            end = std::clamp<DWORD>(end, start, static_cast<DWORD>(whole.size()));
+            if (withShortMarkRuns(std::wstring_view(whole).substr(0, start), std::wstring_view(&typed, 1),
+                                  std::wstring_view(whole).substr(end))
+                    .empty()) {
+                MessageBeep(MB_OK);
+                return 0;
+            }
+        }
+        break;
+    case WM_PASTE: {
+        std::wstring pasted;
+        if (IsClipboardFormatAvailable(CF_UNICODETEXT) && OpenClipboard(handle())) {
+            if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto *text = static_cast<const wchar_t *>(GlobalLock(data))) {
+                    pasted.assign(text, wcsnlen(text, GlobalSize(data) / sizeof(wchar_t)));
+                    GlobalUnlock(data);
+                }
+            }
+            CloseClipboard();
+        }
+        // A one-line field takes the first line.
+        pasted.resize(std::min(pasted.find_first_of(L"\r\n"), pasted.size()));
+        if (pasted.empty())
+            return defaultProcedure(message, wParam, lParam);
+        replaceSelection(pasted, TRUE);
+        return 0;
+    }
+    case EM_REPLACESEL:
+        if (lParam)
+            return replaceSelection(reinterpret_cast<const wchar_t *>(lParam), wParam);
+        break;
+    case WM_SETTEXT:
+        if (lParam) {
+            const std::wstring safe = withShortMarkRuns({}, reinterpret_cast<const wchar_t *>(lParam), {});
+            return defaultProcedure(message, wParam, reinterpret_cast<LPARAM>(safe.c_str()));
+        }
+        break;
     case WM_KEYUP: {
         const LRESULT result = defaultProcedure(message, wParam, lParam);
         if (m_events.keyUp)

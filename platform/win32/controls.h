@@ -114,7 +114,22 @@ private:
     std::function<void()> m_clicked;
 };
 
-// A one-line text field.
+// Windows' text shaping fails on a long run of combining marks in one cluster: Wine's
+// crashes the program from about 37 Hebrew points in a row (30 are drawn). An edit box
+// takes at most this many marks in a row, the bound of Unicode's stream-safe text
+// format; no reader's text has more than a few.
+inline constexpr std::size_t kMaxMarksInARow = 30;
+
+// A character drawn on the one before it: a point, an accent, a vowel sign.
+bool isCombiningMark(wchar_t c);
+
+// The insertion to make between before and after with every mark dropped that would
+// make a run of more than kMaxMarksInARow marks, counting those that end before and
+// begin after.
+std::wstring withShortMarkRuns(std::wstring_view before, std::wstring_view insertion, std::wstring_view after);
+
+// A one-line text field. Typing, pasting, EM_REPLACESEL and WM_SETTEXT alike keep its
+// runs of marks short (withShortMarkRuns).
 class EditBox final : public Control {
 public:
     struct Events {
@@ -123,6 +138,8 @@ public:
         // A key came up, after the field took it.
         std::function<void(UINT key)> keyUp;
         std::function<void()> changed;
+        // Typed or pasted text went past the field's limit (EM_LIMITTEXT) and was cut.
+        std::function<void()> cut;
     };
     EditBox() = default;
     void create(Window &owner, HWND parent, const ControlSpec &spec, Events events = {});
@@ -132,6 +149,8 @@ public:
 
 private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Replaces the selection with text, its marks kept short.
+    LRESULT replaceSelection(std::wstring_view text, WPARAM undoable);
     Events m_events;
 };
 

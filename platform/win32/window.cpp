@@ -104,13 +104,18 @@ void Window::destroy()
         DestroyWindow(m_handle);
 }
 
-void Window::setDesignClientSize(int width, int height)
+SIZE Window::frameSizeForDesignClient(int width, int height) const
 {
     RECT frame{0, 0, scaled(width), scaled(height)};
     const BOOL hasMenu = !(m_style & WS_CHILD) && GetMenu(m_handle) ? TRUE : FALSE;
     platform::adjustWindowRectForDpi(&frame, m_style, hasMenu, m_exStyle, m_dpi);
-    SetWindowPos(m_handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Window::setDesignClientSize(int width, int height)
+{
+    const SIZE frame = frameSizeForDesignClient(width, height);
+    SetWindowPos(m_handle, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -90,6 +90,8 @@ protected:
     // The window's frame sized so that its client area is the design's width x height,
     // scaled to its DPI; the window keeps its place.
     void setDesignClientSize(int width, int height);
+    // The frame's size for a client area of the design's width x height at its DPI.
+    SIZE frameSizeForDesignClient(int width, int height) const;
     // The program ends with this window: once it is destroyed, the message loop quits.
     void setEndsProgram() { m_endsProgram = true; }
 

@@ -29,6 +29,8 @@ FailureReason failureReasonOfWindowsError(unsigned long code)
     case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY:
         return FailureReason::InvalidName;
+    case kErrorDirectoryNotSupported:
+        return FailureReason::IsFolder;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return FailureReason::InUse;

@@ -120,6 +120,9 @@ public:
             if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
                 break;
             const DWORD error = GetLastError();
+            // A folder in the file's place is refused at once, never waited for.
+            if (error == ERROR_ACCESS_DENIED && folderExists(m_target))
+                throwFileError(kCannotWriteFile, m_target, static_cast<int>(kErrorDirectoryNotSupported));
             if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
                 || attempt == 200)
                 throwFileError(kCannotWriteFile, m_target, static_cast<int>(error));

@@ -96,10 +96,11 @@ private Q_SLOTS:
         auto window = std::make_unique<BrowserWindow>(dataFile, BrowserWindowServices{messenger, {}});
         step("built");
         QCOMPARE(window->listModel().rowCount(), entries);
-        QCOMPARE(messenger.shown.size(), messages);
 
         window->show();
         QCoreApplication::processEvents();
+        // A warning comes once the window shows.
+        QCOMPARE(messenger.shown.size(), messages);
         auto *list = window->findChild<QAbstractItemView *>(QStringLiteral("ListBox1"));
         auto *search = window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
         QVERIFY(list && search);

@@ -236,15 +236,17 @@ private Q_SLOTS:
             QCOMPARE(outFile(name.toUtf8().constData()), "book " + name.mid(1, 1).toStdString());
     }
 
-    void sameNameKeepsTheBookSavedLast()
+    void booksOfOneNameAreSavedUnderNamesOfTheirOwn()
     {
-        // "x/y" and "x\y" both become "x,y"; the walk from row 1 upwards saves row 0 last.
+        // "x/y" and "x\y" both become "x,y"; the walk from row 1 upwards saves row 0 second.
         openCollection({"x/y", "x\\y"});
         clickRow(0);
         clickRow(1, Qt::ShiftModifier);
         save(outFolder());
-        QCOMPARE(outFiles(), QStringList{u("x,y.pdf")});
-        QCOMPARE(outFile("x,y.pdf"), std::string("book 0"));
+        QCOMPARE(outFiles(), (QStringList{u("x,y (2).pdf"), u("x,y.pdf")}));
+        QCOMPARE(outFile("x,y.pdf"), std::string("book 1"));
+        QCOMPARE(outFile("x,y (2).pdf"), std::string("book 0"));
+        QCOMPARE(m_messenger.shown, QStringList());
     }
 
     void scatteredSelectionSavesExactlyTheSelectedRows()
@@ -399,10 +401,9 @@ private Q_SLOTS:
                                 << 492;
         QTest::newRow("wider and taller")
             << QSize(1600, 900) << QRect(80, 104, 1031, 721) << QPoint(1191, 205) << 853 << 337 << 257 << 830;
-        QTest::newRow("narrow") << QSize(700, 500) << QRect(80, 104, 131, 321) << QPoint(291, 5) << 178 << 112 << 32
-                                << 430;
-        QTest::newRow("too small for the list")
-            << QSize(400, 150) << QRect(80, 104, 0, 0) << QPoint(-9, -169) << 80 << 80 << 0 << 80;
+        // The window's least size (smaller sizes are not taken).
+        QTest::newRow("least") << QSize(953, 499) << QRect(80, 104, 384, 320) << QPoint(544, 5) << 368 << 176 << 96
+                               << 429;
     }
 
     void layoutFollowsTheClientArea()

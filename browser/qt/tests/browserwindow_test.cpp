@@ -5,6 +5,8 @@
 #include "tests/support/recordingmessenger.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,6 +103,44 @@ private Q_SLOTS:
             QCOMPARE(button->text(), caption);
     }
 
+    // Made smaller, the window stops where the preview still stands clear of the search
+    // controls.
+    void theWindowKeepsItsMinimumSize()
+    {
+        platform::writeFileAtomically(m_data, "\\tmp\\\n");
+        DataFile data(m_data);
+        auto window = open(data);
+        window->show();
+        window->resize(300, 200);
+        QCOMPARE(window->centralWidget()->size(), QSize(minimumClientArea.width, minimumClientArea.height));
+        const QRect panel = window->findChild<QWidget *>(u("Panel1"))->geometry();
+        // In the design's own coordinates, as the window places its controls.
+        QVERIFY(panel.left() > window->findChild<QWidget *>(u("Button3"))->geometry().right());
+        QVERIFY(panel.left() > window->findChild<QWidget *>(u("Edit2"))->geometry().right());
+    }
+
+    // A paste longer than the search box takes is cut, and the reader told; one that fits
+    // says nothing.
+    void aLongPasteIsCutAndTold()
+    {
+        platform::writeFileAtomically(m_data, "\\tmp\\\n");
+        DataFile data(m_data);
+        auto window = open(data);
+        auto *searchBox = window->findChild<QLineEdit *>(u("Edit2"));
+        QApplication::clipboard()->setText(QString(kMaxSearchText, QLatin1Char('y')));
+        searchBox->paste();
+        QCOMPARE(searchBox->text().size(), kMaxSearchText);
+        QCOMPARE(m_messenger.shown, QStringList());
+        searchBox->clear();
+        QApplication::clipboard()->setText(QString(40000, QLatin1Char('x')));
+        searchBox->paste();
+        QCOMPARE(searchBox->text().size(), kMaxSearchText);
+        QCOMPARE(m_messenger.shown.size(), 1);
+        QVERIFY2(m_messenger.shown.front().contains(QString::number(kMaxSearchText)),
+                 qPrintable(m_messenger.shown.front()));
+        m_messenger.shown.clear();
+    }
+
     void windowCaptionsMenusAndHeadings()
     {
         platform::writeFileAtomically(m_data, "\\tmp\\\n");
@@ -191,7 +231,10 @@ private Q_SLOTS:
         DataFile data(m_data);
         auto window = open(data);
         QCOMPARE(window->listModel().rowCount(), MaxEntries);
-        QCOMPARE(m_messenger.shown.size(), 1);
+        // Once the window shows, over it.
+        QCOMPARE(m_messenger.shown.size(), 0);
+        window->show();
+        QTRY_COMPARE(m_messenger.shown.size(), 1);
         QVERIFY2(m_messenger.shown.front().startsWith(u("Ondarel|")), qPrintable(m_messenger.shown.front()));
         QVERIFY2(m_messenger.shown.front().contains(u(": 3 ")), qPrintable(m_messenger.shown.front()));
         m_messenger.shown.clear();

@@ -4,6 +4,7 @@
 
 #include "browser/core/layout.h"
 #include "platform/codec.h"
+#include "platform/win32/controls.h"
 #include "platform/windows/dpi.h"
 #include "platform/windows/handle.h"
 #include "platform/windows/wide.h"
@@ -17,9 +18,11 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -322,6 +325,9 @@ TEST_F(BrowserWindowTest, FortyThousandBooksAndOneBox)
         many.push_back({std::to_string(i), "ספר " + std::to_string(100000 + i), "s", "מחבר"});
     start(many);
     EXPECT_EQ(rowCount(), 40000);
+    // Told once the window's messages run, as it shows.
+    EXPECT_TRUE(m_shown.empty());
+    testsupport::pumpUntil([&] { return !m_shown.empty(); });
     ASSERT_EQ(m_shown.size(), 1u);
     EXPECT_NE(m_shown[0].text.find(" 3 "), std::string::npos) << m_shown[0].text;
 }
@@ -428,6 +434,29 @@ TEST_F(BrowserWindowTest, PanelControlsAndHeadingsAtTheirDesignPlaces)
         EXPECT_NEAR(place.shown, place.designed, 1) << place.name;
 }
 
+// Dragged smaller, the window stops at the size where the preview still stands clear of
+// the search controls (the least size a drag can give; a program's own SetWindowPos is
+// not held to it).
+TEST_F(BrowserWindowTest, TheWindowKeepsItsMinimumSize)
+{
+    start(kBooks);
+    const HWND window = m_window->handle();
+    ShowWindow(window, SW_SHOW);
+    const int dpi = static_cast<int>(platform::windowDpi(window));
+    MINMAXINFO limits{};
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    SetWindowPos(window, nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_NEAR(MulDiv(client.right, 96, dpi), minimumClientArea.width, 1);
+    EXPECT_NEAR(MulDiv(client.bottom, 96, dpi), minimumClientArea.height, 1);
+    const RECT panel = screenRect(control(IdPreviewPanel));
+    // The controls stand where the design puts them: the panel right of the search controls.
+    EXPECT_GE(panel.left, screenRect(control(IdAllBooksButton)).right);
+    EXPECT_GE(panel.left, screenRect(control(IdSearchBox)).right);
+}
+
 TEST_F(BrowserWindowTest, ViewMenuFontWithEffectsAndBackground)
 {
     FontChoice offered;
@@ -532,6 +561,128 @@ TEST_F(BrowserWindowTest, TheKeysAreBackInTheSearchBoxAfterTheNoResultBox)
         ASSERT_NE(closer.closed(), nullptr) << "no box";
     }
     EXPECT_TRUE(testsupport::pumpUntil([&] { return GetFocus() == searchBox; })) << "the focus is on " << GetFocus();
+}
+
+// The warning that the catalogue left books out comes over the window, which opens
+// centred as ever (a box shown before it left the window where the system put it).
+TEST_F(BrowserWindowTest, TheTooManyBooksWarningComesOverTheCentredWindow)
+{
+    std::vector<std::array<std::string, 4>> books;
+    for (int k = 0; k < MaxEntries + 3; ++k)
+        books.push_back({std::to_string(k), "t" + std::to_string(k), "s", "a"});
+    start(books);
+    const HWND window = m_window->handle();
+    EXPECT_TRUE(m_shown.empty()); // nothing told while the window is built
+    m_window->showCentred();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !m_shown.empty(); }));
+    EXPECT_TRUE(IsWindowVisible(window));
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT &work = monitor.rcWork;
+    EXPECT_NEAR(frame.left - work.left, work.right - frame.right, 1);
+    EXPECT_NEAR(frame.top - work.top, work.bottom - frame.bottom, 1);
+}
+
+// Puts text on the clipboard, as another program's copy would.
+void setClipboardText(HWND owner, const std::wstring &text)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+}
+
+// Hebrew points by the dozen, typed, pasted or set in both text fields: the program goes
+// on (Wine's text shaping crashed it from about 37 in a row), each run kept to 30 marks.
+TEST_F(BrowserWindowTest, LongRunsOfPointsNeverCrashTheProgram)
+{
+    start(kBooks);
+    const HWND window = m_window->handle();
+    ShowWindow(window, SW_SHOW);
+    const std::wstring points(100, L'\x05B8');       // qamats
+    const std::wstring pointed = L"\x05D0" + points; // alef and its points
+    const auto marksInARow = [](const std::wstring &text) {
+        std::size_t most = 0, run = 0;
+        for (const wchar_t c : text)
+            most = std::max(most, run = platform::win32::isCombiningMark(c) ? run + 1 : 0);
+        return most;
+    };
+    struct Case {
+        const char *how;
+        std::function<void(HWND)> enter;
+        std::size_t length; // of the field's text after it
+    };
+    const Case cases[] = {
+        {"typed",
+         [&](HWND field) {
+             for (const wchar_t c : pointed)
+                 SendMessageW(field, WM_CHAR, c, 1);
+         },
+         31},
+        {"pasted",
+         [&](HWND field) {
+             setClipboardText(field, pointed + L"\r\nnext line");
+             SendMessageW(field, WM_PASTE, 0, 0);
+         },
+         31},
+        {"replacing the selection",
+         [&](HWND field) { SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(points.c_str())); }, 30},
+        {"set", [&](HWND field) { SetWindowTextW(field, (pointed + L" " + points).c_str()); }, 62},
+        {"pasted into the middle of a run",
+         [&](HWND field) {
+             SetWindowTextW(field, (L"\x05D0" + std::wstring(20, L'\x05B4')).c_str());
+             SendMessageW(field, EM_SETSEL, 11, 11);
+             setClipboardText(field, points);
+             SendMessageW(field, WM_PASTE, 0, 0);
+         },
+         31},
+    };
+    for (const int id : {IdSearchBox, IdBooksFolderEdit}) {
+        const HWND field = control(id);
+        for (const Case &c : cases) {
+            SetWindowTextW(field, L"");
+            c.enter(field);
+            UpdateWindow(field);
+            const std::wstring text = platform::win32::textOf(field);
+            EXPECT_EQ(text.size(), c.length) << c.how << " in " << id;
+            EXPECT_EQ(marksInARow(text), platform::win32::kMaxMarksInARow) << c.how << " in " << id;
+        }
+    }
+    // Pointed text as a reader writes it is taken whole.
+    std::wstring verse;
+    for (int k = 0; k < 200; ++k)
+        verse += L"\x05D1\x05BC\x05B0";
+    SetWindowTextW(control(IdSearchBox), L"");
+    setClipboardText(window, verse);
+    SendMessageW(control(IdSearchBox), WM_PASTE, 0, 0);
+    EXPECT_EQ(platform::win32::textOf(control(IdSearchBox)), verse);
+    EXPECT_TRUE(m_shown.empty());
+}
+
+// A paste longer than the search box takes is cut, and the reader told.
+TEST_F(BrowserWindowTest, ALongPasteIsCutAndTold)
+{
+    start(kBooks);
+    const HWND searchBox = control(IdSearchBox);
+    setClipboardText(searchBox, std::wstring(40000, L'x'));
+    SendMessageW(searchBox, WM_PASTE, 0, 0);
+    EXPECT_EQ(platform::win32::textOf(searchBox).size(), static_cast<std::size_t>(kMaxSearchText));
+    ASSERT_EQ(m_shown.size(), 1u);
+    EXPECT_NE(m_shown[0].text.find(std::to_string(kMaxSearchText)), std::string::npos) << m_shown[0].text;
+    EXPECT_EQ(m_shown[0].icon, MessageIcon::Warning);
+    // One that fits says nothing.
+    m_shown.clear();
+    SetWindowTextW(searchBox, L"");
+    setClipboardText(searchBox, std::wstring(kMaxSearchText, L'y'));
+    SendMessageW(searchBox, WM_PASTE, 0, 0);
+    EXPECT_EQ(platform::win32::textOf(searchBox).size(), static_cast<std::size_t>(kMaxSearchText));
+    EXPECT_TRUE(m_shown.empty());
 }
 
 TEST_F(BrowserWindowTest, AnErrorInAHandlerIsReportedAndTheWindowGoesOn)
