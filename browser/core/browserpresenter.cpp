@@ -114,11 +114,15 @@ void BrowserPresenter::allBooksPressed()
 
 std::vector<std::int32_t> BrowserPresenter::searchEntries(const SearchText &text, SearchField field)
 {
+    // A character the catalogue's code page cannot hold is in no title or author.
     if (!m_flexibleSearch)
-        return browser::findEntries(m_dataFile.catalogue(), text.typed, field);
-    if (!m_folded)
-        m_folded.emplace(m_dataFile.catalogue());
-    return browser::findEntries(*m_folded, text.unmarked, field);
+        return text.typedFindsNothing ? std::vector<std::int32_t>{}
+                                      : browser::findEntries(m_dataFile.catalogue(), text.typed, field);
+    if (text.unmarkedFindsNothing)
+        return {};
+    if (!m_searchIndex)
+        m_searchIndex.emplace(m_dataFile.catalogue());
+    return browser::rankedSearch(*m_searchIndex, text.unmarked, field);
 }
 
 void BrowserPresenter::searchPressed(const SearchText &text, SearchField field)

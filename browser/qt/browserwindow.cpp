@@ -252,8 +252,7 @@ SearchField BrowserWindow::searchField() const
 
 SearchText BrowserWindow::searchText() const
 {
-    const QString typed = m_searchBox->text();
-    return {platform::qt::toWin1255(typed), platform::qt::toWin1255WithoutMarks(typed)};
+    return searchTextFromUtf8(m_searchBox->text().toStdString());
 }
 
 void BrowserWindow::search()

@@ -533,9 +533,15 @@ TEST_F(PresenterTest, TheFlexibleSearchBoxSelectsTheSearch)
          true, [](auto &p) { p.searchPressed(SearchText("t?rt", "tart"), SearchField::Titles); }, {1}, 0, {}},
         {"exact searches the text as typed",
          false, [](auto &p) { p.searchPressed(SearchText("tart", "t?rt"), SearchField::Titles); }, {1}, 0, {}},
-        // Folded, "cherry" would stand at row 3; as typed, "cherry!" comes after "cherry pie".
+        // The text searched, "bx", would stand at row 3; as typed, "cherry!" comes after "cherry pie".
         {"flexible, no result: the nearest title to the text as typed",
-         true, [](auto &p) { p.searchPressed("cherry!", SearchField::Authors); }, {0, 1, 2, 3, 4}, 4, noResult},
+         true, [](auto &p) { p.searchPressed(SearchText("cherry!", "bx"), SearchField::Authors); }, {0, 1, 2, 3, 4}, 4, noResult},
+        {"flexible: title and author in one query",
+         true, [](auto &p) { p.searchPressed("smith tart", SearchField::Authors); }, {1}, 0, {}},
+        {"exact: a character the code page cannot hold finds nothing, not a title with \"?\"",
+         false, [](auto &p) { p.searchPressed(searchTextFromUtf8("what\u4E2D"), SearchField::Titles); }, {0, 1, 2, 3, 4}, 4, noResult},
+        {"flexible: the same",
+         true, [](auto &p) { p.searchPressed(searchTextFromUtf8("\u4E2D"), SearchField::Titles); }, {0, 1, 2, 3, 4}, 0, noResult},
     };
     // clang-format on
     for (const Case &c : cases) {

@@ -380,7 +380,7 @@ SearchText BrowserWindow::searchText() const
 {
     const std::wstring typed = m_searchBox.text();
     const std::u16string text(typed.begin(), typed.end());
-    return {platform::utf16ToWin1255(text), platform::utf16ToWin1255(platform::withoutHebrewMarks(text))};
+    return searchTextFromUtf8(platform::utf16ToUtf8(text));
 }
 
 // --- the view ---
