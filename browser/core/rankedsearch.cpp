@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
 #include <limits>
 
 namespace browser {
@@ -220,11 +222,24 @@ void matchAcronym(const SearchIndex &index, std::string_view letters, std::uint8
         variants.push_back(letters.substr(3));
     for (size_t variant = 0; variant < variants.size(); ++variant) {
         const std::string_view v = variants[variant];
+        // The pairs of first letters to look at: the acronym's first letter and the first
+        // letter of each possible second chunk, and for an acronym written with its mark
+        // either of them an article ה left out.
+        std::vector<std::pair<char, char>> keys;
+        const bool marked = level == Whole;
         for (size_t split = 1; split < v.size(); ++split) {
-            if (split > 1 && v[split] == v[split - 1])
-                continue; // the same pair as the split before
+            keys.emplace_back(v[0], v[split]);
+            if (marked) {
+                keys.emplace_back(kHe, v[split]);
+                keys.emplace_back(v[0], kHe);
+                keys.emplace_back(kHe, kHe);
+            }
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (const auto &[a, b] : keys) {
             for (const std::uint32_t at :
-                 index.acronymStarts(static_cast<unsigned char>(v[0]), static_cast<unsigned char>(v[split]))) {
+                 index.acronymStarts(static_cast<unsigned char>(a), static_cast<unsigned char>(b))) {
                 const int entry = static_cast<int>(at >> 9), field = static_cast<int>((at >> 8) & 1);
                 const size_t position = at & 255;
                 const auto words = index.fieldWords(entry, field);
@@ -357,7 +372,7 @@ void rankInto(const SearchIndex &index, const std::vector<QueryWord> &words, Sea
         }
         if (typed.marked)
             matchAcronym(index, word, Whole, matches);
-        else if (word.size() <= 5)
+        else if (word.size() <= 4)
             matchAcronym(index, word, Skeleton, matches);
         if (word.size() >= 3 && isPrefixLetter(word[0]))
             matchWholeOrSkeleton(index, std::string_view(word).substr(1), PrefixStripped, PrefixStripped, matches);
@@ -508,9 +523,19 @@ public:
     // The number of word, a new one when it is new.
     std::uint32_t add(std::string_view word)
     {
-        std::uint64_t hash = 1469598103934665603ull;
-        for (const char c : word)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        // Eight bytes at a time, mixed by multiplication.
+        std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
+        size_t i = 0;
+        for (; i + 8 <= word.size(); i += 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, word.data() + i, 8);
+            hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 32;
+        }
+        std::uint64_t last = 0;
+        std::memcpy(&last, word.data() + i, word.size() - i);
+        hash = (hash ^ last) * 0xC4CEB9FE1A85EC53ull;
+        hash ^= hash >> 29;
         size_t slot = static_cast<size_t>(hash) & (m_slots.size() - 1);
         while (m_slots[slot] != kEmpty) {
             if (m_words[m_slots[slot]] == word)
@@ -544,45 +569,59 @@ private:
 
 SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.entryCount())
 {
-    // Every field folded into one text, word by word, each word once in the table.
+    // Every field cut into words as written; each distinct written word is folded once
+    // (catalogues repeat their words), and each folded word has one number.
     const size_t fields = static_cast<size_t>(m_entryCount) * 2;
     size_t textBytes = 0;
     for (int k = 0; k < m_entryCount; ++k)
         textBytes += catalogue.title(k).size() + catalogue.author(k).size() + 2;
-    std::string folded;
-    folded.reserve(textBytes + textBytes / 8);
-    struct Occurrence {
-        std::uint32_t start, length;
+    constexpr std::uint32_t kNoWord = std::numeric_limits<std::uint32_t>::max();
+    struct Written {
+        std::uint32_t folded; // kNoWord: nothing is left once folded
         bool acronym;
     };
-    std::vector<Occurrence> occurrences;
-    occurrences.reserve(textBytes / 5);
+    std::vector<Written> written;
+    std::deque<std::string> foldedTexts; // stays where it is while the table views it
+    WordTable writtenTable(textBytes / 40 + 16), foldedTable(textBytes / 80 + 16);
+    std::vector<std::uint32_t> tableIds; // each word of each field, by its folded number
+    tableIds.reserve(textBytes / 5);
+    std::vector<bool> foldedAcronym;
     m_fieldStarts.reserve(fields + 1);
     m_fieldStarts.push_back(0);
     for (int k = 0; k < m_entryCount; ++k) {
         for (const std::string_view text : {catalogue.title(k), catalogue.author(k)}) {
-            size_t start = 0;
-            while (start <= text.size()) {
-                size_t end = text.find_first_of(" \t", start);
-                if (end == std::string_view::npos)
-                    end = text.size();
-                const std::string_view raw = text.substr(start, end - start);
-                const size_t before = folded.size();
-                appendFolded(folded, raw);
-                if (folded.size() > before)
-                    occurrences.push_back({static_cast<std::uint32_t>(before),
-                                           static_cast<std::uint32_t>(folded.size() - before), isMarkedAcronym(raw)});
-                start = end + 1;
+            const char *p = text.data(), *const end = p + text.size();
+            while (p <= end) {
+                const char *wordEnd = p;
+                while (wordEnd < end && *wordEnd != ' ' && *wordEnd != '\t')
+                    ++wordEnd;
+                if (wordEnd > p) {
+                    const std::uint32_t id = writtenTable.add(std::string_view(p, static_cast<size_t>(wordEnd - p)));
+                    if (id == written.size()) {
+                        const std::string_view raw(p, static_cast<size_t>(wordEnd - p));
+                        std::string foldedWord = foldForSearch(raw);
+                        Written w{kNoWord, isMarkedAcronym(raw)};
+                        if (!foldedWord.empty()) {
+                            foldedTexts.push_back(std::move(foldedWord));
+                            w.folded = foldedTable.add(foldedTexts.back());
+                            if (w.folded == foldedAcronym.size())
+                                foldedAcronym.push_back(false);
+                            else
+                                foldedTexts.pop_back();
+                            if (w.acronym)
+                                foldedAcronym[w.folded] = true;
+                        }
+                        written.push_back(w);
+                    }
+                    if (written[id].folded != kNoWord)
+                        tableIds.push_back(written[id].folded);
+                }
+                p = wordEnd + 1;
             }
-            m_fieldStarts.push_back(static_cast<std::uint32_t>(occurrences.size()));
+            m_fieldStarts.push_back(static_cast<std::uint32_t>(tableIds.size()));
         }
     }
-
-    WordTable table(occurrences.size() / 4 + 16);
-    std::vector<std::uint32_t> tableIds(occurrences.size());
-    for (size_t i = 0; i < occurrences.size(); ++i)
-        tableIds[i] = table.add(std::string_view(folded).substr(occurrences[i].start, occurrences[i].length));
-    const std::vector<std::string_view> &distinct = table.words();
+    const std::vector<std::string_view> &distinct = foldedTable.words();
 
     // The words sorted: ids in byte order, so that a beginning is a range of ids.
     std::vector<std::uint32_t> order(distinct.size());
@@ -605,21 +644,21 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
     }
     m_wordStarts.push_back(static_cast<std::uint32_t>(m_words.size()));
     const size_t words = order.size();
-
-    // Each field's words, where each word occurs, and which are written as acronyms.
-    m_fieldWords.resize(occurrences.size());
     m_acronym.assign(words, false);
+    for (size_t i = 0; i < words; ++i)
+        m_acronym[sortedId[i]] = foldedAcronym[i];
+
+    // Each field's words, and where each word occurs.
+    m_fieldWords.resize(tableIds.size());
     m_postingStarts.assign(words + 1, 0);
-    for (size_t i = 0; i < occurrences.size(); ++i) {
+    for (size_t i = 0; i < tableIds.size(); ++i) {
         const std::uint32_t id = sortedId[tableIds[i]];
         m_fieldWords[i] = id;
         ++m_postingStarts[id + 1];
-        if (occurrences[i].acronym)
-            m_acronym[id] = true;
     }
+    m_postings.resize(tableIds.size());
     for (size_t w = 0; w < words; ++w)
         m_postingStarts[w + 1] += m_postingStarts[w];
-    m_postings.resize(occurrences.size());
     {
         std::vector<std::uint32_t> next(m_postingStarts.begin(), m_postingStarts.end() - 1);
         for (size_t f = 0; f < fields; ++f)
@@ -652,36 +691,28 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
     std::sort(m_suffixes.begin(), m_suffixes.end(),
               [&](std::uint32_t a, std::uint32_t b) { return suffixText(a) < suffixText(b); });
 
-    // Consecutive words' first letters, for acronyms; a word's article ה may be left out.
+    // Consecutive words' first letters, for acronyms: counted, then placed.
     constexpr size_t kKeys = 64 * 64;
-    std::vector<std::pair<std::uint16_t, std::uint32_t>> pairs;
-    pairs.reserve(occurrences.size() + occurrences.size() / 2);
-    for (size_t f = 0; f < fields; ++f) {
-        const std::uint32_t first = m_fieldStarts[f], end = m_fieldStarts[f + 1];
-        for (std::uint32_t i = first; i + 1 < end && i - first < 256; ++i) {
-            const std::string_view a = word(static_cast<int>(m_fieldWords[i]));
-            const std::string_view b = word(static_cast<int>(m_fieldWords[i + 1]));
-            const auto at = static_cast<std::uint32_t>((f / 2) << 9 | (f % 2) << 8 | (i - first));
-            pairs.emplace_back(static_cast<std::uint16_t>(pairKey(a[0], b[0])), at);
-            if (b.size() > 1 && b[0] == kHe)
-                pairs.emplace_back(static_cast<std::uint16_t>(pairKey(a[0], b[1])), at);
-            if (a.size() > 1 && a[0] == kHe) {
-                pairs.emplace_back(static_cast<std::uint16_t>(pairKey(a[1], b[0])), at);
-                if (b.size() > 1 && b[0] == kHe)
-                    pairs.emplace_back(static_cast<std::uint16_t>(pairKey(a[1], b[1])), at);
+    std::vector<std::uint16_t> firstCode(words);
+    for (size_t w = 0; w < words; ++w)
+        firstCode[w] = static_cast<std::uint16_t>(letterCode(word(static_cast<int>(w))[0]));
+    m_pairStarts.assign(kKeys + 1, 0);
+    auto eachPair = [&](auto &&take) {
+        for (size_t f = 0; f < fields; ++f) {
+            const std::uint32_t first = m_fieldStarts[f], end = m_fieldStarts[f + 1];
+            for (std::uint32_t i = first; i + 1 < end && i - first < 256; ++i) {
+                const auto at = static_cast<std::uint32_t>((f / 2) << 9 | (f % 2) << 8 | (i - first));
+                take(static_cast<size_t>(firstCode[m_fieldWords[i]]) * 64 + firstCode[m_fieldWords[i + 1]], at);
             }
         }
-    }
-    m_pairStarts.assign(kKeys + 1, 0);
-    for (const auto &p : pairs)
-        ++m_pairStarts[p.first + 1u];
+    };
+    eachPair([&](size_t key, std::uint32_t) { ++m_pairStarts[key + 1]; });
     for (size_t k = 0; k < kKeys; ++k)
         m_pairStarts[k + 1] += m_pairStarts[k];
-    m_pairs.resize(pairs.size());
+    m_pairs.resize(m_pairStarts[kKeys]);
     {
         std::vector<std::uint32_t> next(m_pairStarts.begin(), m_pairStarts.end() - 1);
-        for (const auto &p : pairs)
-            m_pairs[next[p.first]++] = p.second;
+        eachPair([&](size_t key, std::uint32_t at) { m_pairs[next[key]++] = at; });
     }
 }
 

@@ -12,8 +12,8 @@
 //              typed words spell a title's acronym           "ששה סדרים"   finds  "ש\"ס"
 //   start      the beginning of a word                       "שולח"        finds  "שולחן ערוך"
 //   skeleton   the same word without its inner ו and י,     "שלחן"        finds  "שולחן"
-//              whole words only; an acronym typed without     "שך"          finds  "שפתי כהן"
-//              its mark
+//              whole words only; an acronym of up to four     "שך"          finds  "שפתי כהן"
+//              letters typed without its mark
 //   inside     inside a word (3 letters or more)             "חיים"        finds  "החיים"
 //   prefix     without a prefix letter or pair (ה ו ב כ ל   "הכף החיים"   finds  "כף החיים"
 //              מ ש, וה שב מה לה ...): whole or skeleton       "בנודע"       finds  "נודע ביהודה"
@@ -93,8 +93,8 @@ public:
         std::uint32_t operator[](size_t i) const { return begin_[i]; }
     };
     Words fieldWords(int entry, int field) const;
-    // Where a word whose first letter is first is followed by one whose first letter (or
-    // the letter after its article ה) is second: (entry << 9) | (field << 8) | position.
+    // Where a word whose first letter is first is followed by one whose first letter is
+    // second: (entry << 9) | (field << 8) | position.
     Postings acronymStarts(unsigned char first, unsigned char second) const;
 
 private:
