@@ -376,6 +376,11 @@ void BrowserWindow::setFlexibleSearchChecked(bool on)
     m_flexibleSearchBox->setChecked(on);
 }
 
+void BrowserWindow::showSearchedText(const std::string &win1255)
+{
+    m_searchBox->setText(platform::qt::toQString(win1255));
+}
+
 int BrowserWindow::currentRow() const
 {
     return m_bookList->currentIndex().row();

@@ -40,6 +40,7 @@ public:
     int current = -1;
     std::vector<int> selected;
     std::optional<bool> flexibleShown; // the check box, once the presenter set it
+    std::string searchedShown;         // the text searched instead of the one typed
     int topRow = 0;
     Names messages;     // "caption|text"
     Names previews;     // the thumbnail file's name, or "notice"
@@ -52,6 +53,7 @@ public:
     std::string booksFolderText() const override { return folder; }
     void setBooksFolderText(const std::string &text) override { folder = text; }
     void setFlexibleSearchChecked(bool on) override { flexibleShown = on; }
+    void showSearchedText(const std::string &win1255) override { searchedShown = win1255; }
     int currentRow() const override { return current; }
     std::vector<int> selectedRows() const override { return selected; }
     void refillList() override

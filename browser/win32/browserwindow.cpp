@@ -385,6 +385,11 @@ SearchText BrowserWindow::searchText() const
 
 // --- the view ---
 
+void BrowserWindow::showSearchedText(const std::string &win1255)
+{
+    m_searchBox.setText(fromWin1255(win1255));
+}
+
 std::string BrowserWindow::booksFolderText() const
 {
     return toWin1255(textOf(m_booksFolderEdit));
