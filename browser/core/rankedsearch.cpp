@@ -616,6 +616,8 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
                     if (written[id].folded != kNoWord)
                         tableIds.push_back(written[id].folded);
                 }
+                if (wordEnd == end)
+                    break;
                 p = wordEnd + 1;
             }
             m_fieldStarts.push_back(static_cast<std::uint32_t>(tableIds.size()));
