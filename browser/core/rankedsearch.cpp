@@ -534,8 +534,11 @@ public:
         }
         std::uint64_t last = 0;
         std::memcpy(&last, word.data() + i, word.size() - i);
-        hash = (hash ^ last) * 0xC4CEB9FE1A85EC53ull;
-        hash ^= hash >> 29;
+        hash ^= last;
+        // Every bit of the words felt in the low bits that pick the slot.
+        hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDull;
+        hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53ull;
+        hash ^= hash >> 33;
         size_t slot = static_cast<size_t>(hash) & (m_slots.size() - 1);
         while (m_slots[slot] != kEmpty) {
             if (m_words[m_slots[slot]] == word)
@@ -582,7 +585,8 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
     };
     std::vector<Written> written;
     std::deque<std::string> foldedTexts; // stays where it is while the table views it
-    WordTable writtenTable(textBytes / 40 + 16), foldedTable(textBytes / 80 + 16);
+    // Sized as they fill: a small table stays in the cache.
+    WordTable writtenTable(512), foldedTable(512);
     std::vector<std::uint32_t> tableIds; // each word of each field, by its folded number
     tableIds.reserve(textBytes / 5);
     std::vector<bool> foldedAcronym;
