@@ -63,6 +63,8 @@ void BrowserPresenter::start()
                            "בקובץ הנתונים יש יותר מ-" + std::to_string(MaxEntries)
                                + " ספרים: " + std::to_string(leftOut) + " הספרים האחרונים לא נטענו.",
                            MessageIcon::Warning);
+    if (const std::string &problem = m_dataFile.otherNamesProblem(); !problem.empty())
+        m_view.showMessage(kCaption, problem, MessageIcon::Warning);
 }
 
 int BrowserPresenter::entryAt(int row) const
@@ -122,7 +124,11 @@ std::vector<std::int32_t> BrowserPresenter::searchEntries(const SearchText &text
         return {};
     if (!m_searchIndex)
         m_searchIndex.emplace(m_dataFile.catalogue());
-    return browser::rankedSearch(*m_searchIndex, text.unmarked, field);
+    FlexibleSearchResult result =
+        browser::flexibleSearch(*m_searchIndex, text.unmarked, field, &m_dataFile.otherNames());
+    if (result.searchedInstead)
+        m_view.showSearchedText(*result.searchedInstead);
+    return std::move(result.rows);
 }
 
 void BrowserPresenter::searchPressed(const SearchText &text, SearchField field)

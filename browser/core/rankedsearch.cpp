@@ -1,5 +1,6 @@
 #include "browser/core/rankedsearch.h"
 
+#include "browser/core/keyboardlayout.h"
 #include "browser/core/searchfold.h"
 
 #include <algorithm>
@@ -831,6 +832,22 @@ std::vector<std::int32_t> rankedSearch(const SearchIndex &index, std::string_vie
     for (const std::uint64_t key : found)
         rows.push_back(static_cast<std::int32_t>(key & 0xFFFFFF));
     return rows;
+}
+
+FlexibleSearchResult flexibleSearch(const SearchIndex &index, std::string_view text, SearchField field,
+                                    const OtherNames *otherNames)
+{
+    const NameGroups *groups = otherNames ? &otherNames->groups() : nullptr;
+    FlexibleSearchResult result{rankedSearch(index, text, field, groups), std::nullopt};
+    if (!result.rows.empty())
+        return result;
+    // Keys that type only marks on the Hebrew keyboard ("////" for "qqqq") search nothing.
+    if (std::optional<std::string> hebrew = hebrewFromLatinKeys(text); hebrew && !queryWords(*hebrew).empty()) {
+        result.rows = rankedSearch(index, *hebrew, field, groups);
+        if (!result.rows.empty())
+            result.searchedInstead = std::move(hebrew);
+    }
+    return result;
 }
 
 } // namespace browser

@@ -32,9 +32,11 @@
 // A group of other names (the same book or person) widens a query: when its words hold
 // one name of a group, it is also searched with each other name in its place.
 #include "browser/core/catalogue.h"
+#include "browser/core/othernames.h"
 #include "browser/core/search.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,5 +123,18 @@ private:
 // field, best first. otherNames may be null.
 std::vector<std::int32_t> rankedSearch(const SearchIndex &index, std::string_view text, SearchField field,
                                        const NameGroups *otherNames = nullptr);
+
+struct FlexibleSearchResult {
+    std::vector<std::int32_t> rows; // best first
+    // The text searched when the text as typed found nothing: the same keys on the
+    // Hebrew keyboard (keyboardlayout.h), Windows-1255.
+    std::optional<std::string> searchedInstead;
+};
+
+// The flexible search as the window runs it: the ranked search with the other names of
+// otherNames (null: none); a text in Latin letters that finds nothing is searched again
+// as the same keys on the Hebrew keyboard ("zuvr" -> "זוהר").
+FlexibleSearchResult flexibleSearch(const SearchIndex &index, std::string_view text, SearchField field,
+                                    const OtherNames *otherNames);
 
 } // namespace browser

@@ -290,6 +290,44 @@ TEST_F(RankedSearchTest, OtherNamesWidenTheQuery)
     EXPECT_EQ(m_catalogue->title(rows[1]), cp1255("שפת אמת"));
 }
 
+// The table the program ships with, and a text typed with the keyboard left in Latin.
+TEST_F(RankedSearchTest, TheShippedOtherNamesAndTheKeysOfTheHebrewKeyboard)
+{
+    const OtherNamesLoad shipped = parseOtherNames(shippedOtherNames());
+    EXPECT_TRUE(shipped.errors.empty());
+    EXPECT_GE(shipped.names.groups().size(), 150u);
+    struct Case {
+        const char *query;
+        SearchField field;
+        const char *first;
+        const char *searchedInstead; // null: the text as typed
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"תורת כהנים", T, "ספרא", nullptr},
+        {"ליקוטי אמרים", T, "תניא", nullptr},
+        {"החזון איש", A, "חזון איש", nullptr},
+        {"מימונידס", A, "מורה נבוכים", nullptr},
+        {"החת\"ס", A, "שו\"ת חתם סופר", nullptr},
+        {"הרמח\"ל", A, "מסילת ישרים", nullptr},
+        {"zuvr", T, "תיקוני זוהר", "זוהר"},
+        {"busg chvusv", T, "נודע ביהודה", "נודע ביהודה"},
+        {"ZUVR", T, "תיקוני זוהר", "זוהר"},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        const FlexibleSearchResult result = flexibleSearch(*m_index, cp1255(c.query), c.field, &shipped.names);
+        SCOPED_TRACE(std::string(c.query) + " -> " + shown(result.rows));
+        ASSERT_FALSE(result.rows.empty());
+        EXPECT_EQ(m_catalogue->title(result.rows[0]), cp1255(c.first));
+        EXPECT_EQ(result.searchedInstead, c.searchedInstead ? std::optional(cp1255(c.searchedInstead)) : std::nullopt);
+    }
+    // A text in Latin letters that finds nothing on either keyboard stays as it was.
+    const FlexibleSearchResult nothing = flexibleSearch(*m_index, "qqqq", T, &shipped.names);
+    EXPECT_TRUE(nothing.rows.empty());
+    EXPECT_EQ(nothing.searchedInstead, std::nullopt);
+}
+
 TEST_F(RankedSearchTest, MarksAloneListEveryBookAndTheRowsAreEntries)
 {
     EXPECT_EQ(rankedSearch(*m_index, cp1255("״ -"), T).size(), static_cast<size_t>(m_catalogue->entryCount()));

@@ -762,7 +762,8 @@ private Q_SLOTS:
         openWindow(books);
         struct Query {
             const char *typed;
-            int id; // the book first
+            int id;                      // the book first
+            const char *shown = nullptr; // the search box after the search, when not as typed
         };
         const Query queries[] = {
             {"שלחן ערוך", 8},                  // plene and defective
@@ -771,6 +772,8 @@ private Q_SLOTS:
             {"ציץ אליעזר וולדנברג", 7},        // title and author
             {"נודא ביהודה", 5},                // a typo
             {"בית שמואל", 3},                  // whole words first
+            {"busg chvusv", 5, "נודע ביהודה"}, // the keyboard left in Latin
+            {"בעל השולחן ערוך", 2},            // another name of the author, from the shipped table
         };
         int openedSoFar = 0;
         for (const Query &q : queries) {
@@ -780,6 +783,7 @@ private Q_SLOTS:
             const auto first = std::find_if(books.begin(), books.end(), [&](const Book &b) { return b.id == q.id; });
             QCOMPARE(m_window->listModel().rowEntry().front(), std::int32_t(first - books.begin()));
             QCOMPARE(currentRow(), 0);
+            QCOMPARE(searchBox()->text(), u(q.shown ? q.shown : q.typed));
             list()->setFocus();
             QTest::keyClick(list(), Qt::Key_Return);
             QCOMPARE(waitForOpened(++openedSoFar).back(), utf8(pdfOf(*first)));

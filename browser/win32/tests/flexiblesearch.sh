@@ -103,7 +103,8 @@ search "תהלים"
 opens 3.pdf
 echo "ok: flexible: תהלים found תְּהִלִּים, Enter opened it"
 # A reader's query of each kind: the meant book first, Enter opens it.
-for query in "שלחן ערוך:4" "פמ\"ג:5" "הכף החיים:6" "ציץ אליעזר וולדנברג:7" "נודא ביהודה:8" "בית שמואל:10"; do
+for query in "שלחן ערוך:4" "פמ\"ג:5" "הכף החיים:6" "ציץ אליעזר וולדנברג:7" "נודא ביהודה:8" "בית שמואל:10" \
+  "busg chvusv:8" "בעל השולחן ערוך:9"; do
   search "${query%:*}"
   opens "${query##*:}.pdf"
   echo "ok: flexible: ${query%:*} found book ${query##*:} first, Enter opened it"
