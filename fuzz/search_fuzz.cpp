@@ -150,5 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     for (const std::int32_t row : ranked)
         FUZZ_CHECK(row >= 0 && row < catalogue.entryCount());
+    // Searched again on the Hebrew keys only when the text found nothing, and then found.
+    const browser::FlexibleSearchResult flexible = browser::flexibleSearch(index, text, field, nullptr);
+    FUZZ_CHECK(!flexible.searchedInstead
+               || (browser::rankedSearch(index, text, field).empty() && !flexible.rows.empty()));
+    for (const std::int32_t row : flexible.rows)
+        FUZZ_CHECK(row >= 0 && row < catalogue.entryCount());
     return 0;
 }
