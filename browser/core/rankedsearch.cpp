@@ -514,17 +514,32 @@ namespace {
 // A table from folded word to a number while the index is built: open addressing.
 class WordTable {
 public:
-    explicit WordTable(size_t expected)
-    {
-        size_t size = 1024;
-        while (size < expected * 2)
-            size *= 2;
-        m_slots.assign(size, kEmpty);
-    }
-    // The number of word, a new one when it is new.
+    // Each slot: the word's hash in the high half (a probe compares it before the bytes),
+    // its number in the low half.
     std::uint32_t add(std::string_view word)
     {
-        // Eight bytes at a time, mixed by multiplication.
+        const std::uint32_t tag = hashOf(word);
+        size_t slot = tag & (m_slots.size() - 1);
+        while (m_slots[slot] != kEmpty) {
+            const std::uint64_t held = m_slots[slot];
+            if (static_cast<std::uint32_t>(held >> 32) == tag && m_words[held & 0xFFFFFFFFu] == word)
+                return static_cast<std::uint32_t>(held);
+            slot = (slot + 1) & (m_slots.size() - 1);
+        }
+        const auto id = static_cast<std::uint32_t>(m_words.size());
+        m_words.push_back(word);
+        m_slots[slot] = std::uint64_t{tag} << 32 | id;
+        if (m_words.size() * 2 > m_slots.size())
+            grow();
+        return id;
+    }
+    const std::vector<std::string_view> &words() const { return m_words; }
+
+private:
+    static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
+    static std::uint32_t hashOf(std::string_view word)
+    {
+        // Eight bytes at a time, mixed by multiplication, every bit felt in the result.
         std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
         size_t i = 0;
         for (; i + 8 <= word.size(); i += 8) {
@@ -536,38 +551,53 @@ public:
         std::uint64_t last = 0;
         std::memcpy(&last, word.data() + i, word.size() - i);
         hash ^= last;
-        // Every bit of the words felt in the low bits that pick the slot.
         hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDull;
         hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53ull;
-        hash ^= hash >> 33;
-        size_t slot = static_cast<size_t>(hash) & (m_slots.size() - 1);
-        while (m_slots[slot] != kEmpty) {
-            if (m_words[m_slots[slot]] == word)
-                return m_slots[slot];
-            slot = (slot + 1) & (m_slots.size() - 1);
-        }
-        const auto id = static_cast<std::uint32_t>(m_words.size());
-        m_words.push_back(word);
-        m_slots[slot] = id;
-        if (m_words.size() * 2 > m_slots.size())
-            grow();
-        return id;
+        return static_cast<std::uint32_t>(hash ^ (hash >> 33));
     }
-    const std::vector<std::string_view> &words() const { return m_words; }
-
-private:
-    static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
     void grow()
     {
-        std::vector<std::string_view> words = std::move(m_words);
-        m_words.clear();
-        m_slots.assign(m_slots.size() * 2, kEmpty);
-        for (const std::string_view w : words)
-            add(w);
+        std::vector<std::uint64_t> old(m_slots.size() * 2, kEmpty);
+        old.swap(m_slots);
+        for (const std::uint64_t held : old) {
+            if (held == kEmpty)
+                continue;
+            size_t slot = (held >> 32) & (m_slots.size() - 1);
+            while (m_slots[slot] != kEmpty)
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = held;
+        }
     }
-    std::vector<std::uint32_t> m_slots;
+    std::vector<std::uint64_t> m_slots = std::vector<std::uint64_t>(1024, kEmpty);
     std::vector<std::string_view> m_words;
 };
+
+} // namespace
+
+namespace {
+
+// Sorts items by their text (textOf(item)), ties by the items themselves: by the first
+// eight bytes first, one number each, and by the whole text only among those that share
+// them.
+template <typename TextOf> void sortByText(std::vector<std::uint32_t> &items, const TextOf &textOf)
+{
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string_view text = textOf(items[i]);
+        std::uint64_t key = 0;
+        for (size_t b = 0; b < 8; ++b)
+            key = key << 8 | (b < text.size() ? static_cast<unsigned char>(text[b]) : 0u);
+        keyed[i] = {key, items[i]};
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        const std::string_view x = textOf(a.second), y = textOf(b.second);
+        return x != y ? x < y : a.second < b.second;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        items[i] = keyed[i].second;
+}
 
 } // namespace
 
@@ -587,7 +617,7 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
     std::vector<Written> written;
     std::deque<std::string> foldedTexts; // stays where it is while the table views it
     // Sized as they fill: a small table stays in the cache.
-    WordTable writtenTable(512), foldedTable(512);
+    WordTable writtenTable, foldedTable;
     std::vector<std::uint32_t> tableIds; // each word of each field, by its folded number
     tableIds.reserve(textBytes / 5);
     std::vector<bool> foldedAcronym;
@@ -634,9 +664,7 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
     std::vector<std::uint32_t> order(distinct.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return static_cast<std::string_view>(distinct[a]) < distinct[b];
-    });
+    sortByText(order, [&](std::uint32_t id) { return distinct[id]; });
     std::vector<std::uint32_t> sortedId(distinct.size());
     size_t wordBytes = 0;
     for (std::uint32_t rank = 0; rank < order.size(); ++rank) {
@@ -685,8 +713,7 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
     m_bySkeleton.resize(words);
     for (std::uint32_t w = 0; w < words; ++w)
         m_bySkeleton[w] = w;
-    std::stable_sort(m_bySkeleton.begin(), m_bySkeleton.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return skeleton(a) < skeleton(b); });
+    sortByText(m_bySkeleton, [&](std::uint32_t id) { return skeleton(id); });
 
     // Suffixes of three letters or more, after the first letter.
     for (std::uint32_t w = 0; w < words; ++w) {
@@ -694,9 +721,7 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
         for (size_t offset = 1; offset + 3 <= text.size() && offset < 256; ++offset)
             m_suffixes.push_back(w << 8 | static_cast<std::uint32_t>(offset));
     }
-    auto suffixText = [this](std::uint32_t s) { return word(static_cast<int>(s >> 8)).substr(s & 255); };
-    std::sort(m_suffixes.begin(), m_suffixes.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return suffixText(a) < suffixText(b); });
+    sortByText(m_suffixes, [this](std::uint32_t s) { return word(static_cast<int>(s >> 8)).substr(s & 255); });
 
     // Consecutive words' first letters, for acronyms: counted, then placed.
     constexpr size_t kKeys = 64 * 64;
