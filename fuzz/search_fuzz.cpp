@@ -2,15 +2,20 @@
 // run of bytes, over a catalogue made from the rest of the input. Checked against the
 // same rule written out plainly; and the flexible search, whose folded pieces are
 // matched in the folded fields, checked the same way over foldForSearch, whose output
-// is checked to be folded through and through.
+// is checked to be folded through and through. The ranked search over the index of the
+// catalogue's words: each entry at most once, and every entry whose field holds each
+// folded word of the text as a word of its own among its rows.
 #include "check.h"
 
 #include "browser/core/catalogue.h"
+#include "browser/core/rankedsearch.h"
 #include "browser/core/search.h"
 #include "browser/core/searchfold.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,5 +120,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
     FUZZ_CHECK(next == foundFolded.size());
+
+    // The ranked search.
+    const browser::SearchIndex index(catalogue);
+    const auto field = authors ? browser::SearchField::Authors : browser::SearchField::Titles;
+    const browser::NameGroups groups = {{std::string(text.substr(0, text.size() / 2)), "\xE0 \xE1"}};
+    std::vector<std::int32_t> ranked = browser::rankedSearch(index, text, field, &groups);
+    auto wordsOf = [](std::string_view s) {
+        std::set<std::string> words;
+        size_t start = 0;
+        while (start <= s.size()) {
+            size_t end = s.find_first_of(" \t", start);
+            if (end == std::string_view::npos)
+                end = s.size();
+            std::string word = browser::foldForSearch(s.substr(start, end - start));
+            if (!word.empty())
+                words.insert(std::move(word));
+            start = end + 1;
+        }
+        return words;
+    };
+    const std::set<std::string> typed = wordsOf(text);
+    std::sort(ranked.begin(), ranked.end());
+    FUZZ_CHECK(std::adjacent_find(ranked.begin(), ranked.end()) == ranked.end());
+    for (int k = 0; k < catalogue.entryCount(); ++k) {
+        const std::set<std::string> held = wordsOf(authors ? catalogue.author(k) : catalogue.title(k));
+        if (std::includes(held.begin(), held.end(), typed.begin(), typed.end()))
+            FUZZ_CHECK(std::binary_search(ranked.begin(), ranked.end(), k));
+    }
+    for (const std::int32_t row : ranked)
+        FUZZ_CHECK(row >= 0 && row < catalogue.entryCount());
+    // Searched again on the Hebrew keys only when the text found nothing, and then found.
+    const browser::FlexibleSearchResult flexible = browser::flexibleSearch(index, text, field, nullptr);
+    FUZZ_CHECK(!flexible.searchedInstead
+               || (browser::rankedSearch(index, text, field).empty() && !flexible.rows.empty()));
+    for (const std::int32_t row : flexible.rows)
+        FUZZ_CHECK(row >= 0 && row < catalogue.entryCount());
     return 0;
 }

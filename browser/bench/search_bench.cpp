@@ -1,6 +1,6 @@
-// Search (exact and flexible), the folded copies of the catalogue, the list refresh after
-// a search, locate-as-you-type and the thumbnail preview, each set against the floor of
-// the same work.
+// Search (exact, flexible and ranked), the folded copies of the catalogue and the index
+// of its words, the list refresh after a search, locate-as-you-type and the thumbnail
+// preview, each set against the floor of the same work.
 //
 //   search_bench [data.txt]
 //
@@ -9,6 +9,7 @@
 #include "browser/bench/benchtimer.h"
 #include "browser/core/datafile.h"
 #include "browser/core/locate.h"
+#include "browser/core/rankedsearch.h"
 #include "browser/core/search.h"
 #include "browser/core/searchfold.h"
 #include "browser/qt/booklistmodel.h"
@@ -130,6 +131,102 @@ void foldFigures(const std::string &path, const browser::Catalogue &catalogue, c
                 double(folded.bytes()) / double(textBytes));
 }
 
+std::vector<std::string> wordsOf(std::string_view text)
+{
+    std::vector<std::string> words;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start)
+            words.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+bool hebrewWord(std::string_view word, size_t minimum)
+{
+    return word.size() >= minimum
+        && std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+}
+
+// The ranked flexible search: the index against the catalogue's load and text, each kind
+// of query against one memmem pass of its first word over the titles.
+void rankedFigures(const std::string &path, const browser::Catalogue &catalogue)
+{
+    const double load = medianMicroseconds(11, [&] { browser::DataFile again(path); });
+    const double build = medianMicroseconds(11, [&] { browser::SearchIndex again(catalogue); });
+    const browser::SearchIndex index(catalogue);
+    const auto textBytes = std::filesystem::file_size(path);
+    std::printf("ranked search: the index of %d titles and authors:\n", catalogue.entryCount());
+    std::printf("  catalogue load (read + cut):              %8.0f us\n", load);
+    std::printf("  build the index:                          %8.0f us  (%.2fx the load, goal 2x)\n", build,
+                build / load);
+    std::printf("  index (%d distinct words):             %8zu bytes  (%.2fx data.txt, goal 4x)\n", index.wordCount(),
+                index.bytes(), double(index.bytes()) / double(textBytes));
+
+    // Queries made from the catalogue itself, so that each finds what it means.
+    const int middle = catalogue.entryCount() / 2;
+    std::string twoWords, acronym, typo, titleAndAuthor, sevenPieces;
+    for (int k = middle; k < catalogue.entryCount() && (twoWords.empty() || acronym.empty() || typo.empty()); ++k) {
+        const auto words = wordsOf(catalogue.title(k));
+        for (size_t w = 0; w + 1 < words.size(); ++w) {
+            if (twoWords.empty() && hebrewWord(words[w], 2) && hebrewWord(words[w + 1], 2))
+                twoWords = words[w] + ' ' + words[w + 1];
+            if (acronym.empty() && hebrewWord(words[w], 2) && hebrewWord(words[w + 1], 2))
+                acronym = words[w].substr(0, 1) + '"' + words[w + 1].substr(0, 1);
+        }
+        for (const std::string &word : words)
+            if (typo.empty() && hebrewWord(word, 5)) {
+                typo = word;
+                typo[2] = typo[2] == '\xE3' ? '\xF8' : '\xE3'; // one letter replaced: ד, or ר for ד
+            }
+    }
+    for (int k = middle; k < catalogue.entryCount() && titleAndAuthor.empty(); ++k) {
+        const auto title = wordsOf(catalogue.title(k)), author = wordsOf(catalogue.author(k));
+        if (!title.empty() && !author.empty() && hebrewWord(title[0], 3) && hebrewWord(author.back(), 3))
+            titleAndAuthor = title[0] + ' ' + author.back();
+    }
+    int longest = 0;
+    for (int k = 0; k < catalogue.entryCount(); ++k)
+        if (wordsOf(catalogue.title(k)).size() > wordsOf(catalogue.title(longest)).size())
+            longest = k;
+    const auto longWords = wordsOf(catalogue.title(longest));
+    for (size_t w = 0; w < longWords.size() && w < 7; ++w)
+        sevenPieces += (w ? " " : "") + longWords[w];
+
+    struct Query {
+        const char *kind;
+        std::string text;
+        double goal;
+    };
+    const Query queries[] = {
+        {"two-word title", twoWords, 4},         {"acronym", acronym, 4},          {"typo", typo, 10},
+        {"title and author", titleAndAuthor, 4}, {"seven pieces", sevenPieces, 4},
+    };
+    for (const Query &q : queries) {
+        if (q.text.empty())
+            continue;
+        const std::string first = wordsOf(q.text).front();
+        volatile size_t sink = 0;
+        const double floor = medianMicroseconds(31, [&] {
+            size_t hits = 0;
+            for (int k = 0; k < catalogue.entryCount(); ++k) {
+                const std::string_view title = catalogue.title(k);
+                hits += memmem(title.data(), title.size(), first.data(), first.size()) != nullptr;
+            }
+            sink = sink + hits;
+        });
+        size_t found = 0;
+        const double ranked = medianMicroseconds(
+            31, [&] { found = browser::rankedSearch(index, q.text, browser::SearchField::Titles).size(); });
+        std::printf("  %-17s \"%s\", %zu found:\n", q.kind, platform::win1255ToUtf8(q.text).c_str(), found);
+        std::printf("    floor, one memmem pass of the first word: %8.0f us\n", floor);
+        std::printf("    ranked search:                            %8.0f us  (%.2fx the floor, goal %.0fx)\n", ranked,
+                    ranked / floor, q.goal);
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -153,6 +250,7 @@ int main(int argc, char *argv[])
     std::printf("catalogue: %s, %d entries\n\n", path.c_str(), catalogue.entryCount());
     const browser::FoldedCatalogue folded(catalogue);
     foldFigures(path, catalogue, folded);
+    rankedFigures(path, catalogue);
 
     // Two words of a title from the middle, and the last two words of the longest title.
     auto wordsOf = [](std::string_view title) {

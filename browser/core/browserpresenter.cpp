@@ -67,6 +67,8 @@ void BrowserPresenter::start()
                                    + " ספרים: " + std::to_string(leftOut) + " הספרים האחרונים לא נטענו.",
                                MessageIcon::Warning);
         });
+    if (const std::string &problem = m_dataFile.otherNamesProblem(); !problem.empty())
+        m_view.postToWindowThread([this, problem] { m_view.showMessage(kCaption, problem, MessageIcon::Warning); });
 }
 
 int BrowserPresenter::entryAt(int row) const
@@ -118,11 +120,19 @@ void BrowserPresenter::allBooksPressed()
 
 std::vector<std::int32_t> BrowserPresenter::searchEntries(const SearchText &text, SearchField field)
 {
+    // A character the catalogue's code page cannot hold is in no title or author.
     if (!m_flexibleSearch)
-        return browser::findEntries(m_dataFile.catalogue(), text.typed, field);
-    if (!m_folded)
-        m_folded.emplace(m_dataFile.catalogue());
-    return browser::findEntries(*m_folded, text.unmarked, field);
+        return text.typedFindsNothing ? std::vector<std::int32_t>{}
+                                      : browser::findEntries(m_dataFile.catalogue(), text.typed, field);
+    if (text.unmarkedFindsNothing)
+        return {};
+    if (!m_searchIndex)
+        m_searchIndex.emplace(m_dataFile.catalogue());
+    FlexibleSearchResult result =
+        browser::flexibleSearch(*m_searchIndex, text.unmarked, field, &m_dataFile.otherNames());
+    if (result.searchedInstead)
+        m_view.showSearchedText(*result.searchedInstead);
+    return std::move(result.rows);
 }
 
 void BrowserPresenter::searchPressed(const SearchText &text, SearchField field)

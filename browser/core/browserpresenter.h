@@ -10,15 +10,15 @@
 // Esc stops the run between two books. A failure ends the run; it is shown once the
 // window is usable again.
 //
-// The flexible search (folded fields and pieces, searchfold.h) is the reader's choice,
-// kept in the settings between runs; the folded copies of the catalogue are made the
-// first time it searches.
+// The flexible search (the ranked search over the catalogue's words, rankedsearch.h) is
+// the reader's choice, kept in the settings between runs; the index of the catalogue's
+// words is made the first time it searches.
 #include "browser/core/browsersystem.h"
 #include "browser/core/browserview.h"
 #include "browser/core/datafile.h"
+#include "browser/core/rankedsearch.h"
 #include "browser/core/saverun.h"
 #include "browser/core/search.h"
-#include "browser/core/searchfold.h"
 
 #include "platform/progresspace.h"
 #include "platform/settings.h"
@@ -147,7 +147,7 @@ private:
 
     bool m_flexibleSearch = false;
     bool m_settingsFailureTold = false;
-    std::optional<FoldedCatalogue> m_folded; // made the first time the flexible search runs
+    std::optional<SearchIndex> m_searchIndex; // made the first time the flexible search runs
 
     // The mouse on the list.
     bool m_pressed = false;     // the button went down on the list and is held

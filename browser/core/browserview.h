@@ -29,6 +29,10 @@ public:
 
     // The flexible search check box shows on or off; the view tells no change of its own.
     virtual void setFlexibleSearchChecked(bool on) = 0;
+    // The search found nothing for the text as typed and searched another (Windows-1255:
+    // the same keys on the Hebrew keyboard): the search box shows the text searched,
+    // without telling it as typed.
+    virtual void showSearchedText(const std::string &win1255) = 0;
 
     // --- the list; it reads the presenter's row table ---
     // The row table was replaced: show it afresh, nothing selected, no row current.

@@ -39,10 +39,10 @@ std::vector<std::int32_t> findEntries(const Catalogue &catalogue, std::string_vi
 // The same in the folded fields, for the folded pieces of text.
 std::vector<std::int32_t> findEntries(const FoldedCatalogue &folded, std::string_view text, SearchField field);
 
-// A search text as the window read it, in Windows-1255: as typed (a character the code
-// page cannot hold is "?"), and without the Hebrew points and cantillation marks
-// (U+0591..U+05C7), which are left out before the conversion for the flexible search.
-// A text given once is both.
+// A search text as the window read it, in Windows-1255: as typed, and without the Hebrew
+// points and cantillation marks (U+0591..U+05C7), which the flexible search leaves out.
+// A character the code page cannot hold stands as "?" in the text and marks it as one
+// that finds nothing. A text given once is both.
 struct SearchText {
     SearchText(std::string text) : typed(text), unmarked(std::move(text)) {}
     SearchText(const char *text) : SearchText(std::string(text)) {}
@@ -52,6 +52,17 @@ struct SearchText {
     }
     std::string typed;
     std::string unmarked;
+    bool typedFindsNothing = false;    // typed holds a character Windows-1255 cannot hold
+    bool unmarkedFindsNothing = false; // the same, without the marks
 };
+
+// The search text from what the reader typed (UTF-8, as both windows have it):
+//   invisible marks are dropped        U+200B..U+200F (zero width, LRM, RLM), U+202A..U+202E,
+//                                      U+2060..U+2064, U+2066..U+2069, U+061C, U+FEFF, U+00AD
+//   other spaces are spaces            U+00A0, U+1680, U+2000..U+200A, U+202F, U+205F, U+3000
+//   a character Windows-1255 cannot hold finds nothing (not a "?" that finds titles with one)
+//   "\u200Fספר\u00A0תורה" -> "ספר תורה"      "ספר 中" -> finds nothing
+//   "תּוֹרָה֑" -> typed finds nothing (the cantillation mark), unmarked "תורה"
+SearchText searchTextFromUtf8(std::string_view utf8);
 
 } // namespace browser

@@ -273,8 +273,7 @@ SearchField BrowserWindow::searchField() const
 
 SearchText BrowserWindow::searchText() const
 {
-    const QString typed = m_searchBox->text();
-    return {platform::qt::toWin1255(typed), platform::qt::toWin1255WithoutMarks(typed)};
+    return searchTextFromUtf8(m_searchBox->text().toStdString());
 }
 
 void BrowserWindow::search()
@@ -401,6 +400,11 @@ void BrowserWindow::setBooksFolderText(const std::string &win1255)
 void BrowserWindow::setFlexibleSearchChecked(bool on)
 {
     m_flexibleSearchBox->setChecked(on);
+}
+
+void BrowserWindow::showSearchedText(const std::string &win1255)
+{
+    m_searchBox->setText(platform::qt::toQString(win1255));
 }
 
 int BrowserWindow::currentRow() const

@@ -109,6 +109,7 @@ private:
     std::string booksFolderText() const override;
     void setBooksFolderText(const std::string &win1255) override;
     void setFlexibleSearchChecked(bool on) override;
+    void showSearchedText(const std::string &win1255) override;
     int currentRow() const override;
     std::vector<int> selectedRows() const override;
     void refillList() override;

@@ -42,6 +42,7 @@ public:
     int current = -1;
     std::vector<int> selected;
     std::optional<bool> flexibleShown; // the check box, once the presenter set it
+    std::string searchedShown;         // the text searched instead of the one typed
     int topRow = 0;
     Names messages;     // "caption|text"
     Names previews;     // the thumbnail file's name, or "notice"
@@ -55,6 +56,7 @@ public:
     std::string booksFolderText() const override { return folder; }
     void setBooksFolderText(const std::string &text) override { folder = text; }
     void setFlexibleSearchChecked(bool on) override { flexibleShown = on; }
+    void showSearchedText(const std::string &win1255) override { searchedShown = win1255; }
     int currentRow() const override { return current; }
     std::vector<int> selectedRows() const override { return selected; }
     void refillList() override
@@ -624,9 +626,15 @@ TEST_F(PresenterTest, TheFlexibleSearchBoxSelectsTheSearch)
          true, [](auto &p) { p.searchPressed(SearchText("t?rt", "tart"), SearchField::Titles); }, {1}, 0, {}},
         {"exact searches the text as typed",
          false, [](auto &p) { p.searchPressed(SearchText("tart", "t?rt"), SearchField::Titles); }, {1}, 0, {}},
-        // Folded, "cherry" would stand at row 3; as typed, "cherry!" comes after "cherry pie".
+        // The text searched, "bx", would stand at row 3; as typed, "cherry!" comes after "cherry pie".
         {"flexible, no result: the nearest title to the text as typed",
-         true, [](auto &p) { p.searchPressed("cherry!", SearchField::Authors); }, {0, 1, 2, 3, 4}, 4, noResult},
+         true, [](auto &p) { p.searchPressed(SearchText("cherry!", "bx"), SearchField::Authors); }, {0, 1, 2, 3, 4}, 4, noResult},
+        {"flexible: title and author in one query",
+         true, [](auto &p) { p.searchPressed("smith tart", SearchField::Authors); }, {1}, 0, {}},
+        {"exact: a character the code page cannot hold finds nothing, not a title with \"?\"",
+         false, [](auto &p) { p.searchPressed(searchTextFromUtf8("what\u4E2D"), SearchField::Titles); }, {0, 1, 2, 3, 4}, 4, noResult},
+        {"flexible: the same",
+         true, [](auto &p) { p.searchPressed(searchTextFromUtf8("\u4E2D"), SearchField::Titles); }, {0, 1, 2, 3, 4}, 0, noResult},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -639,6 +647,52 @@ TEST_F(PresenterTest, TheFlexibleSearchBoxSelectsTheSearch)
         EXPECT_EQ(view().current, c.current);
         EXPECT_EQ(view().messages, c.messages);
     }
+}
+
+// The keeper's own other names beside data.txt: their groups search, a bad line is told by
+// its number at start and the other lines count.
+TEST_F(PresenterTest, TheKeepersOtherNamesAreReadAndABadLineIsToldByItsNumber)
+{
+    platform::writeFileAtomically(m_temp.at("othernames.txt"),
+                                  "# ours\r\nthe sweet one = apple pie\r\njust one name\r\n");
+    fresh();
+    ASSERT_EQ(view().messages.size(), 1u);
+    EXPECT_NE(view().messages[0].find("\xD7\xA9\xD7\x95\xD7\xA8\xD7\x94 3: "), std::string::npos)
+        << view().messages[0]; // "שורה 3: "
+    EXPECT_NE(view().messages[0].find("othernames.txt"), std::string::npos);
+    m_presenter->flexibleSearchToggled(true);
+    m_presenter->searchPressed("the sweet one", SearchField::Titles);
+    EXPECT_EQ(m_presenter->rows(), (Rows{0}));
+    // A file that cannot be read (here, too large to be a table of names): told once, and
+    // the search goes on with the shipped names.
+    platform::writeFileAtomically(m_temp.at("othernames.txt"), std::string(5 * 1024 * 1024, 'x'));
+    fresh();
+    ASSERT_EQ(view().messages.size(), 1u);
+    EXPECT_NE(view().messages[0].find("othernames.txt"), std::string::npos) << view().messages[0];
+    m_presenter->flexibleSearchToggled(true);
+    m_presenter->searchPressed("the sweet one", SearchField::Titles);
+    EXPECT_EQ(m_presenter->rows(), (Rows{0, 1, 2, 3, 4})); // no such name now: nothing found
+}
+
+// Latin letters typed with the keyboard left in English: searched again as the Hebrew
+// keys, and the search box shows the text searched.
+TEST_F(PresenterTest, ATextInLatinKeysIsSearchedOnTheHebrewKeyboard)
+{
+    platform::writeFileAtomically(m_dataPath,
+                                  "F:\\\r\n10\t\xFA\xE9\xF7\xE5\xF0\xE9 \xE6\xE5\xE4\xF8\ts\tx\r\n"); // תיקוני זוהר
+    DataFile data(m_dataPath);
+    BrowserPresenter presenter(data, view(), system());
+    view().presenter = &presenter;
+    presenter.start();
+    presenter.flexibleSearchToggled(true);
+    presenter.searchPressed("zuvr", SearchField::Titles);
+    EXPECT_EQ(presenter.rows(), (Rows{0}));
+    EXPECT_EQ(view().searchedShown, "\xE6\xE5\xE4\xF8"); // זוהר
+    EXPECT_TRUE(view().messages.empty());
+    view().searchedShown.clear();
+    presenter.searchPressed("qqqq", SearchField::Titles);
+    EXPECT_EQ(view().searchedShown, "");
+    EXPECT_EQ(view().messages, (Names{"Ondarel|לא נמצאה כל תוצאה"}));
 }
 
 // The choice between runs: off without a settings file or with one it cannot read, on

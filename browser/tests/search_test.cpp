@@ -213,6 +213,37 @@ TEST(FindEntries, FlexibleSearchFindsWhatReadersType)
         EXPECT_TRUE(findEntries(catalogue, cp1255(text), SearchField::Titles).empty()) << text;
 }
 
+TEST(SearchTextFromUtf8, DropsInvisibleMarksSpacesOtherSpacesAndFindsNothingForWhatTheCodePageCannotHold)
+{
+    struct Case {
+        const char *name;
+        std::string typed;           // UTF-8, as the window has it
+        std::string exact, flexible; // UTF-8 of the Windows-1255 texts searched
+        bool exactFindsNothing, flexibleFindsNothing;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"plain", "ספר תורה", "ספר תורה", "ספר תורה", false, false},
+        {"right-to-left and left-to-right marks", "\u200Fספר\u200E תורה\u200F", "ספר תורה", "ספר תורה", false, false},
+        {"embeddings, isolates, zero width, byte order mark", "\u202Bס\u202Cפ\u2067ר\u2069\u200B\uFEFF", "ספר", "ספר", false, false},
+        {"no-break and other spaces", "ספר\u00A0תורה\u2003x\u202Fy", "ספר תורה x y", "ספר תורה x y", false, false},
+        {"points stay in the exact text, out of the flexible", "תּוֹרָה", "תּוֹרָה", "תורה", false, false},
+        {"a cantillation mark: nothing exact, the flexible without it", "תו\u0591רה", "תו?רה", "תורה", true, false},
+        {"a character outside the code page finds nothing", "ספר \u4E2D", "ספר ?", "ספר ?", true, true},
+        {"outside the basic plane", "a\U0001F600", "a?", "a?", true, true},
+        {"a question mark typed is one", "מה?", "מה?", "מה?", false, false},
+        {"undefined bytes travel as private-use characters", "\uF7FF", "\uF7FF", "\uF7FF", false, false},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        const SearchText text = searchTextFromUtf8(c.typed);
+        EXPECT_EQ(platform::win1255ToUtf8(text.typed), c.exact) << c.name;
+        EXPECT_EQ(platform::win1255ToUtf8(text.unmarked), c.flexible) << c.name;
+        EXPECT_EQ(text.typedFindsNothing, c.exactFindsNothing) << c.name;
+        EXPECT_EQ(text.unmarkedFindsNothing, c.flexibleFindsNothing) << c.name;
+    }
+}
+
 TEST(FoldedCatalogue, KeepsEachEntrysFieldsApart)
 {
     // A vav that ends one title and one that starts the next stay two letters.

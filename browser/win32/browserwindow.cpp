@@ -418,10 +418,15 @@ SearchText BrowserWindow::searchText() const
 {
     const std::wstring typed = m_searchBox.text();
     const std::u16string text(typed.begin(), typed.end());
-    return {platform::utf16ToWin1255(text), platform::utf16ToWin1255(platform::withoutHebrewMarks(text))};
+    return searchTextFromUtf8(platform::utf16ToUtf8(text));
 }
 
 // --- the view ---
+
+void BrowserWindow::showSearchedText(const std::string &win1255)
+{
+    m_searchBox.setText(fromWin1255(win1255));
+}
 
 std::string BrowserWindow::booksFolderText() const
 {

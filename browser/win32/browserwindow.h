@@ -110,6 +110,7 @@ private:
     std::string booksFolderText() const override;
     void setBooksFolderText(const std::string &win1255) override;
     void setFlexibleSearchChecked(bool on) override { m_flexibleSearch.setChecked(on); }
+    void showSearchedText(const std::string &win1255) override;
     int currentRow() const override { return m_list.currentRow(); }
     std::vector<int> selectedRows() const override { return m_list.selectedRows(); }
     void refillList() override;

@@ -737,6 +737,64 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(platform::readWholeFile(settings)), u("[search]\nflexible=true\n"));
     }
 
+    // A reader's query of each kind typed into the box (with the marks a paste brings): the
+    // meant book first, and Enter in the list opens it.
+    void theFlexibleSearchFindsTheMeantBookFirst()
+    {
+        const std::string settings = native(QStringLiteral("config/kelidor/kelidor.ini"));
+        platform::forceDirectories(native(QStringLiteral("config/kelidor")));
+        platform::writeFileAtomically(settings, "[search]\nflexible=true\n");
+        auto book = [](int id, const char *title, const char *author) {
+            return Book{id, platform::utf8ToWin1255(title), "s", platform::utf8ToWin1255(author), {}};
+        };
+        std::vector<Book> books = {
+            book(1, "אור החיים על התורה", "ר' חיים בן עטר"),
+            book(2, "בית יוסף", "ר' יוסף קארו"),
+            book(3, "בית שמואל", "ר' שמואל בן אורי שרגא פייבוש"),
+            book(4, "כף החיים", "ר' יעקב חיים סופר"),
+            book(5, "נודע ביהודה", "ר' יחזקאל לנדא"),
+            book(6, "פרי מגדים", "ר' יוסף תאומים"),
+            book(7, "ציץ אליעזר", "ר' אליעזר יהודה וולדנברג"),
+            book(8, "שולחן ערוך", "ר' יוסף קארו"),
+            book(9, "שפתי כהן", "ר' שבתי הכהן"),
+        };
+        std::sort(books.begin(), books.end(), [](const Book &a, const Book &b) { return a.title < b.title; });
+        openWindow(books);
+        struct Query {
+            const char *typed;
+            int id;                      // the book first
+            const char *shown = nullptr; // the search box after the search, when not as typed
+        };
+        const Query queries[] = {
+            {"שלחן ערוך", 8},                  // plene and defective
+            {"פמ״ג", 6},                       // an acronym
+            {"\u200Fהכף\u00A0החיים\u200F", 4}, // a prefix letter, marks and a no-break space pasted
+            {"ציץ אליעזר וולדנברג", 7},        // title and author
+            {"נודא ביהודה", 5},                // a typo
+            {"בית שמואל", 3},                  // whole words first
+            {"busg chvusv", 5, "נודע ביהודה"}, // the keyboard left in Latin
+            {"בעל השולחן ערוך", 2},            // another name of the author, from the shipped table
+        };
+        int openedSoFar = 0;
+        for (const Query &q : queries) {
+            searchBox()->setText(u(q.typed));
+            QTest::keyClick(searchBox(), Qt::Key_Return);
+            QVERIFY2(!m_window->listModel().rowEntry().empty(), q.typed);
+            const auto first = std::find_if(books.begin(), books.end(), [&](const Book &b) { return b.id == q.id; });
+            QCOMPARE(m_window->listModel().rowEntry().front(), std::int32_t(first - books.begin()));
+            QCOMPARE(currentRow(), 0);
+            QCOMPARE(searchBox()->text(), u(q.shown ? q.shown : q.typed));
+            list()->setFocus();
+            QTest::keyClick(list(), Qt::Key_Return);
+            QCOMPARE(waitForOpened(++openedSoFar).back(), utf8(pdfOf(*first)));
+        }
+        QVERIFY(m_messenger.shown.isEmpty());
+        // A character the code page cannot hold finds nothing, where a "?" found every book.
+        searchBox()->setText(u("\u4E2D"));
+        QTest::keyClick(searchBox(), Qt::Key_Return);
+        QCOMPARE(m_messenger.shown, QStringList{u("Ondarel|לא נמצאה כל תוצאה")});
+    }
+
     void anEmptyCatalogueOpensAndLocatesNothing()
     {
         openWindow({});

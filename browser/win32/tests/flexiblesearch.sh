@@ -1,8 +1,9 @@
 #!/bin/sh
 # kelidor.exe's flexible search as a reader uses it, under Wine on a screen of its own:
 # with %APPDATA%\Kelidor\kelidor.ini saying flexible=true, "רמבם" finds the title with the
-# ASCII quote and "תהלים" the pointed one, and Enter in the list opens each through the
-# PDF viewer registered for .pdf; without the file the same texts give the no-result box;
+# ASCII quote and "תהלים" the pointed one, a reader's query of each kind (spelling, an
+# acronym, a prefix letter, title and author, a typo, whole words first) the meant book
+# first, and Enter in the list opens each through the PDF viewer registered for .pdf; without the file the same texts give the no-result box;
 # a click on the check box writes the file.
 #
 #   flexiblesearch.sh <kelidor.exe> <viewer.exe>
@@ -30,9 +31,12 @@ register_viewer 'C:\kelidor-flexible\tools\viewer.exe'
 
 # id, title, subfolder, author; sorted by title.
 printf '%s\r\n' 'C:\kelidor-flexible\books\' \
-  "1	אבות	a	רבי נתן" "2	רמב\"ם <משנה תורה>	a	משה בן מימון" "3	תְּהִלִּים	a	דוד" |
+  "1	אבות	a	רבי נתן" "9	בית יוסף	a	ר' יוסף קארו" "10	בית שמואל	a	ר' שמואל בן אורי שרגא פייבוש" \
+  "6	כף החיים	a	ר' יעקב חיים סופר" "8	נודע ביהודה	a	ר' יחזקאל לנדא" "5	פרי מגדים	a	ר' יוסף תאומים" \
+  "7	ציץ אליעזר	a	ר' אליעזר יהודה וולדנברג" "2	רמב\"ם <משנה תורה>	a	משה בן מימון" \
+  "4	שולחן ערוך	a	ר' יוסף קארו" "3	תְּהִלִּים	a	דוד" |
   iconv -f UTF-8 -t CP1255 > "$root/app/data.txt"
-for book in 1 2 3; do printf '%%PDF-1.4 %s\n' "$book" > "$root/books/a/$book.pdf"; done
+for book in 1 2 3 4 5 6 7 8 9 10; do printf '%%PDF-1.4 %s\n' "$book" > "$root/books/a/$book.pdf"; done
 
 # %APPDATA% as the programs in the prefix see it, as a Unix path.
 appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
@@ -72,7 +76,7 @@ search() {
   sleep 0.5
   xdotool key shift
   xdotool key End
-  for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool key BackSpace; done
+  xdotool key --delay 20 $(for _ in $(seq 30); do printf 'BackSpace '; done)
   xdotool type --delay 150 "$1"
   xdotool key Return
   sleep 0.5
@@ -98,6 +102,13 @@ echo "ok: flexible: רמבם found רמב\"ם <משנה תורה>, Enter opened 
 search "תהלים"
 opens 3.pdf
 echo "ok: flexible: תהלים found תְּהִלִּים, Enter opened it"
+# A reader's query of each kind: the meant book first, Enter opens it.
+for query in "שלחן ערוך:4" "פמ\"ג:5" "הכף החיים:6" "ציץ אליעזר וולדנברג:7" "נודא ביהודה:8" "בית שמואל:10" \
+  "busg chvusv:8" "בעל השולחן ערוך:9"; do
+  search "${query%:*}"
+  opens "${query##*:}.pdf"
+  echo "ok: flexible: ${query%:*} found book ${query##*:} first, Enter opened it"
+done
 stop
 
 # --- no settings file: today's search, the no-result box ---
