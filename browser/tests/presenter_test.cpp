@@ -656,6 +656,8 @@ TEST_F(PresenterTest, TheKeepersOtherNamesAreReadAndABadLineIsToldByItsNumber)
     platform::writeFileAtomically(m_temp.at("othernames.txt"),
                                   "# ours\r\nthe sweet one = apple pie\r\njust one name\r\n");
     fresh();
+    // Told once the window shows.
+    ASSERT_TRUE(view().pumpUntil([this] { return !view().messages.empty(); }));
     ASSERT_EQ(view().messages.size(), 1u);
     EXPECT_NE(view().messages[0].find("\xD7\xA9\xD7\x95\xD7\xA8\xD7\x94 3: "), std::string::npos)
         << view().messages[0]; // "שורה 3: "
@@ -667,6 +669,7 @@ TEST_F(PresenterTest, TheKeepersOtherNamesAreReadAndABadLineIsToldByItsNumber)
     // the search goes on with the shipped names.
     platform::writeFileAtomically(m_temp.at("othernames.txt"), std::string(5 * 1024 * 1024, 'x'));
     fresh();
+    ASSERT_TRUE(view().pumpUntil([this] { return !view().messages.empty(); }));
     ASSERT_EQ(view().messages.size(), 1u);
     EXPECT_NE(view().messages[0].find("othernames.txt"), std::string::npos) << view().messages[0];
     m_presenter->flexibleSearchToggled(true);
