@@ -562,7 +562,7 @@ private:
         for (const std::uint64_t held : old) {
             if (held == kEmpty)
                 continue;
-            size_t slot = (held >> 32) & (m_slots.size() - 1);
+            size_t slot = static_cast<size_t>(held >> 32) & (m_slots.size() - 1);
             while (m_slots[slot] != kEmpty)
                 slot = (slot + 1) & (m_slots.size() - 1);
             m_slots[slot] = held;
