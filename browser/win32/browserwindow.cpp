@@ -209,7 +209,7 @@ void BrowserWindow::buildControls()
     m_preview.setDoubleClicked([this] { m_presenter->openPressed(); });
     m_annotation.setRole(m_preview.handle(), ROLE_SYSTEM_GRAPHIC);
     m_booksFolderLabel.create(m_panel.handle(), IdBooksFolderLabel, platform::widen(kBooksFolderCaption),
-                              DT_RTLREADING | DT_RIGHT | DT_SINGLELINE);
+                              DT_RTLREADING | DT_RIGHT | DT_SINGLELINE, false, true);
     // Skipped by Tab, still editable.
     nameNextControl(m_panel.handle(), platform::widen(kBooksFolderLabel));
     m_booksFolderBox.create(*this, m_panel.handle(),

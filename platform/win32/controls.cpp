@@ -849,10 +849,11 @@ LRESULT ReadOnlyText::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 // --- Label ---
 
-void Label::create(HWND parent, int id, std::wstring_view text, UINT format, bool hidden)
+void Label::create(HWND parent, int id, std::wstring_view text, UINT format, bool hidden, bool showsAccessKey)
 {
     static const WindowClass kLabelClass{L"KelidorLabel", 0, nullptr, 0};
     m_format = format;
+    m_showsAccessKey = showsAccessKey;
     Window::create(kLabelClass, 0, text, WS_CHILD | (hidden ? 0 : WS_VISIBLE), parent, {0, 0, 0, 0},
                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
@@ -881,7 +882,8 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         const std::wstring text = textOf(handle());
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, m_format | DT_NOPREFIX);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+                  m_format | (m_showsAccessKey ? 0 : DT_NOPREFIX));
         return 0;
     }
     case WM_ERASEBKGND:

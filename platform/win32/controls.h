@@ -311,7 +311,10 @@ class Label final : public Window {
 public:
     Label() = default;
     // format: DrawText's reading order, alignment and line flags (DT_RTLREADING | DT_RIGHT | DT_SINGLELINE, say).
-    void create(HWND parent, int id, std::wstring_view text, UINT format, bool hidden = false);
+    // showsAccessKey: the text's "&" marks its access key, drawn underlined as a system
+    // label draws it; otherwise every "&" is drawn as it is (a book's name may hold one).
+    void create(HWND parent, int id, std::wstring_view text, UINT format, bool hidden = false,
+                bool showsAccessKey = false);
     void setText(std::wstring_view text);
     // The width the text takes in the label's font, in pixels.
     int textWidth() const;
@@ -320,6 +323,7 @@ private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     UINT m_format = 0;
     HFONT m_font = nullptr;
+    bool m_showsAccessKey = false;
 };
 
 // A status a screen reader says when it changes, drawn nowhere: an outcome (a count
