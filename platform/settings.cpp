@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 // A settings file is a few lines: anything much larger is not one.
-constexpr size_t kMaxSettingsBytes = 64 * 1024;
+constexpr size_t kMaxSettingsBytes = size_t{64} * 1024;
 
 std::string_view trimmed(std::string_view text)
 {

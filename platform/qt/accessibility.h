@@ -32,7 +32,8 @@ protected:
         if (this->hasFocus())
             View::currentChanged(current, previous);
         else
-            this->QAbstractItemView::currentChanged(current, previous);
+            // Past the view's own, which is what tells the screen reader.
+            this->QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
     }
 };
 
