@@ -62,8 +62,7 @@ std::vector<std::string> hostileNames()
         "a?b",
         "a*b",
         "a\001b",
-        "a\x1F"
-        "b",
+        "a\037b",
         "..\\..\\evil",
         "\\absolute",
         "C:escaped",
