@@ -27,7 +27,7 @@ int findBook(const std::vector<std::string_view> &listLines, std::string_view na
         std::string_view last;
         do {
             step = step / 2 + step % 2; // the half, raised to the next whole number
-            pos += compareNames(name, last) > 0 ? step : -step;
+            pos += std::is_gt(compareNames(name, last)) ? step : -step;
             pos = std::clamp(pos, 0, bookCount - 1);
             last = probe(pos);
             firstProbed = firstProbed || pos == 0;

@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // The same lines sorted by name, as the collection supplies them.
         std::vector<std::string_view> sorted = text.lines;
         std::stable_sort(sorted.begin() + 1, sorted.end(), [](std::string_view a, std::string_view b) {
-            return booklist::compareNames(booklist::bookNameOf(a), booklist::bookNameOf(b)) < 0;
+            return std::is_lt(booklist::compareNames(booklist::bookNameOf(a), booklist::bookNameOf(b)));
         });
         checkLookup(sorted, true, booklist::bookNameFromPath(tail));
     }

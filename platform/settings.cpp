@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 // A settings file is a few lines: anything much larger is not one.
-constexpr size_t kMaxSettingsBytes = 64 * 1024;
+constexpr size_t kMaxSettingsBytes = size_t{64} * 1024;
 
 // The first words of every refused write.
 constexpr std::string_view kSettingNotKept = "ההגדרה לא נשמרה בקובץ ההגדרות";

@@ -35,9 +35,9 @@ constexpr ThumbSpec corrupt()
 }
 
 struct SampleEntry {
-    const char *title; // UTF-8
-    const char *author;
-    const char *subfolder;
+    const char *title = nullptr; // UTF-8
+    const char *author = nullptr;
+    const char *subfolder = nullptr;
     ThumbSpec thumb;
 };
 

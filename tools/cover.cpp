@@ -102,11 +102,11 @@ Cover::Rgb Cover::pixel(int x, int y) const
 
 void Cover::rgbRow(int y, std::span<unsigned char> out) const
 {
-    for (int x = 0; x < m_width && static_cast<size_t>(3 * x + 2) < out.size(); ++x) {
+    for (int x = 0; x < m_width && 3 * static_cast<size_t>(x) + 2 < out.size(); ++x) {
         const Rgb colour = pixel(x, y);
-        out[static_cast<size_t>(3 * x)] = colour.r;
-        out[static_cast<size_t>(3 * x + 1)] = colour.g;
-        out[static_cast<size_t>(3 * x + 2)] = colour.b;
+        out[3 * static_cast<size_t>(x)] = colour.r;
+        out[3 * static_cast<size_t>(x) + 1] = colour.g;
+        out[3 * static_cast<size_t>(x) + 2] = colour.b;
     }
 }
 

@@ -31,8 +31,8 @@ private:
     int m_height;
     char m_digits[12] = {};
     int m_digitCount = 0;
-    Rgb m_background;
-    Rgb m_band;
+    Rgb m_background{};
+    Rgb m_band{};
     int m_frameInset;
     int m_frameThickness;
     int m_bandTop, m_bandBottom;

@@ -62,7 +62,7 @@ ParsedOptions parseOptions(const std::vector<std::string> &arguments)
         static const std::string kWithValue[] = {
             "--books", "--data", "--book-list", "--books-folder-text", "--book-list-folder-text", "--count", "--seed"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue))
-            return fail((name.rfind("-", 0) == 0 ? "unknown option: " : "unexpected argument: ") + name);
+            return fail((name.rfind('-', 0) == 0 ? "unknown option: " : "unexpected argument: ") + name);
         if (i + 1 >= arguments.size())
             return fail(name + " needs a value");
         const std::string &value = arguments[++i];

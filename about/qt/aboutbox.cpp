@@ -132,7 +132,7 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     m_mail->setGeometry(mailRect.center().x() + 1 - mailWidth / 2, mailRect.top(), mailWidth, mailRect.height());
     m_mail->setAlignment(Qt::AlignCenter);
 
-    setMemoLines(m_presenter.lines());
+    AboutBox::setMemoLines(m_presenter.lines()); // this class's own: the box is being made
 
     // Alt+F4 closes the box also where no window manager does it for the window.
     auto *close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);

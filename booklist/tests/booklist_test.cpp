@@ -51,9 +51,9 @@ TEST(BookList, NamesSortAsUnsignedBytes)
     for (size_t i = 0; i + 1 < ascending.size(); ++i) {
         const auto &lower = ascending[i];
         const auto &higher = ascending[i + 1];
-        EXPECT_TRUE(compareNames(lower, higher) < 0)
+        EXPECT_TRUE(std::is_lt(compareNames(lower, higher)))
             << testing::PrintToString(lower) << " < " << testing::PrintToString(higher);
-        EXPECT_TRUE(compareNames(higher, lower) > 0);
+        EXPECT_TRUE(std::is_gt(compareNames(higher, lower)));
     }
-    EXPECT_TRUE(compareNames("\xE0\xE1", "\xE0\xE1") == 0);
+    EXPECT_TRUE(std::is_eq(compareNames("\xE0\xE1", "\xE0\xE1")));
 }

@@ -61,10 +61,8 @@ std::vector<std::string> hostileNames()
         "a|b",
         "a?b",
         "a*b",
-        "a\x01"
-        "b",
-        "a\x1F"
-        "b",
+        "a\001b",
+        "a\037b",
         "..\\..\\evil",
         "\\absolute",
         "C:escaped",
@@ -216,7 +214,7 @@ TEST(StubStem, EveryStubLeadsToItsOwnBook)
         names.emplace_back(plain);
     names.push_back(w("בראשית"));
     std::sort(names.begin(), names.end(),
-              [](const std::string &a, const std::string &b) { return compareNames(a, b) < 0; });
+              [](const std::string &a, const std::string &b) { return std::is_lt(compareNames(a, b)); });
     names.erase(std::unique(names.begin(), names.end()), names.end());
     std::vector<std::string> storage{"G:\\PDFS\\"};
     for (std::size_t i = 0; i < names.size(); ++i)

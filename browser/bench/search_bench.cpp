@@ -352,9 +352,9 @@ int main(int argc, char *argv[])
     {
         const QSize area(327, 425);
         struct Picture {
-            const char *name;
+            const char *name = nullptr;
             QSize size;
-            testsupport::JpegKind kind;
+            testsupport::JpegKind kind{};
         };
         const Picture pictures[] = {
             {"300 x 400 baseline", {300, 400}, testsupport::JpegKind::Baseline},

@@ -704,9 +704,9 @@ TEST_F(PresenterTest, TheFlexibleSearchChoiceIsKeptInTheSettingsFile)
 {
     platform::SettingsFile settings(m_temp.at("config/kelidor/kelidor.ini"));
     struct Case {
-        const char *name;
+        const char *name = nullptr;
         std::optional<std::string> file; // nothing: no file
-        bool on;
+        bool on = false;
     };
     const Case cases[] = {
         {"no file", std::nullopt, false},

@@ -15,7 +15,7 @@
 // MinGW's wincodec.h leaves out the decoders' own scaling interface; declared here as
 // the system defines it.
 MIDL_INTERFACE("3B16811B-6A43-4ec9-B713-3D5A0C13B940")
-IWICBitmapSourceTransform : public IUnknown
+IWICBitmapSourceTransform : public IUnknown // NOLINT(cppcoreguidelines-virtual-class-destructor): COM releases it
 {
     virtual HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect *rect, UINT width, UINT height,
                                                  WICPixelFormatGUID *format, WICBitmapTransformOptions transform,
@@ -28,7 +28,7 @@ __CRT_UUID_DECL(IWICBitmapSourceTransform, 0x3b16811b, 0x6a43, 0x4ec9, 0xb7, 0x1
 
 // Likewise the decoders' progressive levels (a progressive JPEG decoded scan by scan).
 MIDL_INTERFACE("DAAC296F-7AA5-4dbf-8D15-225C5976F891")
-IWICProgressiveLevelControl : public IUnknown
+IWICProgressiveLevelControl : public IUnknown // NOLINT(cppcoreguidelines-virtual-class-destructor): COM releases it
 {
     virtual HRESULT STDMETHODCALLTYPE GetLevelCount(UINT * levels) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetCurrentLevel(UINT * level) = 0;

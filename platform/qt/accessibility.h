@@ -60,7 +60,8 @@ protected:
         if (this->hasFocus())
             View::currentChanged(current, previous);
         else
-            this->QAbstractItemView::currentChanged(current, previous);
+            // Past the view's own, which is what tells the screen reader.
+            this->QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
     }
 
     // Entering the view tells its current row too, after Qt told that the view has the

@@ -22,7 +22,7 @@ bool installQtHebrewTranslation(QCoreApplication &application, const QString &fo
         return false;
     if (!QCoreApplication::installTranslator(translator.get()))
         return false;
-    translator.release(); // owned by the application from here on
+    static_cast<void>(translator.release()); // owned by the application from here on
     return true;
 }
 

@@ -125,7 +125,8 @@ TEST_F(FilesTest, StartDetachedRunsTheProgramWithItsArgumentWhole)
 
 TEST_F(FilesTest, FindOnPath)
 {
-    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char *const searchPath = std::getenv("PATH");
+    const std::string savedPath = searchPath ? searchPath : "";
     writeFileAtomically(at("xdg-open"), "#!/bin/sh\n");
     ::chmod(at("xdg-open").c_str(), 0755);
     ::setenv("PATH", (m_folder.string() + ":/usr/bin").c_str(), 1);

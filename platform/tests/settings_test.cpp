@@ -82,7 +82,7 @@ TEST(SettingsFile, MissingOrMalformedIsNoValue)
 {
     const testsupport::TempFolder temp("kelidor-settings");
     struct Case {
-        const char *name;
+        const char *name = nullptr;
         std::optional<std::string> content; // nothing: no file
         std::optional<bool> flag;
     };
@@ -238,7 +238,7 @@ TEST(UserSettingsPath, IsTheSuitesFileInTheUsersSettingsFolder)
     EXPECT_TRUE(path->ends_with("\\AppData\\Roaming\\Kelidor\\kelidor.ini")) << *path;
 #else
     struct Saved {
-        const char *name;
+        const char *name = nullptr;
         std::optional<std::string> value;
     };
     Saved saved[] = {{"XDG_CONFIG_HOME", {}}, {"HOME", {}}};
@@ -246,7 +246,7 @@ TEST(UserSettingsPath, IsTheSuitesFileInTheUsersSettingsFolder)
         if (const char *value = std::getenv(s.name))
             s.value = value;
     struct Case {
-        const char *config, *home;
+        const char *config = nullptr, *home = nullptr;
         std::optional<std::string> path;
     };
     const Case cases[] = {

@@ -211,7 +211,7 @@ TEST_F(WindowsFilesTest, HandleOwnersCloseWhatTheyHoldOnce)
         ASSERT_TRUE(first);
         EXPECT_FALSE(openAlone()) << "held without sharing";
         KernelHandle moved = std::move(first);
-        EXPECT_FALSE(first);
+        EXPECT_FALSE(first); // NOLINT(bugprone-use-after-move): what a move leaves is checked
         EXPECT_FALSE(openAlone()) << "the move closed it";
         moved = KernelHandle();
         KernelHandle again = openAlone();

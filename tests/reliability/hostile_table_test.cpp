@@ -302,7 +302,7 @@ TEST_F(HostileTable, EveryReaderAnswersEveryHostileFileAsDefined)
         if (file.isText)
             readers.insert(readers.begin(), textReaders.begin(), textReaders.end());
         for (const auto &[readerName, reader] : readers) {
-            const IsolatedResult result = runIsolated([&] { return reader(file.path); });
+            const IsolatedResult result = runIsolated([&, &reader = reader] { return reader(file.path); });
             cells.push_back({file.name, readerName, describe(result), result.peakMemoryKb, result.seconds});
         }
     }
@@ -419,7 +419,7 @@ TEST_F(HostileTable, EveryReaderRefusesFilesThatAreNotFiles)
     for (const auto &[fileName, path, readers] : rows) {
         for (const auto &[readerName, reader] : readers) {
             // The readers copy the file into place: here it is put there as it is.
-            const IsolatedResult result = runIsolated([&, reader = reader] { return reader(path); }, 20);
+            const IsolatedResult result = runIsolated([&, reader = reader, &path = path] { return reader(path); }, 20);
             const std::string answer = describe(result);
             std::printf("| %s | %s | %s | %ld MB | %.2f s |\n", fileName.c_str(), readerName.c_str(), answer.c_str(),
                         result.peakMemoryKb / 1024, result.seconds);

@@ -188,8 +188,8 @@ TEST(GeneratedBooks, RealisticUniqueAndTheSameForTheSameSeed)
 TEST(CoverJpeg, EncodesTheKindAskedForAndTheCutOneIsRejected)
 {
     struct Case {
-        JpegKind kind;
-        int width, height;
+        JpegKind kind{};
+        int width = 0, height = 0;
     };
     const Case cases[] = {
         {{false, false}, 120, 160}, {{true, false}, 300, 400}, {{false, true}, 327, 425},

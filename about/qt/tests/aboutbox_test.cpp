@@ -22,7 +22,7 @@ QStringList memoLines(const AboutBox &box)
 }
 
 // Shows the box and runs `whileShown` inside its modal loop, then closes it.
-void showAndInspect(AboutBox &box, std::string_view title, double version, std::function<void()> whileShown)
+void showAndInspect(AboutBox &box, std::string_view title, double version, const std::function<void()> &whileShown)
 {
     QTimer::singleShot(0, &box, [&box, whileShown] {
         whileShown();

@@ -338,7 +338,7 @@ private Q_SLOTS:
         for (const std::string &title : titles)
             names.push_back(title.c_str());
         openCollection(names);
-        const std::string filler(256 * 1024, 'x');
+        const std::string filler(size_t{256} * 1024, 'x');
         for (int k = 0; k < 400; ++k)
             platform::writeFileAtomically(native(QStringLiteral("books/s%1/%2.pdf").arg(k % 2).arg(100 + k)),
                                           "book " + std::to_string(k) + filler);

@@ -195,7 +195,7 @@ private:
 
     std::string file(const char *name, const std::string &bytes)
     {
-        const std::string path = (m_folder.path() + QLatin1Char('/') + QLatin1String(name)).toStdString();
+        std::string path = (m_folder.path() + QLatin1Char('/') + QLatin1String(name)).toStdString();
         platform::writeFileAtomically(path, bytes);
         return path;
     }

@@ -312,7 +312,7 @@ TEST_F(BrowserWindowTest, PreviewPictureAndNotice)
     EXPECT_EQ(m_window->previewPixel(0, 0), 0xFFFFFFu);
 
     // A damaged file is no picture either.
-    writeBytes(m_folder / "books" / "b" / "thumbs" / "4.jpg", std::string("\xFF\xD8\xFF\xE0 broken", 12));
+    writeBytes(m_folder / "books" / "b" / "thumbs" / "4.jpg", std::string("\xFF\xD8\xFF\xE0 broken", 11));
     key(IdBookList, VK_DOWN);
     EXPECT_EQ(m_window->previewPixel(0, 0), 0xFFFFFFu);
     EXPECT_FALSE(closeTo(m_window->previewPixel(w / 2, h / 2), 0x0000FF));

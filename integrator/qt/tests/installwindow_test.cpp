@@ -358,7 +358,7 @@ private Q_SLOTS:
         QFETCH(bool, byEscape);
         const auto lines = tools::bookListLines(tools::generatedBooks(40000, 1), tools::kShippedBookListFolder);
         platform::writeLineFile((m_kit / "K נתונים.txt").string(), platform::LineText{lines, {}});
-        std::string stub(256 * 1024, '\0');
+        std::string stub(size_t{256} * 1024, '\0');
         for (std::size_t i = 0; i < stub.size(); ++i)
             stub[i] = static_cast<char>(i * 131 + i / 7);
         writeFile(m_kit / "tessum.exe", stub);

@@ -56,7 +56,7 @@ private:
     }
 
     struct Search {
-        HWND owner;
+        HWND owner = nullptr;
         HWND found = nullptr;
     };
 
