@@ -19,7 +19,7 @@ namespace {
 // The keeper's file of other names, beside data.txt.
 constexpr std::string_view kKeepersOtherNames = "othernames.txt";
 // More than any table of names needs; a larger file is refused before it is read.
-constexpr size_t kMaxOtherNamesBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxOtherNamesBytes = size_t{4} * 1024 * 1024;
 // The bad lines told one by one; the rest are counted.
 constexpr size_t kLinesTold = 10;
 

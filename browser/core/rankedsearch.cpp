@@ -724,7 +724,7 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
     sortByText(m_suffixes, [this](std::uint32_t s) { return word(static_cast<int>(s >> 8)).substr(s & 255); });
 
     // Consecutive words' first letters, for acronyms: counted, then placed.
-    constexpr size_t kKeys = 64 * 64;
+    constexpr size_t kKeys = size_t{64} * 64;
     std::vector<std::uint16_t> firstCode(words);
     for (size_t w = 0; w < words; ++w)
         firstCode[w] = static_cast<std::uint16_t>(letterCode(word(static_cast<int>(w))[0]));

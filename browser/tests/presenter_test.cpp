@@ -667,7 +667,7 @@ TEST_F(PresenterTest, TheKeepersOtherNamesAreReadAndABadLineIsToldByItsNumber)
     EXPECT_EQ(m_presenter->rows(), (Rows{0}));
     // A file that cannot be read (here, too large to be a table of names): told once, and
     // the search goes on with the shipped names.
-    platform::writeFileAtomically(m_temp.at("othernames.txt"), std::string(5 * 1024 * 1024, 'x'));
+    platform::writeFileAtomically(m_temp.at("othernames.txt"), std::string(size_t{5} * 1024 * 1024, 'x'));
     fresh();
     ASSERT_TRUE(view().pumpUntil([this] { return !view().messages.empty(); }));
     ASSERT_EQ(view().messages.size(), 1u);

@@ -51,8 +51,8 @@ TEST(BoxText, HugeTextIsCut)
 {
     // A message naming a path of 25 million characters once took minutes to lay out.
     const std::string start = "לא ניתן ליצור את הקובץ: "; // 24 characters
-    EXPECT_EQ(boxText(start + std::string(25'000'000, 'x')),
-              start + std::string(MaxBoxTextLength - 24, 'x') + ellipsis);
+    const std::string path(25'000'000, 'x');              // NOLINT(bugprone-string-constructor): as long as meant
+    EXPECT_EQ(boxText(start + path), start + std::string(MaxBoxTextLength - 24, 'x') + ellipsis);
 }
 
 } // namespace

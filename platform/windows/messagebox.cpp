@@ -147,7 +147,7 @@ void copyToClipboard(HWND box, const std::wstring &text)
             std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t *>(bytes));
             GlobalUnlock(memory.get());
             if (SetClipboardData(CF_UNICODETEXT, memory.get()))
-                memory.release(); // the clipboard's now
+                (void)memory.release(); // the clipboard's now
         }
     }
     CloseClipboard();

@@ -761,8 +761,8 @@ private Q_SLOTS:
         std::sort(books.begin(), books.end(), [](const Book &a, const Book &b) { return a.title < b.title; });
         openWindow(books);
         struct Query {
-            const char *typed;
-            int id;                      // the book first
+            const char *typed = nullptr;
+            int id = 0;                  // the book first
             const char *shown = nullptr; // the search box after the search, when not as typed
         };
         const Query queries[] = {

@@ -138,7 +138,8 @@ private Q_SLOTS:
         int end = 0;
         QCOMPARE(face->textInterface()->selectionCount(), 1);
         face->textInterface()->selection(0, &start, &end);
-        QCOMPARE(QPair(start, end), QPair(1, 3));
+        QCOMPARE(start, 1);
+        QCOMPARE(end, 3);
         // A password is never handed out.
         edit.setEchoMode(QLineEdit::Password);
         QCOMPARE(face->textInterface()->textAtOffset(1, QAccessible::WordBoundary, &start, &end), QString());
