@@ -756,7 +756,7 @@ size_t SearchIndex::bytes() const
         + of(m_fieldStarts) + of(m_fieldWords) + of(m_pairStarts) + of(m_pairs);
 }
 
-int SearchIndex::find(std::string_view folded) const
+int SearchIndex::firstWordNotBefore(std::string_view folded) const
 {
     int low = 0, high = wordCount();
     while (low < high) {
@@ -766,21 +766,20 @@ int SearchIndex::find(std::string_view folded) const
         else
             high = middle;
     }
+    return low;
+}
+
+int SearchIndex::find(std::string_view folded) const
+{
+    const int low = firstWordNotBefore(folded);
     return low < wordCount() && word(low) == folded ? low : -1;
 }
 
 std::pair<int, int> SearchIndex::wordsStartingWith(std::string_view folded) const
 {
-    int low = 0, high = wordCount();
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (word(middle) < folded)
-            low = middle + 1;
-        else
-            high = middle;
-    }
+    const int low = firstWordNotBefore(folded);
     int end = low;
-    high = wordCount();
+    int high = wordCount();
     while (end < high) {
         const int middle = (end + high) / 2;
         if (word(middle).substr(0, folded.size()) == folded)

@@ -100,6 +100,8 @@ public:
     Postings acronymStarts(unsigned char first, unsigned char second) const;
 
 private:
+    // The first word, in the index's order, that is not less than folded (wordCount() when none).
+    int firstWordNotBefore(std::string_view folded) const;
     std::string_view skeleton(std::uint32_t id) const
     {
         return std::string_view(m_skeletons)
