@@ -8,13 +8,12 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/windowthread.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -106,29 +105,10 @@ public:
     }
     void saveEnded() override { saveLog.push_back("ended"); }
     void showSaveOutcome(const std::string &text) override { saveLog.push_back("shown " + text); }
-    void postToWindowThread(std::function<void()> call) override
-    {
-        const std::lock_guard lock(m_mutex);
-        m_posted.push_back(std::move(call));
-        m_postedChanged.notify_all();
-    }
+    void postToWindowThread(std::function<void()> call) override { m_windowThread.post(std::move(call)); }
 
     // Runs posted calls until done() holds; false when nothing came for ten seconds.
-    bool pumpUntil(const std::function<bool()> &done)
-    {
-        while (!done()) {
-            std::function<void()> call;
-            {
-                std::unique_lock lock(m_mutex);
-                if (!m_postedChanged.wait_for(lock, std::chrono::seconds(10), [this] { return !m_posted.empty(); }))
-                    return false;
-                call = std::move(m_posted.front());
-                m_posted.pop_front();
-            }
-            call();
-        }
-        return true;
-    }
+    bool pumpUntil(const std::function<bool()> &done) { return m_windowThread.runUntil(done); }
 
     // The user: keys move the current row; the mouse's left button on a row (-1: below
     // the rows) goes down, moves and comes up, as each kit tells it.
@@ -163,9 +143,7 @@ private:
     }
 
     const FakeSystem &m_system;
-    std::mutex m_mutex;
-    std::condition_variable m_postedChanged;
-    std::deque<std::function<void()>> m_posted;
+    testsupport::WindowThread m_windowThread;
 };
 
 struct Book {

@@ -8,12 +8,11 @@
 #include "platform/files.h"
 #include "platform/winpath.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/windowthread.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 
 using namespace integrator;
@@ -58,29 +57,10 @@ public:
     {
         calls.push_back("about " + title + " " + std::to_string(version));
     }
-    void postToWindowThread(std::function<void()> task) override
-    {
-        const std::lock_guard lock(m_mutex);
-        m_tasks.push_back(std::move(task));
-        m_posted.notify_all();
-    }
+    void postToWindowThread(std::function<void()> task) override { m_windowThread.post(std::move(task)); }
 
     // Runs posted tasks until done() holds; false when nothing came for ten seconds.
-    bool pumpUntil(const std::function<bool()> &done)
-    {
-        while (!done()) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(m_mutex);
-                if (!m_posted.wait_for(lock, std::chrono::seconds(10), [this] { return !m_tasks.empty(); }))
-                    return false;
-                task = std::move(m_tasks.front());
-                m_tasks.pop_front();
-            }
-            task();
-        }
-        return true;
-    }
+    bool pumpUntil(const std::function<bool()> &done) { return m_windowThread.runUntil(done); }
 
     std::vector<std::string> callsStartingWith(std::string_view start) const
     {
@@ -92,9 +72,7 @@ public:
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_posted;
-    std::deque<std::function<void()>> m_tasks;
+    testsupport::WindowThread m_windowThread;
 };
 
 const std::string kListFile = "K \xF0\xFA\xE5\xF0\xE9\xED.txt"; // "K נתונים.txt"

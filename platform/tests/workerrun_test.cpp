@@ -1,12 +1,11 @@
 // The worker run with a window thread of the test's own: posted calls wait in a queue
 // until the test runs them, as a window's event loop would.
 #include "platform/workerrun.h"
+#include "tests/support/windowthread.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <future>
 #include <mutex>
 #include <string>
@@ -17,48 +16,18 @@ using platform::WorkerRun;
 
 namespace {
 
-class WindowQueue {
-public:
-    WorkerRun::Poster poster()
-    {
-        return [this](WorkerRun::Call call) {
-            const std::lock_guard lock(m_mutex);
-            m_calls.push_back(std::move(call));
-            m_changed.notify_all();
-        };
-    }
-    // Runs the next posted call; false when none came within ten seconds.
-    bool runNext()
-    {
-        WorkerRun::Call call;
-        {
-            std::unique_lock lock(m_mutex);
-            if (!m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return !m_calls.empty(); }))
-                return false;
-            call = std::move(m_calls.front());
-            m_calls.pop_front();
-        }
-        call();
-        return true;
-    }
-    std::size_t waiting()
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_calls.size();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<WorkerRun::Call> m_calls;
-};
+// The worker run's poster onto the test's window thread.
+WorkerRun::Poster posterOf(testsupport::WindowThread &window)
+{
+    return [&window](WorkerRun::Call call) { window.post(std::move(call)); };
+}
 
 } // namespace
 
 TEST(WorkerRun, TheEndComesBackOnTheWindowThreadAfterTheWorkAndItsPostsInOrder)
 {
-    WindowQueue window;
-    WorkerRun run(window.poster());
+    testsupport::WindowThread window;
+    WorkerRun run(posterOf(window));
     const auto windowThread = std::this_thread::get_id();
     std::vector<std::string> log;
     std::thread::id workThread;
@@ -88,8 +57,8 @@ TEST(WorkerRun, TheEndComesBackOnTheWindowThreadAfterTheWorkAndItsPostsInOrder)
 
 TEST(WorkerRun, ACancelIsAskedForAndTheNextRunStartsWithoutIt)
 {
-    WindowQueue window;
-    WorkerRun run(window.poster());
+    testsupport::WindowThread window;
+    WorkerRun run(posterOf(window));
     std::promise<void> cancelSeen;
     ASSERT_TRUE(run.start([&] {
         while (!run.cancelRequested())
@@ -112,11 +81,11 @@ TEST(WorkerRun, ACancelIsAskedForAndTheNextRunStartsWithoutIt)
 
 TEST(WorkerRun, DestroyedWhileTheWorkGoesItAsksForACancelAndWaitsForTheThread)
 {
-    WindowQueue window;
+    testsupport::WindowThread window;
     bool workEnded = false;
     bool endRan = false;
     {
-        WorkerRun run(window.poster());
+        WorkerRun run(posterOf(window));
         std::promise<void> started;
         ASSERT_TRUE(run.start([&] {
             started.set_value();
