@@ -135,13 +135,7 @@ std::string utf8ToWin1255(std::string_view utf8)
             out += '?';
             continue;
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        const auto &table = reverseTable();
-        const auto found = table.find(cp);
-        out += found != table.end() ? found->second : '?';
+        out += win1255ByteOf(cp).value_or('?');
     }
     return out;
 }
@@ -199,14 +193,32 @@ std::string utf16ToWin1255(std::u16string_view utf16)
     return utf8ToWin1255(utf16ToUtf8(utf16));
 }
 
-std::u16string withoutHebrewMarks(std::u16string_view utf16)
+std::u32string utf8ToCodePoints(std::string_view utf8)
 {
-    std::u16string kept;
-    kept.reserve(utf16.size());
-    for (const char16_t c : utf16)
-        if (c < u'\u0591' || c > u'\u05C7')
-            kept.push_back(c);
-    return kept;
+    std::u32string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp = 0;
+        out += nextCodePoint(utf8, i, cp) ? cp : U'?';
+    }
+    return out;
+}
+
+std::optional<char> win1255ByteOf(char32_t cp)
+{
+    if (cp < 0x80)
+        return static_cast<char>(cp);
+    const auto &table = reverseTable();
+    const auto found = table.find(cp);
+    if (found == table.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool isHebrewMark(char32_t cp)
+{
+    return cp >= 0x0591 && cp <= 0x05C7;
 }
 
 } // namespace platform

@@ -10,6 +10,7 @@
 //   "\xE0\xE1" (alef, bet)  -> "\u05D0\u05D1"
 //   "\x81"     (undefined)  -> "\uF781"
 //   "\u4E2D" (not in the code page) -> "?"
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,15 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 std::u16string win1255ToUtf16(std::string_view win1255);
 std::string utf16ToWin1255(std::u16string_view utf16);
 
-// The text without the Hebrew points and cantillation marks, U+0591..U+05C7: a typed
+// The code points of UTF-8 text; a malformed sequence gives '?', as utf8ToUtf16 gives it.
+std::u32string utf8ToCodePoints(std::string_view utf8);
+
+// The Windows-1255 byte of a code point; nothing when the code page cannot hold it.
+std::optional<char> win1255ByteOf(char32_t cp);
+
+// Whether a code point is a Hebrew point or cantillation mark, U+0591..U+05C7: a typed
 // mark that Windows-1255 cannot hold would otherwise become a "?".
-std::u16string withoutHebrewMarks(std::u16string_view utf16);
+bool isHebrewMark(char32_t cp);
 
 } // namespace platform
 

@@ -3,7 +3,6 @@
 #include "platform/codec.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace browser {
@@ -71,24 +70,6 @@ std::vector<std::int32_t> findEntries(const FoldedCatalogue &folded, std::string
 
 namespace {
 
-// The Windows-1255 byte of a code point, if it has one.
-std::optional<char> win1255Byte(char32_t cp)
-{
-    static const std::array<std::pair<char32_t, char>, 256> table = [] {
-        std::array<std::pair<char32_t, char>, 256> byCodePoint{};
-        for (int b = 0; b < 256; ++b)
-            byCodePoint[static_cast<size_t>(b)] = {platform::win1255ToCodePoint(static_cast<unsigned char>(b)),
-                                                   static_cast<char>(b)};
-        std::sort(byCodePoint.begin(), byCodePoint.end());
-        return byCodePoint;
-    }();
-    const auto at = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, char>(cp, '\0'),
-                                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    if (at == table.end() || at->first != cp)
-        return std::nullopt;
-    return at->second;
-}
-
 bool isInvisibleMark(char32_t cp)
 {
     return (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064)
@@ -105,12 +86,8 @@ bool isOtherSpace(char32_t cp)
 
 SearchText searchTextFromUtf8(std::string_view utf8)
 {
-    const std::u16string utf16 = platform::utf8ToUtf16(utf8);
     SearchText text{std::string()};
-    for (size_t i = 0; i < utf16.size(); ++i) {
-        char32_t cp = utf16[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+    for (const char32_t cp : platform::utf8ToCodePoints(utf8)) {
         if (isInvisibleMark(cp))
             continue;
         if (isOtherSpace(cp)) {
@@ -118,11 +95,10 @@ SearchText searchTextFromUtf8(std::string_view utf8)
             text.unmarked += ' ';
             continue;
         }
-        const std::optional<char> byte = win1255Byte(cp);
-        const bool mark = cp >= 0x0591 && cp <= 0x05C7;
+        const std::optional<char> byte = platform::win1255ByteOf(cp);
         text.typed += byte.value_or('?');
         text.typedFindsNothing = text.typedFindsNothing || !byte;
-        if (mark)
+        if (platform::isHebrewMark(cp))
             continue;
         text.unmarked += byte.value_or('?');
         text.unmarkedFindsNothing = text.unmarkedFindsNothing || !byte;

@@ -15,11 +15,6 @@ std::string toWin1255(const QString &text)
     return utf8ToWin1255(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
-std::string toWin1255WithoutMarks(const QString &text)
-{
-    return utf16ToWin1255(withoutHebrewMarks(text.toStdU16String()));
-}
-
 QString fromUtf8(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

@@ -9,8 +9,6 @@ namespace platform::qt {
 
 QString toQString(std::string_view win1255);
 std::string toWin1255(const QString &text);
-// The same without the Hebrew points and cantillation marks (withoutHebrewMarks).
-std::string toWin1255WithoutMarks(const QString &text);
 // A native (UTF-8) file name or message shown as text.
 QString fromUtf8(std::string_view utf8);
 

@@ -76,10 +76,15 @@ TEST(Codec, HebrewMarksLeftOutBeforeTheConversion)
 {
     // Cantillation (U+0591, U+05A5) and the marks past the code page (U+05C4..U+05C7) would be
     // "?"; the points it holds go as well. The neighbours of the range stay.
-    const std::u16string typed = u"\u0590\u05EA\u0591\u05B0\u05D4\u05A5\u05C4\u05C7\u05C8\u05F4\u05DC";
-    EXPECT_EQ(withoutHebrewMarks(typed), u"\u0590\u05EA\u05D4\u05C8\u05F4\u05DC");
+    const std::u32string typed = U"\u0590\u05EA\u0591\u05B0\u05D4\u05A5\u05C4\u05C7\u05C8\u05F4\u05DC";
+    std::u32string kept;
+    for (const char32_t cp : typed)
+        if (!isHebrewMark(cp))
+            kept += cp;
+    EXPECT_EQ(kept, U"\u0590\u05EA\u05D4\u05C8\u05F4\u05DC");
     EXPECT_EQ(utf16ToWin1255(u"\u05EA\u0591\u05D4"), "\xFA?\xE4"); // the text as typed keeps its "?"
-    EXPECT_EQ(utf16ToWin1255(withoutHebrewMarks(u"\u05EA\u0591\u05D4")), "\xFA\xE4");
+    EXPECT_FALSE(win1255ByteOf(U'\u0591'));
+    EXPECT_EQ(win1255ByteOf(U'\u05B0'), '\xC0');
 }
 
 TEST(Codec, DirectionMarksLeaveWhatIsSpoken)
