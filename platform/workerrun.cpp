@@ -24,16 +24,23 @@ bool WorkerRun::start(Work work)
         return false;
     join(); // the last run has ended: its thread is all that is left
     m_cancel.store(false, std::memory_order_relaxed);
-    m_thread = std::thread([this, work = std::move(work)] {
-        Call end = work();
-        m_post([this, end = std::move(end)] {
-            join();
-            m_running = false;
-            if (end)
-                end();
+    // Set before the thread starts, so that the work sees the run going too (a test
+    // presses Esc from inside a step); the end only comes on this thread.
+    m_running = true;
+    try {
+        m_thread = std::thread([this, work = std::move(work)] {
+            Call end = work();
+            m_post([this, end = std::move(end)] {
+                join();
+                m_running = false;
+                if (end)
+                    end();
+            });
         });
-    });
-    m_running = true; // the end cannot come before: it runs on this thread
+    } catch (...) {
+        m_running = false;
+        throw;
+    }
     return true;
 }
 

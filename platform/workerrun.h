@@ -33,7 +33,7 @@ public:
     // From any thread.
     void requestCancel() { m_cancel.store(true, std::memory_order_relaxed); }
     bool cancelRequested() const { return m_cancel.load(std::memory_order_relaxed); }
-    // On the window's thread: from start until the end's call.
+    // On the window's thread, or in the work itself: from start until the end's call.
     bool running() const { return m_running; }
     // From any thread: call runs on the window's thread soon, in the order posted.
     void postToWindowThread(Call call) const { m_post(std::move(call)); }
