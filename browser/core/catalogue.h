@@ -57,6 +57,9 @@ public:
     std::string_view title(int k) const { return entry(k).title; }
     std::string_view author(int k) const { return entry(k).author; }
     std::string_view subfolder(int k) const { return entry(k).subfolder; }
+    // The file's bytes, which every title and author views: a reader of a field may look
+    // past its end up to here.
+    std::string_view bytes() const { return m_bytes; }
 
 private:
     std::string m_bytes;

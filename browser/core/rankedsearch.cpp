@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <limits>
 
 namespace browser {
@@ -572,6 +574,166 @@ private:
     std::vector<std::string_view> m_words;
 };
 
+// Up to eight bytes as one number, the first in the lowest byte, the rest 0.
+std::uint64_t loadBytes(const char *bytes, size_t count)
+{
+    std::uint64_t number = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&number, bytes, count);
+    } else {
+        for (size_t i = count; i-- > 0;)
+            number = number << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return number;
+}
+
+// Calls take(start, size) for each word of field, the words cut at spaces and tabs. Eight
+// bytes are looked at together, as far as readableEnd (at or past the field's end): a
+// byte equal to the one sought leaves a high bit in its place, and the lowest such bit is
+// exact.
+template <typename Take> void eachWord(std::string_view field, const char *readableEnd, const Take &take)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const char *const text = field.data(), *const end = text + field.size();
+    auto wordEndFrom = [&](const char *p) {
+        for (; readableEnd - p >= 8; p += 8) {
+            const std::uint64_t chunk = loadBytes(p, 8);
+            const std::uint64_t found = zeroBytes(chunk ^ (kOnes * ' ')) | zeroBytes(chunk ^ (kOnes * '\t'));
+            if (found != 0)
+                return std::min(p + std::countr_zero(found) / 8, end);
+            if (end - p <= 8)
+                return end;
+        }
+        while (p < end && *p != ' ' && *p != '\t')
+            ++p;
+        return p;
+    };
+    for (const char *p = text; p < end;) {
+        const char *const wordEnd = wordEndFrom(p);
+        if (wordEnd > p)
+            take(static_cast<size_t>(p - text), static_cast<size_t>(wordEnd - p));
+        p = wordEnd + 1;
+    }
+}
+
+// What the index keeps of a word as written: its folded word's number in the order met
+// (kNew until the word is first met), and that word's first letter as the pairs key it.
+struct WrittenWord {
+    static constexpr std::uint32_t kNew = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t met = kNew;
+    std::uint32_t firstCode = 0;
+};
+
+// A table from written word to what the index keeps of it, while the index is built. Most
+// of a catalogue's words have seven bytes or fewer: each of those is one number, its
+// bytes and its length, hashed and compared at once; the longer ones go to a WordTable.
+class WrittenWordTable {
+public:
+    // What is kept of word, met == kNew when it was not there, the caller to fill it. The
+    // bytes up to readableEnd may be read, those after the word included.
+    WrittenWord &at(std::string_view word, const char *readableEnd)
+    {
+        return word.size() < 8 ? shortWord(word, readableEnd) : longWord(word);
+    }
+
+private:
+    WrittenWord &shortWord(std::string_view word, const char *readableEnd)
+    {
+        // Eight bytes in one load when they may be read, the bytes after the word masked away.
+        std::uint64_t key = readableEnd - word.data() >= 8
+            ? loadBytes(word.data(), 8) & ((std::uint64_t{1} << (word.size() * 8)) - 1)
+            : loadBytes(word.data(), word.size());
+        key |= std::uint64_t{word.size()} << 56; // never 0, the empty slot's key
+        size_t slot = slotOf(key);
+        while (m_slots[slot].key != 0) {
+            if (m_slots[slot].key == key)
+                return m_slots[slot].word;
+            slot = (slot + 1) & (m_slots.size() - 1);
+        }
+        return addShort(key, slot);
+    }
+    WrittenWord &addShort(std::uint64_t key, size_t slot)
+    {
+        if ((m_short + 1) * 2 > m_slots.size()) {
+            grow();
+            slot = slotOf(key);
+            while (m_slots[slot].key != 0)
+                slot = (slot + 1) & (m_slots.size() - 1);
+        }
+        ++m_short;
+        m_slots[slot] = {key, {}};
+        return m_slots[slot].word;
+    }
+    WrittenWord &longWord(std::string_view word)
+    {
+        const std::uint32_t longId = m_long.add(word);
+        if (longId == m_longWords.size())
+            m_longWords.emplace_back();
+        return m_longWords[longId];
+    }
+    struct Slot {
+        std::uint64_t key = 0; // 0: empty
+        WrittenWord word;
+    };
+    size_t slotOf(std::uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        --m_shift;
+        for (const Slot &held : old) {
+            if (held.key == 0)
+                continue;
+            size_t slot = slotOf(held.key);
+            while (m_slots[slot].key != 0)
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = held;
+        }
+    }
+    std::vector<Slot> m_slots = std::vector<Slot>(1024);
+    int m_shift = 64 - 10;
+    size_t m_short = 0;
+    WordTable m_long;
+    std::deque<WrittenWord> m_longWords; // stays where it is as it grows
+};
+
+// The folded words in the order met, while the index is built.
+class MetWords {
+public:
+    static constexpr std::uint32_t kNoWord = WrittenWord::kNew - 1; // nothing is left once folded
+
+    // Fills what is kept of a written word met for the first time.
+    void meet(std::string_view raw, WrittenWord &written)
+    {
+        std::string foldedWord = foldForSearch(raw);
+        written.met = kNoWord;
+        if (foldedWord.empty())
+            return;
+        written.firstCode = letterCode(foldedWord[0]);
+        m_texts.push_back(std::move(foldedWord));
+        written.met = m_table.add(m_texts.back());
+        if (written.met == acronym.size()) {
+            acronym.push_back(false);
+            count.push_back(0);
+            firstCode.push_back(static_cast<std::uint16_t>(written.firstCode));
+        } else {
+            m_texts.pop_back();
+        }
+        if (isMarkedAcronym(raw))
+            acronym[written.met] = true;
+    }
+    const std::vector<std::string_view> &texts() const { return m_table.words(); }
+
+    std::vector<bool> acronym;            // written as an acronym somewhere
+    std::vector<std::uint32_t> count;     // occurrences, counted by the caller
+    std::vector<std::uint16_t> firstCode; // the first letter, as the pairs key it
+
+private:
+    std::deque<std::string> m_texts; // stays where it is while the table views it
+    WordTable m_table;               // sized as it fills: a small table stays in the cache
+};
+
 } // namespace
 
 namespace {
@@ -603,62 +765,54 @@ template <typename TextOf> void sortByText(std::vector<std::uint32_t> &items, co
 
 SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.entryCount())
 {
-    // Every field cut into words as written; each distinct written word is folded once
-    // (catalogues repeat their words), and each folded word has one number.
+    // One pass over the text: every field cut into words as written, each distinct written
+    // word folded once (catalogues repeat their words), each folded word given a number in
+    // the order met; what the later pass places is counted on the way (each word's
+    // occurrences, each pair of consecutive first letters).
     const size_t fields = static_cast<size_t>(m_entryCount) * 2;
     size_t textBytes = 0;
     for (int k = 0; k < m_entryCount; ++k)
         textBytes += catalogue.title(k).size() + catalogue.author(k).size() + 2;
-    constexpr std::uint32_t kNoWord = std::numeric_limits<std::uint32_t>::max();
-    struct Written {
-        std::uint32_t folded; // kNoWord: nothing is left once folded
-        bool acronym;
-    };
-    std::vector<Written> written;
-    std::deque<std::string> foldedTexts; // stays where it is while the table views it
-    // Sized as they fill: a small table stays in the cache.
-    WordTable writtenTable, foldedTable;
-    std::vector<std::uint32_t> tableIds; // each word of each field, by its folded number
-    tableIds.reserve(textBytes / 5);
-    std::vector<bool> foldedAcronym;
+    constexpr size_t kPairKeys = size_t{64} * 64;
+    constexpr size_t kMaxPairPosition = 256;
+    WrittenWordTable writtenTable;
+    MetWords met;
+    std::vector<std::uint32_t> metIds; // each word of each field, by its number in the order met
+    metIds.reserve(textBytes / 4);
+    m_pairStarts.assign(kPairKeys + 1, 0);
     m_fieldStarts.reserve(fields + 1);
     m_fieldStarts.push_back(0);
+    // The fields view the file's bytes: a word's reader may look past its field's end.
+    const std::string_view bytes = catalogue.bytes();
+    auto readableEndOf = [&](std::string_view field) {
+        const std::less_equal<const char *> notAfter;
+        const bool inBytes = !field.empty() && notAfter(bytes.data(), field.data())
+            && notAfter(field.data() + field.size(), bytes.data() + bytes.size());
+        return inBytes ? bytes.data() + bytes.size() : field.data() + field.size();
+    };
     for (int k = 0; k < m_entryCount; ++k) {
         for (const std::string_view text : {catalogue.title(k), catalogue.author(k)}) {
-            const char *p = text.data(), *const end = p + text.size();
-            while (p <= end) {
-                const char *wordEnd = p;
-                while (wordEnd < end && *wordEnd != ' ' && *wordEnd != '\t')
-                    ++wordEnd;
-                if (wordEnd > p) {
-                    const std::uint32_t id = writtenTable.add(std::string_view(p, static_cast<size_t>(wordEnd - p)));
-                    if (id == written.size()) {
-                        const std::string_view raw(p, static_cast<size_t>(wordEnd - p));
-                        std::string foldedWord = foldForSearch(raw);
-                        Written w{kNoWord, isMarkedAcronym(raw)};
-                        if (!foldedWord.empty()) {
-                            foldedTexts.push_back(std::move(foldedWord));
-                            w.folded = foldedTable.add(foldedTexts.back());
-                            if (w.folded == foldedAcronym.size())
-                                foldedAcronym.push_back(false);
-                            else
-                                foldedTexts.pop_back();
-                            if (w.acronym)
-                                foldedAcronym[w.folded] = true;
-                        }
-                        written.push_back(w);
-                    }
-                    if (written[id].folded != kNoWord)
-                        tableIds.push_back(written[id].folded);
+            const char *const readableEnd = readableEndOf(text);
+            const size_t fieldStart = metIds.size();
+            std::uint32_t previousCode = 0;
+            eachWord(text, readableEnd, [&](size_t start, size_t size) {
+                const std::string_view raw(text.data() + start, size);
+                WrittenWord &written = writtenTable.at(raw, readableEnd);
+                if (written.met == WrittenWord::kNew)
+                    met.meet(raw, written);
+                if (written.met != MetWords::kNoWord) {
+                    const size_t position = metIds.size() - fieldStart;
+                    if (position > 0 && position - 1 < kMaxPairPosition)
+                        ++m_pairStarts[previousCode * 64 + written.firstCode + 1];
+                    previousCode = written.firstCode;
+                    ++met.count[written.met];
+                    metIds.push_back(written.met);
                 }
-                if (wordEnd == end)
-                    break;
-                p = wordEnd + 1;
-            }
-            m_fieldStarts.push_back(static_cast<std::uint32_t>(tableIds.size()));
+            });
+            m_fieldStarts.push_back(static_cast<std::uint32_t>(metIds.size()));
         }
     }
-    const std::vector<std::string_view> &distinct = foldedTable.words();
+    const std::vector<std::string_view> &distinct = met.texts();
 
     // The words sorted: ids in byte order, so that a beginning is a range of ids.
     std::vector<std::uint32_t> order(distinct.size());
@@ -680,25 +834,39 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
     m_wordStarts.push_back(static_cast<std::uint32_t>(m_words.size()));
     const size_t words = order.size();
     m_acronym.assign(words, false);
-    for (size_t i = 0; i < words; ++i)
-        m_acronym[sortedId[i]] = foldedAcronym[i];
-
-    // Each field's words, and where each word occurs.
-    m_fieldWords.resize(tableIds.size());
     m_postingStarts.assign(words + 1, 0);
-    for (size_t i = 0; i < tableIds.size(); ++i) {
-        const std::uint32_t id = sortedId[tableIds[i]];
-        m_fieldWords[i] = id;
-        ++m_postingStarts[id + 1];
+    for (size_t i = 0; i < words; ++i) {
+        m_acronym[sortedId[i]] = met.acronym[i];
+        m_postingStarts[sortedId[i] + 1] = met.count[i];
     }
-    m_postings.resize(tableIds.size());
+
+    // The second pass places what the first counted: each field's words by their sorted
+    // numbers, where each word occurs, and where each pair of first letters starts.
     for (size_t w = 0; w < words; ++w)
         m_postingStarts[w + 1] += m_postingStarts[w];
+    for (size_t key = 0; key < kPairKeys; ++key)
+        m_pairStarts[key + 1] += m_pairStarts[key];
+    m_fieldWords.resize(metIds.size());
+    m_postings.resize(metIds.size());
+    m_pairs.resize(m_pairStarts[kPairKeys]);
     {
-        std::vector<std::uint32_t> next(m_postingStarts.begin(), m_postingStarts.end() - 1);
-        for (size_t f = 0; f < fields; ++f)
-            for (std::uint32_t i = m_fieldStarts[f]; i < m_fieldStarts[f + 1]; ++i)
-                m_postings[next[m_fieldWords[i]]++] = static_cast<std::uint32_t>(f);
+        std::vector<std::uint32_t> nextPosting(m_postingStarts.begin(), m_postingStarts.end() - 1);
+        std::vector<std::uint32_t> nextPair(m_pairStarts.begin(), m_pairStarts.end() - 1);
+        for (size_t f = 0; f < fields; ++f) {
+            const std::uint32_t first = m_fieldStarts[f], end = m_fieldStarts[f + 1];
+            std::uint32_t previousCode = 0;
+            for (std::uint32_t i = first; i < end; ++i) {
+                const std::uint32_t metId = metIds[i];
+                const std::uint32_t id = sortedId[metId];
+                m_fieldWords[i] = id;
+                m_postings[nextPosting[id]++] = static_cast<std::uint32_t>(f);
+                const std::uint32_t position = i - first;
+                if (position > 0 && position - 1 < kMaxPairPosition)
+                    m_pairs[nextPair[previousCode * 64 + met.firstCode[metId]]++] =
+                        static_cast<std::uint32_t>((f / 2) << 9 | (f % 2) << 8 | (position - 1));
+                previousCode = met.firstCode[metId];
+            }
+        }
     }
 
     // Skeletons, and the words in their order.
@@ -722,30 +890,6 @@ SearchIndex::SearchIndex(const Catalogue &catalogue) : m_entryCount(catalogue.en
             m_suffixes.push_back(w << 8 | static_cast<std::uint32_t>(offset));
     }
     sortByText(m_suffixes, [this](std::uint32_t s) { return word(static_cast<int>(s >> 8)).substr(s & 255); });
-
-    // Consecutive words' first letters, for acronyms: counted, then placed.
-    constexpr size_t kKeys = size_t{64} * 64;
-    std::vector<std::uint16_t> firstCode(words);
-    for (size_t w = 0; w < words; ++w)
-        firstCode[w] = static_cast<std::uint16_t>(letterCode(word(static_cast<int>(w))[0]));
-    m_pairStarts.assign(kKeys + 1, 0);
-    auto eachPair = [&](auto &&take) {
-        for (size_t f = 0; f < fields; ++f) {
-            const std::uint32_t first = m_fieldStarts[f], end = m_fieldStarts[f + 1];
-            for (std::uint32_t i = first; i + 1 < end && i - first < 256; ++i) {
-                const auto at = static_cast<std::uint32_t>((f / 2) << 9 | (f % 2) << 8 | (i - first));
-                take(static_cast<size_t>(firstCode[m_fieldWords[i]]) * 64 + firstCode[m_fieldWords[i + 1]], at);
-            }
-        }
-    };
-    eachPair([&](size_t key, std::uint32_t) { ++m_pairStarts[key + 1]; });
-    for (size_t k = 0; k < kKeys; ++k)
-        m_pairStarts[k + 1] += m_pairStarts[k];
-    m_pairs.resize(m_pairStarts[kKeys]);
-    {
-        std::vector<std::uint32_t> next(m_pairStarts.begin(), m_pairStarts.end() - 1);
-        eachPair([&](size_t key, std::uint32_t at) { m_pairs[next[key]++] = at; });
-    }
 }
 
 size_t SearchIndex::bytes() const
