@@ -4,6 +4,7 @@
 // view it was, on Qt's offscreen platform.
 //
 //   accessibility_bench [books]     (default 40000)
+#include "browser/bench/benchapplication.h"
 #include "browser/bench/benchtimer.h"
 #include "browser/core/datafile.h"
 #include "browser/qt/booklistmodel.h"
@@ -11,7 +12,6 @@
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
-#include <QApplication>
 #include <QListView>
 
 #include <chrono>
@@ -82,10 +82,7 @@ Figures measure(QAbstractItemView &list, browser::qt::BookListModel &model, std:
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    const browser::bench::BenchApplication application(argv);
     const int books = argc > 1 ? std::stoi(argv[1]) : 40000;
     const std::string path = (std::filesystem::temp_directory_path() / "kelidor-accessibility-bench.txt").string();
     platform::writeFileAtomically(path, madeUpCatalogue(books));

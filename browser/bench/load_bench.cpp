@@ -2,12 +2,12 @@
 // against the floor of the same work: one read of the file and one memchr pass over it.
 //
 //   load_bench [data.txt]     (without a file, a 40000-book catalogue is made up)
+#include "browser/bench/benchapplication.h"
 #include "browser/bench/benchtimer.h"
 #include "browser/core/datafile.h"
 #include "browser/qt/booklistmodel.h"
 #include "platform/files.h"
 
-#include <QApplication>
 #include <QListView>
 
 #include <algorithm>
@@ -43,10 +43,7 @@ std::string madeUpCatalogue(int books)
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    const browser::bench::BenchApplication application(argv);
 
     std::string path;
     if (argc > 1) {

@@ -6,6 +6,7 @@
 //
 // Without a file a 40000-book catalogue is made up; the generated one is better:
 //   gen-collection --books /tmp/b --data /tmp/data.txt --count 40000 --no-files
+#include "browser/bench/benchapplication.h"
 #include "browser/bench/benchtimer.h"
 #include "browser/core/datafile.h"
 #include "browser/core/locate.h"
@@ -23,7 +24,6 @@
 #include "platform/winpath.h"
 #include "tests/support/jpegfixture.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -231,10 +231,7 @@ void rankedFigures(const std::string &path, const browser::Catalogue &catalogue)
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    const browser::bench::BenchApplication application(argv);
     const auto work = std::filesystem::temp_directory_path() / "kelidor-search-bench";
     std::filesystem::create_directories(work);
 

@@ -200,45 +200,17 @@ public:
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                          int *endOffset) const override
     {
-        if (!readable(startOffset, endOffset))
-            return {};
-        const QString all = edit()->text();
-        textBoundaryAt(all, offset == -2 ? cursorPosition() : offset, type, startOffset, endOffset);
-        return all.mid(*startOffset, *endOffset - *startOffset);
+        return textUnit(offset, type, 0, startOffset, endOffset);
     }
-
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                              int *endOffset) const override
     {
-        if (!readable(startOffset, endOffset))
-            return {};
-        const QString all = edit()->text();
-        int start = 0;
-        int end = 0;
-        textBoundaryAt(all, offset == -2 ? cursorPosition() : offset, type, &start, &end);
-        if (start == 0) {
-            *startOffset = *endOffset = 0;
-            return {};
-        }
-        textBoundaryAt(all, start - 1, type, startOffset, endOffset);
-        return all.mid(*startOffset, *endOffset - *startOffset);
+        return textUnit(offset, type, -1, startOffset, endOffset);
     }
-
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                             int *endOffset) const override
     {
-        if (!readable(startOffset, endOffset))
-            return {};
-        const QString all = edit()->text();
-        int start = 0;
-        int end = 0;
-        textBoundaryAt(all, offset == -2 ? cursorPosition() : offset, type, &start, &end);
-        if (end >= all.size()) {
-            *startOffset = *endOffset = static_cast<int>(all.size());
-            return {};
-        }
-        textBoundaryAt(all, end, type, startOffset, endOffset);
-        return all.mid(*startOffset, *endOffset - *startOffset);
+        return textUnit(offset, type, +1, startOffset, endOffset);
     }
 
     // --- editing ---
@@ -253,6 +225,31 @@ public:
     }
 
 private:
+    // The unit of type (character, word, line...) that holds offset (-2: the cursor), or
+    // with step -1 or +1 the one before or after it: nothing at either end of the text.
+    QString textUnit(int offset, QAccessible::TextBoundaryType type, int step, int *startOffset, int *endOffset) const
+    {
+        if (!readable(startOffset, endOffset))
+            return {};
+        const QString all = edit()->text();
+        int start = 0;
+        int end = 0;
+        textBoundaryAt(all, offset == -2 ? cursorPosition() : offset, type, &start, &end);
+        if (step < 0 && start == 0) {
+            *startOffset = *endOffset = 0;
+            return {};
+        }
+        if (step > 0 && end >= all.size()) {
+            *startOffset = *endOffset = static_cast<int>(all.size());
+            return {};
+        }
+        if (step != 0)
+            textBoundaryAt(all, step < 0 ? start - 1 : end, type, &start, &end);
+        *startOffset = start;
+        *endOffset = end;
+        return all.mid(start, end - start);
+    }
+
     QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
 
     // A password's text is never handed out.
