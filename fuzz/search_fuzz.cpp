@@ -1,8 +1,7 @@
 // The search: the text cut into at most seven pieces at spaces, each piece matched as a
 // run of bytes, over a catalogue made from the rest of the input. Checked against the
-// same rule written out plainly; and the flexible search, whose folded pieces are
-// matched in the folded fields, checked the same way over foldForSearch, whose output
-// is checked to be folded through and through. The ranked search over the index of the
+// same rule written out plainly; foldForSearch's output is checked to be folded through
+// and through. The ranked search over the index of the
 // catalogue's words: each entry at most once, and every entry whose field holds each
 // folded word of the text as a word of its own among its rows.
 #include "check.h"
@@ -97,29 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     FUZZ_CHECK(next == found.size());
 
-    // The flexible search: the same pieces folded, over the folded fields.
-    std::vector<std::string> foldedPieceText;
-    for (const std::string_view piece : pieces) {
-        foldedPieceText.push_back(browser::foldForSearch(piece));
-        checkFolded(piece, foldedPieceText.back());
-    }
-    const std::vector<std::string_view> foldedPieces(foldedPieceText.begin(), foldedPieceText.end());
-    const browser::FoldedCatalogue folded(catalogue);
-    FUZZ_CHECK(folded.entryCount() == catalogue.entryCount());
-    const std::vector<std::int32_t> foundFolded =
-        browser::findEntries(folded, text, authors ? browser::SearchField::Authors : browser::SearchField::Titles);
-    next = 0;
+    // Folding: the pieces and the fields folded through and through.
+    for (const std::string_view piece : pieces)
+        checkFolded(piece, browser::foldForSearch(piece));
     for (int k = 0; k < catalogue.entryCount(); ++k) {
         const std::string_view field = authors ? catalogue.author(k) : catalogue.title(k);
-        const std::string foldedField = browser::foldForSearch(field);
-        checkFolded(field, foldedField);
-        FUZZ_CHECK((authors ? folded.author(k) : folded.title(k)) == foldedField);
-        if (referenceMatch(foldedField, foldedPieces)) {
-            FUZZ_CHECK(next < foundFolded.size() && foundFolded[next] == k);
-            ++next;
-        }
+        checkFolded(field, browser::foldForSearch(field));
     }
-    FUZZ_CHECK(next == foundFolded.size());
 
     // The ranked search.
     const browser::SearchIndex index(catalogue);

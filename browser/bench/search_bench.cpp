@@ -1,5 +1,5 @@
-// Search (exact, flexible and ranked), the folded copies of the catalogue and the index
-// of its words, the list refresh after a search, locate-as-you-type and the thumbnail
+// Search (exact and flexible), the index of the catalogue's words that the flexible
+// search ranks from, the list refresh after a search, locate-as-you-type and the thumbnail
 // preview, each set against the floor of the same work.
 //
 //   search_bench [data.txt]
@@ -12,7 +12,6 @@
 #include "browser/core/locate.h"
 #include "browser/core/rankedsearch.h"
 #include "browser/core/search.h"
-#include "browser/core/searchfold.h"
 #include "browser/qt/booklistmodel.h"
 #include "browser/qt/browserwindow.h"
 #include "browser/qt/preview.h"
@@ -89,8 +88,7 @@ public:
     void show(const QString &, const QString &, platform::MessageIcon) override {}
 };
 
-void searchFigures(const browser::Catalogue &catalogue, const browser::FoldedCatalogue &folded,
-                   const std::string &words)
+void searchFigures(const browser::Catalogue &catalogue, const browser::SearchIndex &index, const std::string &words)
 {
     const auto pieces = browser::cutSearchText(words);
     volatile size_t sink = 0;
@@ -109,26 +107,11 @@ void searchFigures(const browser::Catalogue &catalogue, const browser::FoldedCat
     std::printf("  floor, one memmem pass of the first word: %8.0f us\n", floor);
     std::printf("  two-word search:                          %8.0f us  (%.2fx the floor, goal 2x)\n", search,
                 search / floor);
-    size_t foundFolded = 0;
+    size_t foundFlexible = 0;
     const double flexible = medianMicroseconds(
-        51, [&] { foundFolded = browser::findEntries(folded, words, browser::SearchField::Titles).size(); });
-    const std::string label = "  flexible two-word search, " + std::to_string(foundFolded) + " found:";
+        51, [&] { foundFlexible = browser::rankedSearch(index, words, browser::SearchField::Titles).size(); });
+    const std::string label = "  flexible two-word search, " + std::to_string(foundFlexible) + " found:";
     std::printf("%-44s%8.0f us  (%.2fx the floor, goal 2x)\n", label.c_str(), flexible, flexible / floor);
-}
-
-// The folded copies against the catalogue itself: made in at most the time of a load, in
-// at most the bytes of its text.
-void foldFigures(const std::string &path, const browser::Catalogue &catalogue, const browser::FoldedCatalogue &folded)
-{
-    const double load = medianMicroseconds(11, [&] { browser::DataFile again(path); });
-    const double fold = medianMicroseconds(11, [&] { browser::FoldedCatalogue again(catalogue); });
-    const auto textBytes = std::filesystem::file_size(path);
-    std::printf("folded copies of %d titles and authors:\n", catalogue.entryCount());
-    std::printf("  catalogue load (read + cut):              %8.0f us\n", load);
-    std::printf("  fold the whole catalogue:                 %8.0f us  (%.2fx the load, goal 1x)\n", fold, fold / load);
-    std::printf("  catalogue text:                           %8zu bytes\n", size_t(textBytes));
-    std::printf("  folded copies (text + tables):            %8zu bytes  (%.2fx the text, goal 1x)\n\n", folded.bytes(),
-                double(folded.bytes()) / double(textBytes));
 }
 
 std::vector<std::string> wordsOf(std::string_view text)
@@ -245,24 +228,13 @@ int main(int argc, char *argv[])
     browser::DataFile data(path);
     const browser::Catalogue &catalogue = data.catalogue();
     std::printf("catalogue: %s, %d entries\n\n", path.c_str(), catalogue.entryCount());
-    const browser::FoldedCatalogue folded(catalogue);
-    foldFigures(path, catalogue, folded);
     rankedFigures(path, catalogue);
+    const browser::SearchIndex index(catalogue);
 
     // Two words of a title from the middle, and the last two words of the longest title.
-    auto wordsOf = [](std::string_view title) {
-        std::vector<std::string> words;
-        for (size_t start = 0; start <= title.size();) {
-            const size_t end = std::min(title.find(' ', start), title.size());
-            if (end > start)
-                words.emplace_back(title.substr(start, end - start));
-            start = end + 1;
-        }
-        return words;
-    };
     const auto middleWords = wordsOf(catalogue.title(catalogue.entryCount() / 2));
     if (middleWords.size() >= 2)
-        searchFigures(catalogue, folded, middleWords[0] + ' ' + middleWords[1]);
+        searchFigures(catalogue, index, middleWords[0] + ' ' + middleWords[1]);
     int longest = 0;
     for (int k = 0; k < catalogue.entryCount(); ++k)
         if (catalogue.title(k).size() > catalogue.title(longest).size())
@@ -270,7 +242,7 @@ int main(int argc, char *argv[])
     const std::string longTitle(catalogue.title(longest));
     const auto longWords = wordsOf(longTitle);
     if (longWords.size() >= 2)
-        searchFigures(catalogue, folded, longWords[longWords.size() - 1] + ' ' + longWords[longWords.size() - 2]);
+        searchFigures(catalogue, index, longWords[longWords.size() - 1] + ' ' + longWords[longWords.size() - 2]);
 
     // The whole search in the window: search, list refill, first row current, its preview.
     {

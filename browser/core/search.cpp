@@ -38,8 +38,7 @@ bool matchesAllPieces(std::string_view field, const std::vector<std::string_view
 
 namespace {
 
-template <typename Fields>
-std::vector<std::int32_t> entriesHolding(const Fields &fields, const std::vector<std::string_view> &pieces,
+std::vector<std::int32_t> entriesHolding(const Catalogue &fields, const std::vector<std::string_view> &pieces,
                                          SearchField field)
 {
     std::vector<std::int32_t> found;
@@ -57,15 +56,6 @@ std::vector<std::int32_t> entriesHolding(const Fields &fields, const std::vector
 std::vector<std::int32_t> findEntries(const Catalogue &catalogue, std::string_view text, SearchField field)
 {
     return entriesHolding(catalogue, cutSearchText(text), field);
-}
-
-std::vector<std::int32_t> findEntries(const FoldedCatalogue &folded, std::string_view text, SearchField field)
-{
-    std::vector<std::string> foldedPieces;
-    for (const std::string_view piece : cutSearchText(text))
-        foldedPieces.push_back(foldForSearch(piece));
-    const std::vector<std::string_view> pieces(foldedPieces.begin(), foldedPieces.end());
-    return entriesHolding(folded, pieces, field);
 }
 
 namespace {

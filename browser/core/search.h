@@ -1,8 +1,7 @@
 #pragma once
 // Searching the catalogue: every piece of the search text must occur in the chosen field
 // as an exact run of bytes. There are no word boundaries and no folding of letter case
-// or of final letters. The flexible search cuts the text the same way, then folds each
-// piece and finds it in the folded fields (searchfold.h).
+// or of final letters. (The flexible search, rankedsearch.h, matches folded words.)
 //
 // The text is cut at spaces from the left, at most six times, so the seventh piece keeps
 // the rest, spaces included. A final empty piece is dropped; other empty pieces stay and
@@ -14,7 +13,6 @@
 //   " "                -> ""            (every entry matches)
 //   "a b c d e f g h"  -> "a", "b", "c", "d", "e", "f", "g h"
 #include "browser/core/catalogue.h"
-#include "browser/core/searchfold.h"
 
 #include <cstdint>
 #include <string>
@@ -36,8 +34,6 @@ bool matchesAllPieces(std::string_view field, const std::vector<std::string_view
 // The entries whose field holds every piece of text, in catalogue order: row i of the
 // result list shows entry result[i].
 std::vector<std::int32_t> findEntries(const Catalogue &catalogue, std::string_view text, SearchField field);
-// The same in the folded fields, for the folded pieces of text.
-std::vector<std::int32_t> findEntries(const FoldedCatalogue &folded, std::string_view text, SearchField field);
 
 // A search text as the window read it, in Windows-1255: as typed, and without the Hebrew
 // points and cantillation marks (U+0591..U+05C7), which the flexible search leaves out.

@@ -1,8 +1,6 @@
 #include "browser/core/searchfold.h"
 
 #include <array>
-#include <limits>
-#include <stdexcept>
 
 namespace browser {
 namespace {
@@ -49,8 +47,6 @@ constexpr std::array<FoldRule, 256> makeRules()
 
 constexpr std::array<FoldRule, 256> kRules = makeRules();
 
-} // namespace
-
 void appendFolded(std::string &out, std::string_view win1255)
 {
     const size_t start = out.size();
@@ -79,44 +75,14 @@ void appendFolded(std::string &out, std::string_view win1255)
     }
 }
 
+} // namespace
+
 std::string foldForSearch(std::string_view win1255)
 {
     std::string folded;
     folded.reserve(win1255.size());
     appendFolded(folded, win1255);
     return folded;
-}
-
-FoldedCatalogue::FoldedCatalogue(const Catalogue &catalogue)
-{
-    const int count = catalogue.entryCount();
-    size_t titleBytes = 0, authorBytes = 0;
-    for (int k = 0; k < count; ++k) {
-        titleBytes += catalogue.title(k).size();
-        authorBytes += catalogue.author(k).size();
-    }
-    // Folding rarely makes a text longer (only a ligature does): one allocation each.
-    m_titles.reserve(titleBytes);
-    m_authors.reserve(authorBytes);
-    m_titleEnds.reserve(static_cast<size_t>(count));
-    m_authorEnds.reserve(static_cast<size_t>(count));
-    constexpr size_t kMaxBlock = std::numeric_limits<std::uint32_t>::max();
-    for (int k = 0; k < count; ++k) {
-        appendFolded(m_titles, catalogue.title(k));
-        appendFolded(m_authors, catalogue.author(k));
-        if (m_titles.size() > kMaxBlock || m_authors.size() > kMaxBlock)
-            throw std::length_error("הקטלוג גדול מדי לחיפוש גמיש");
-        m_titleEnds.push_back(static_cast<std::uint32_t>(m_titles.size()));
-        m_authorEnds.push_back(static_cast<std::uint32_t>(m_authors.size()));
-    }
-    m_titles.shrink_to_fit();
-    m_authors.shrink_to_fit();
-}
-
-size_t FoldedCatalogue::bytes() const
-{
-    return m_titles.capacity() + m_authors.capacity()
-        + (m_titleEnds.capacity() + m_authorEnds.capacity()) * sizeof(std::uint32_t);
 }
 
 } // namespace browser

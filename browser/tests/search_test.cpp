@@ -169,46 +169,14 @@ TEST(FoldForSearch, EveryByteNotNamedPassesUnchanged)
     }
 }
 
-TEST(FindEntries, FlexibleSearchFindsWhatReadersType)
+TEST(FindEntries, TheExactSearchFoldsNothing)
 {
     const Catalogue catalogue(dataText({
-        {cp1255("רמב\"ם <משנה תורה>"), cp1255("משה בן מימון")}, // 0
-        {cp1255("תְּהִלִּים"), cp1255("דוד")},                       // 1
-        {cp1255("שו\"ת חתם סופר"), cp1255("משה סופר")},         // 2
-        {cp1255("מדרש חז\"ל"), cp1255("חז\"ל")},                // 3
-        {"Studies in Hebrew Grammar vol.1", "Smith"},           // 4
-        {cp1255("ספר בן-גוריון"), cp1255("מצווה")},             // 5
-        {"a b c d e f g-h", "x"},                               // 6
+        {cp1255("רמב\"ם <משנה תורה>"), cp1255("משה בן מימון")},
+        {cp1255("תְּהִלִּים"), cp1255("דוד")},
+        {cp1255("שו\"ת חתם סופר"), cp1255("משה סופר")},
+        {"Studies in Hebrew Grammar vol.1", "Smith"},
     }));
-    const FoldedCatalogue folded(catalogue);
-    struct Case {
-        const char *name;
-        std::string text; // UTF-8
-        SearchField field;
-        std::vector<std::int32_t> rows;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"without points", "תהלים", SearchField::Titles, {1}},
-        {"gershayim for the ASCII quote", "רמב״ם", SearchField::Titles, {0}},
-        {"no quote at all", "רמבם", SearchField::Titles, {0}},
-        {"final form typed as such", "רמבם משנה", SearchField::Titles, {0}},
-        {"an abbreviation among words", "שות חתם סופר", SearchField::Titles, {2}},
-        {"inside a title", "חזל", SearchField::Titles, {3}},
-        {"Latin in lower case", "studies", SearchField::Titles, {4}},
-        {"a hyphen as a space", "בן גוריון", SearchField::Titles, {5}},
-        {"a hyphen left out", "בנגוריון", SearchField::Titles, {5}},
-        {"authors folded too", "מצוה", SearchField::Authors, {5}},
-        {"authors, an abbreviation", "חזל", SearchField::Authors, {3}},
-        {"a piece that folds to nothing matches every entry", "״ ׳", SearchField::Titles, {0, 1, 2, 3, 4, 5, 6}},
-        {"the seventh piece keeps its spaces", "a b c d e f g h", SearchField::Titles, {}},
-        {"cut before folding: the hyphen is no space", "a b c d e f gh", SearchField::Titles, {6}},
-        {"still every piece", "תהלים סופר", SearchField::Titles, {}},
-    };
-    // clang-format on
-    for (const Case &c : cases)
-        EXPECT_EQ(findEntries(folded, cp1255(c.text), c.field), c.rows) << c.name;
-    // The exact search finds none of these.
     for (const char *text : {"תהלים", "רמבם", "שות", "studies"})
         EXPECT_TRUE(findEntries(catalogue, cp1255(text), SearchField::Titles).empty()) << text;
 }
@@ -242,18 +210,4 @@ TEST(SearchTextFromUtf8, DropsInvisibleMarksSpacesOtherSpacesAndFindsNothingForW
         EXPECT_EQ(text.typedFindsNothing, c.exactFindsNothing) << c.name;
         EXPECT_EQ(text.unmarkedFindsNothing, c.flexibleFindsNothing) << c.name;
     }
-}
-
-TEST(FoldedCatalogue, KeepsEachEntrysFieldsApart)
-{
-    // A vav that ends one title and one that starts the next stay two letters.
-    const Catalogue catalogue(dataText({{"\xE0\xE5", "A"}, {"\xE5\xE1", ""}, {"", "B\xD4"}}));
-    const FoldedCatalogue folded(catalogue);
-    ASSERT_EQ(folded.entryCount(), 3);
-    EXPECT_EQ(folded.title(0), "\xE0\xE5");
-    EXPECT_EQ(folded.title(1), "\xE5\xE1");
-    EXPECT_EQ(folded.title(2), "");
-    EXPECT_EQ(folded.author(0), "a");
-    EXPECT_EQ(folded.author(1), "");
-    EXPECT_EQ(folded.author(2), "b\xE5");
 }
