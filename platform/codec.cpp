@@ -225,27 +225,22 @@ bool isHebrewMark(char32_t cp)
 
 namespace platform {
 
+bool isDirectionMark(char32_t cp)
+{
+    return cp == 0x200E || cp == 0x200F || cp == 0x061C || (cp >= 0x202A && cp <= 0x202E)
+        || (cp >= 0x2066 && cp <= 0x2069);
+}
+
 std::string withoutDirectionMarks(std::string_view utf8)
 {
-    // Every mark is three bytes: E2 80 8E/8F/AA..AE, E2 81 A6..A9, or D8 9C (U+061C, two).
     std::string text;
     text.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = [&](std::size_t at) { return at < utf8.size() ? static_cast<unsigned char>(utf8[at]) : 0U; };
-        if (byte(i) == 0xE2 && byte(i + 1) == 0x80
-            && (byte(i + 2) == 0x8E || byte(i + 2) == 0x8F || (byte(i + 2) >= 0xAA && byte(i + 2) <= 0xAE))) {
-            i += 2;
-            continue;
-        }
-        if (byte(i) == 0xE2 && byte(i + 1) == 0x81 && byte(i + 2) >= 0xA6 && byte(i + 2) <= 0xA9) {
-            i += 2;
-            continue;
-        }
-        if (byte(i) == 0xD8 && byte(i + 1) == 0x9C) {
-            i += 1;
-            continue;
-        }
-        text += utf8[i];
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t start = i;
+        char32_t cp = 0;
+        // A byte that starts no character stays as it is.
+        if (!nextCodePoint(utf8, i, cp) || !isDirectionMark(cp))
+            text.append(utf8.substr(start, i - start));
     }
     return text;
 }

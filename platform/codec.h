@@ -48,9 +48,11 @@ bool isHebrewMark(char32_t cp);
 
 namespace platform {
 
-// UTF-8 text without the invisible marks that steer its direction (U+200E, U+200F,
-// U+061C, U+202A..U+202E, U+2066..U+2069): what a screen reader is handed to speak,
-// which would otherwise spell them out or stumble over them.
+// The invisible marks that steer a text's direction: U+200E, U+200F, U+061C,
+// U+202A..U+202E, U+2066..U+2069.
+bool isDirectionMark(char32_t cp);
+// UTF-8 text without them: what a screen reader is handed to speak, which would
+// otherwise spell them out or stumble over them.
 std::string withoutDirectionMarks(std::string_view utf8);
 
 } // namespace platform

@@ -59,12 +59,22 @@ std::string makeSaveName(std::string_view title)
     return name;
 }
 
-std::string savePath(std::string_view folder, std::string_view title)
+namespace {
+
+// The copy's file in folder (which ends in "\" or ":"), under name.
+std::string pdfIn(std::string_view folder, std::string_view name)
 {
     std::string path(folder);
-    path += makeSaveName(title);
+    path += name;
     path += ".pdf";
     return path;
+}
+
+} // namespace
+
+std::string savePath(std::string_view folder, std::string_view title)
+{
+    return pdfIn(folder, makeSaveName(title));
 }
 
 std::vector<std::string> savePaths(std::string_view folder, const std::vector<std::string_view> &titles)
@@ -85,7 +95,7 @@ std::vector<std::string> savePaths(std::string_view folder, const std::vector<st
                 chosen = name; // taken by another book: the next number
         }
         taken.insert(nameKey(chosen));
-        paths.push_back(std::string(folder) + chosen + ".pdf");
+        paths.push_back(pdfIn(folder, chosen));
     }
     return paths;
 }

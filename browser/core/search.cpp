@@ -60,10 +60,12 @@ std::vector<std::int32_t> findEntries(const Catalogue &catalogue, std::string_vi
 
 namespace {
 
+// The marks of direction, and the other characters that show nothing: zero widths, word
+// joiners, the byte order mark, the soft hyphen.
 bool isInvisibleMark(char32_t cp)
 {
-    return (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064)
-        || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x061C || cp == 0xFEFF || cp == 0x00AD;
+    return platform::isDirectionMark(cp) || (cp >= 0x200B && cp <= 0x200D) || (cp >= 0x2060 && cp <= 0x2064)
+        || cp == 0xFEFF || cp == 0x00AD;
 }
 
 bool isOtherSpace(char32_t cp)
