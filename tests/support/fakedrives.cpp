@@ -71,9 +71,10 @@ std::vector<std::string> RecordingOpener::opened() const
     return lines;
 }
 
-std::vector<std::string> RecordingOpener::waitForOpened(std::size_t count, std::chrono::milliseconds settle) const
+std::vector<std::string> RecordingOpener::waitForOpened(std::size_t count, std::chrono::milliseconds settle,
+                                                        std::chrono::milliseconds limit) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (opened().size() < count && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(settle);

@@ -50,10 +50,11 @@ public:
     std::vector<std::string> opened() const;
     // The record's text as written, a line per call.
     std::string record() const;
-    // The stand-in runs on its own: waits until count calls are recorded (at most five
-    // seconds), then for settle, so that a call too many shows too.
+    // The stand-in runs on its own: waits until count calls are recorded (at most limit),
+    // then for settle, so that a call too many shows too; the calls.
     std::vector<std::string> waitForOpened(std::size_t count,
-                                           std::chrono::milliseconds settle = std::chrono::milliseconds(0)) const;
+                                           std::chrono::milliseconds settle = std::chrono::milliseconds(0),
+                                           std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     void clear() const;
 
 private:
