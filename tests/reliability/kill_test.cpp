@@ -165,6 +165,32 @@ protected:
         return std::chrono::microseconds(m_random() % 2 ? anywhere(m_random) : writing(m_random));
     }
 
+    // The program started over the old file, runs times, each run killed at a random
+    // moment: the file is never torn, and both the old and the new one are seen.
+    void killWhileWriting(const char *what, const fs::path &program, const std::vector<std::string> &arguments,
+                          const fs::path &file, const Versions &versions, int runs)
+    {
+        reset(file, versions.oldBytes);
+        const WriteWindow window = writeWindow(program, arguments, file);
+        ASSERT_EQ(platform::readWholeFile(file.string()), versions.newBytes) << "an undisturbed run corrects the file";
+
+        Tally counts;
+        for (int run = 0; run < runs; ++run) {
+            reset(file, versions.oldBytes);
+            const auto child = start(program, arguments);
+            std::this_thread::sleep_for(killMoment(window));
+            child->kill();
+            child->wait();
+            tally(counts, file, versions);
+        }
+        std::printf("%s (writing from %.1f ms to %.1f ms after the start)\n", counts.report(what).c_str(),
+                    static_cast<double>(window.begins.count()) / 1000,
+                    static_cast<double>(window.replaced.count()) / 1000);
+        EXPECT_EQ(counts.torn, 0);
+        EXPECT_GT(counts.oldFiles, 0);
+        EXPECT_GT(counts.newFiles, 0);
+    }
+
     testsupport::TempFolder m_temp{"kelidor-kill"};
     const fs::path m_root = m_temp.path();
     testsupport::FakeDrives m_drives{m_root / "wine"};
@@ -177,55 +203,14 @@ protected:
 
 TEST_F(KillTest, OpenerKilledWhileWritingTheBookListLeavesItOldOrNew)
 {
-    const Versions versions = makeVersions(200000, "b%06d\t%d\ts%d");
-    const fs::path list = m_root / "kit" / listName;
-    const fs::path opener = m_root / "kit" / openerName;
-    const std::vector<std::string> tail{(m_root / "kit/K b000001.exe").string()};
-
-    reset(list, versions.oldBytes);
-    const WriteWindow window = writeWindow(opener, tail, list);
-    ASSERT_EQ(platform::readWholeFile(list.string()), versions.newBytes) << "an undisturbed run corrects the list";
-
-    Tally counts;
-    for (int run = 0; run < runsFor(200); ++run) {
-        reset(list, versions.oldBytes);
-        const auto child = start(opener, tail);
-        std::this_thread::sleep_for(killMoment(window));
-        child->kill();
-        child->wait();
-        tally(counts, list, versions);
-    }
-    std::printf("%s (writing from %.1f ms to %.1f ms after the start)\n", counts.report("opener").c_str(),
-                static_cast<double>(window.begins.count()) / 1000, static_cast<double>(window.replaced.count()) / 1000);
-    EXPECT_EQ(counts.torn, 0);
-    EXPECT_GT(counts.oldFiles, 0);
-    EXPECT_GT(counts.newFiles, 0);
+    killWhileWriting("opener", m_root / "kit" / openerName, {(m_root / "kit/K b000001.exe").string()},
+                     m_root / "kit" / listName, makeVersions(200000, "b%06d\t%d\ts%d"), runsFor(200));
 }
 
 TEST_F(KillTest, BrowserKilledWhileWritingDataTxtLeavesItOldOrNew)
 {
-    const Versions versions = makeVersions(150000, "%d\ttitle %06d\ts\tauthor %d");
-    const fs::path data = m_root / "app/data.txt";
-    const fs::path browser = m_root / "app/kelidor";
-
-    reset(data, versions.oldBytes);
-    const WriteWindow window = writeWindow(browser, {}, data);
-    ASSERT_EQ(platform::readWholeFile(data.string()), versions.newBytes) << "an undisturbed start corrects data.txt";
-
-    Tally counts;
-    for (int run = 0; run < runsFor(60); ++run) {
-        reset(data, versions.oldBytes);
-        const auto child = start(browser, {});
-        std::this_thread::sleep_for(killMoment(window));
-        child->kill();
-        child->wait();
-        tally(counts, data, versions);
-    }
-    std::printf("%s (writing from %.1f ms to %.1f ms after the start)\n", counts.report("browser").c_str(),
-                static_cast<double>(window.begins.count()) / 1000, static_cast<double>(window.replaced.count()) / 1000);
-    EXPECT_EQ(counts.torn, 0);
-    EXPECT_GT(counts.oldFiles, 0);
-    EXPECT_GT(counts.newFiles, 0);
+    killWhileWriting("browser", m_root / "app/kelidor", {}, m_root / "app/data.txt",
+                     makeVersions(150000, "%d\ttitle %06d\ts\tauthor %d"), runsFor(60));
 }
 
 TEST_F(KillTest, TwoOpenersCorrectingOneListAtOnceLeaveItOldOrNew)
