@@ -1,42 +1,31 @@
 // data.txt on disk, against a temporary drive table.
 #include "browser/core/datafile.h"
 #include "platform/files.h"
+#include "tests/support/fakedrives.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include <unistd.h>
 
 using namespace browser;
 namespace fs = std::filesystem;
 
 class DataFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() / ("kelidor-datafile-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "dosdevices");
-        ::setenv("WINEPREFIX", m_root.c_str(), 1);
-        m_data = (m_root / "data.txt").string();
-    }
-    void TearDown() override
-    {
-        ::unsetenv("WINEPREFIX");
-        fs::remove_all(m_root);
-    }
     // Drive `letter` holds a folder "books".
-    void addDrive(char letter)
+    void addDrive(char letter) const
     {
         const fs::path target = m_root / (std::string("drive_") + letter);
         fs::create_directories(target / "books");
-        fs::create_directory_symlink(target,
-                                     m_root / "dosdevices" / std::string{static_cast<char>(letter - 'A' + 'a'), ':'});
+        m_drives.map(letter, target);
     }
 
-    fs::path m_root;
-    std::string m_data;
+    testsupport::TempFolder m_temp{"kelidor-datafile"};
+    const fs::path m_root = m_temp.path();
+    testsupport::FakeDrives m_drives{m_root / "wine"};
+    testsupport::ScopedVariable m_prefix{"WINEPREFIX", m_drives.prefix().string()};
+    const std::string m_data = m_temp.at("data.txt");
 };
 
 TEST_F(DataFileTest, FolderFoundOnAnotherDriveIsWrittenBackOnlyForEFG)
@@ -52,8 +41,7 @@ TEST_F(DataFileTest, FolderFoundOnAnotherDriveIsWrittenBackOnlyForEFG)
         {'I', "I:\\books\\", false}, {0, "I:\\books\\", false}, // no candidate exists
     };
     for (const auto &c : cases) {
-        fs::remove_all(m_root / "dosdevices");
-        fs::create_directories(m_root / "dosdevices");
+        m_drives.unmapAll();
         if (c.drive)
             addDrive(c.drive);
         platform::writeFileAtomically(m_data, original);

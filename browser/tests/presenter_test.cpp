@@ -5,6 +5,7 @@
 #include "browser/core/browserpresenter.h"
 #include "browser/core/spoken.h"
 
+#include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "tests/support/tempfolder.h"
@@ -270,6 +271,18 @@ TEST_F(PresenterTest, SearchNoResultAndLocate)
              p.searchBoxKeyUp(Key::Other, "apple t");
          },
          {0, 1, 2, 3, 4}, 1, 1, {"14.jpg", "11.jpg"}, {}, true},
+        {"after a search without result typing locates again",
+         [](auto &p) {
+             p.searchPressed("cherry", SearchField::Authors);
+             p.searchBoxKeyUp(Key::Other, "b");
+         },
+         {0, 1, 2, 3, 4}, 2, 2, {"notice", "12.jpg"}, {"Ondarel|לא נמצאה כל תוצאה"}, true},
+        {"the search box erased: row 0 at the top",
+         [](auto &p) {
+             p.searchBoxKeyUp(Key::Other, "ban");
+             p.searchBoxKeyUp(Key::Other, "");
+         },
+         {0, 1, 2, 3, 4}, 0, 0, {"12.jpg", "10.jpg"}, {}, true},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -363,6 +376,60 @@ TEST_F(PresenterTest, OpeningTellsAMissingBookAndAMissingViewer)
     system().shellAnswer = platform::ShellOpen::ToldByShell;
     m_presenter->openPressed();
     EXPECT_EQ(view().messages.size(), 2u);
+}
+
+// What opens is the book of the current row, whatever else is selected and whatever the
+// list shows, from the books folder as the field reads at that moment.
+TEST_F(PresenterTest, OpeningTakesTheCurrentRowsBookFromTheFolderInTheField)
+{
+    view().selected = {0, 2, 4};
+    view().current = 2;
+    m_presenter->listKeyDown(Key::Enter);
+    EXPECT_EQ(system().opened(), Names{"F:\\s\\12.pdf"});
+
+    // A search's row opens its own book, not the one of that row among all books.
+    m_presenter->searchPressed("Smith", SearchField::Authors);
+    view().current = 1;
+    m_presenter->openPressed();
+    EXPECT_EQ(system().opened().back(), "F:\\s\\14.pdf");
+
+    // The folder typed into the field, also for the thumbnail.
+    system().addFile("C:\\other\\s\\10.pdf", "elsewhere");
+    view().folder = "C:\\other\\";
+    m_presenter->allBooksPressed();
+    m_presenter->openPressed();
+    EXPECT_EQ(system().opened().back(), "C:\\other\\s\\10.pdf");
+    view().previews.clear();
+    m_presenter->showPreview();
+    EXPECT_EQ(view().previews, Names{"notice"});
+
+    // A drive that is not there holds no book.
+    view().folder = "Q:\\books\\";
+    m_presenter->openPressed();
+    EXPECT_EQ(system().opened().size(), 3u);
+    ASSERT_EQ(view().messages.size(), 1u);
+    EXPECT_EQ(view().messages[0].rfind("Ondarel|הספר לא נמצא:\n", 0), 0u) << view().messages[0];
+}
+
+// An empty catalogue: nothing to locate, open or preview, and a search finds nothing.
+TEST_F(PresenterTest, AnEmptyCatalogueLocatesAndOpensNothing)
+{
+    fresh(nullptr, {});
+    EXPECT_TRUE(m_presenter->rows().empty());
+    EXPECT_EQ(view().current, -1);
+    m_presenter->searchBoxKeyUp(Key::Other, "ab");
+    m_presenter->listKeyDown(Key::Enter);
+    m_presenter->openPressed();
+    EXPECT_EQ(view().current, -1);
+    EXPECT_TRUE(view().previews.empty());
+    EXPECT_TRUE(view().messages.empty());
+    EXPECT_TRUE(system().opened().empty());
+
+    m_presenter->searchBoxKeyDown(Key::Enter, "ab", SearchField::Titles);
+    EXPECT_EQ(view().messages, Names{"Ondarel|לא נמצאה כל תוצאה"});
+    EXPECT_TRUE(m_presenter->rows().empty());
+    m_presenter->showPreview();
+    EXPECT_EQ(view().previews, Names{"notice"});
 }
 
 TEST_F(PresenterTest, SaveCopiesTheSelectedRowsFromTheCurrentOne)
@@ -674,6 +741,26 @@ TEST_F(PresenterTest, ATextInLatinKeysIsSearchedOnTheHebrewKeyboard)
     presenter.searchPressed("qqqq", SearchField::Titles);
     EXPECT_EQ(view().searchedShown, "");
     EXPECT_EQ(view().messages, (Names{"Ondarel|לא נמצאה כל תוצאה"}));
+}
+
+// The other names the program ships with serve the flexible search, and only it.
+TEST_F(PresenterTest, TheShippedOtherNamesServeTheFlexibleSearch)
+{
+    platform::writeFileAtomically(m_dataPath,
+                                  platform::utf8ToWin1255("F:\\\r\n2\tבית יוסף\ts\tר' יוסף קארו\r\n"
+                                                          "3\tכף החיים\ts\tר' יעקב חיים סופר\r\n"));
+    DataFile data(m_dataPath);
+    BrowserPresenter presenter(data, view(), system());
+    view().presenter = &presenter;
+    presenter.start();
+    const std::string karo = platform::utf8ToWin1255("בעל השולחן ערוך"); // another name of the first book's author
+    presenter.searchPressed(karo, SearchField::Titles);
+    EXPECT_EQ(view().messages, Names{"Ondarel|לא נמצאה כל תוצאה"});
+    view().messages.clear();
+    presenter.flexibleSearchToggled(true);
+    presenter.searchPressed(karo, SearchField::Titles);
+    EXPECT_EQ(presenter.rows(), (Rows{0}));
+    EXPECT_TRUE(view().messages.empty());
 }
 
 // The choice between runs: off without a settings file or with one it cannot read, on

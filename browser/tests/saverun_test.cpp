@@ -3,6 +3,8 @@
 #include "browser/core/saverun.h"
 #include "platform/failurereason.h"
 #include "platform/files.h"
+#include "tests/support/fakedrives.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +23,10 @@ class SaveRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("kelidor-saverun-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "dosdevices");
         fs::create_directories(m_root / "books" / "12");
-        fs::create_directories(m_root / "out");
-        fs::create_directory_symlink(m_root / "books", m_root / "dosdevices" / "f:");
-        fs::create_directory_symlink(m_root / "out", m_root / "dosdevices" / "d:");
+        m_drives.map('F', m_root / "books");
+        m_drives.map('D', m_root / "out");
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     // A book F:\12\<id>.pdf holding bytes.
     std::string addBook(int id, const std::string &bytes)
@@ -48,11 +45,13 @@ protected:
     }
     SaveResult run(const std::vector<SaveCopy> &copies) const
     {
-        DesktopSystem system(platform::DriveTable(m_root / "dosdevices"));
+        DesktopSystem system(m_drives.table());
         return SaveRun(copies, system).run();
     }
 
-    fs::path m_root;
+    testsupport::TempFolder m_temp{"kelidor-saverun"};
+    const fs::path m_root = m_temp.path();
+    testsupport::FakeDrives m_drives{m_root / "wine"};
 };
 
 TEST_F(SaveRunTest, CopiesAreByteExactAndReplaceFilesOfTheSameName)

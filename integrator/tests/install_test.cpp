@@ -7,19 +7,18 @@
 
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "tests/support/childprocess.h"
+#include "tests/support/fakedrives.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
-#include <thread>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace integrator;
@@ -48,9 +47,8 @@ protected:
     void SetUp() override
     {
         fs::create_directories(m_root / "kit");
-        fs::create_directories(m_root / "wine/dosdevices");
         fs::create_directories(m_root / "drive_c/OTZAR/pdf");
-        fs::create_directory_symlink("../../drive_c", m_root / "wine/dosdevices/c:");
+        m_drives.map('C', "../../drive_c");
 
         for (int i = 0; i < 5000; ++i)
             m_stubBytes += static_cast<char>(i * 31 + 7);
@@ -85,7 +83,8 @@ protected:
     testsupport::TempFolder m_temp{"kelidor-install"};
     const fs::path m_root = m_temp.path();
     std::string m_stubBytes;
-    NativeCopyRunFiles m_files{platform::DriveTable(m_root / "wine/dosdevices")};
+    testsupport::FakeDrives m_drives{m_root / "wine"};
+    NativeCopyRunFiles m_files{m_drives.table()};
     RecordingObserver m_observer;
     CopyRun m_run{m_files, m_observer};
 };
@@ -269,31 +268,6 @@ TEST_F(InstallTest, ReadOnlyTargetFilesAreToldAndLeftAsTheyWere)
     EXPECT_FALSE(fs::exists(host() / "kelidor/K C.exe"));
 }
 
-namespace {
-
-// Runs a program with an environment and waits for it; its exit code.
-int runProgram(const fs::path &program, const std::vector<std::string> &environment, const fs::path &workFolder)
-{
-    std::vector<char *> argv{const_cast<char *>(program.c_str()), nullptr};
-    std::vector<std::string> entries = environment;
-    std::vector<char *> envp;
-    for (auto &entry : entries)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(workFolder.c_str()) != 0)
-            ::_exit(126);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-} // namespace
-
 // Book names a file system cannot take as they stand, beside ordinary ones: with and
 // without the prefix, every book gets a stub, the real opener started by each stub opens
 // that stub's own book and no other, and the installed opener stays the kit's.
@@ -342,15 +316,11 @@ TEST_F(InstallTest, EveryBookOfAHostileListGetsAStubThatOpensIt)
     fs::create_directories(books / "s");
     for (std::size_t i = 0; i < sorted.size(); ++i)
         platform::writeFileAtomically((books / "s" / (std::to_string(i) + ".pdf")).string(), "%PDF-1.4\n");
-    fs::create_directory_symlink(m_root / "collection", m_root / "wine/dosdevices/g:");
-    fs::create_directories(m_root / "bin");
-    const fs::path opened = m_root / "opened";
-    platform::writeFileAtomically((m_root / "bin/xdg-open").string(),
-                                  "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + opened.string() + "'\n");
-    ::chmod((m_root / "bin/xdg-open").c_str(), 0755);
-    const std::vector<std::string> environment = {"WINEPREFIX=" + (m_root / "wine").string(), "HOME=" + m_root.string(),
-                                                  "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin",
-                                                  "LANG=C.UTF-8"};
+    m_drives.map('G', m_root / "collection");
+    const testsupport::RecordingOpener opener(m_root / "bin");
+    testsupport::ChildOptions desktop;
+    desktop.environment = testsupport::desktopEnvironment(m_drives, opener, m_root);
+    desktop.workFolder = m_root;
 
     for (const bool prefix : {true, false}) {
         SCOPED_TRACE(prefix ? "with the prefix" : "without the prefix");
@@ -373,16 +343,10 @@ TEST_F(InstallTest, EveryBookOfAHostileListGetsAStubThatOpensIt)
         for (const auto &stub : stubs) {
             SCOPED_TRACE(stub.string());
             EXPECT_LE(platform::utf8ToUtf16("C:\\OTZAR\\pdf\\kelidor\\" + stub.filename().string()).size(), 259u);
-            fs::remove(opened);
-            EXPECT_EQ(runProgram(stub, environment, m_root), 0);
-            std::string handed;
-            for (int i = 0; i < 500 && handed.empty(); ++i) {
-                if (fs::exists(opened))
-                    handed = platform::readWholeFile(opened.string());
-                if (handed.empty())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            pdfs.insert(handed);
+            opener.clear();
+            EXPECT_TRUE(testsupport::runChild(stub, {}, desktop).exitedWith(0));
+            opener.waitForOpened(1);
+            pdfs.insert(opener.record());
         }
         std::multiset<std::string> expected;
         for (std::size_t i = 0; i < sorted.size(); ++i)

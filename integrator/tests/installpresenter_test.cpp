@@ -7,6 +7,7 @@
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
+#include "tests/support/fakedrives.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/windowthread.h"
 
@@ -83,7 +84,6 @@ protected:
     InstallPresenterTest()
     {
         fs::create_directories(m_temp / "host");
-        fs::create_directories(m_temp / "wine/dosdevices");
         m_kit = platform::toWindowsPath(m_temp.at("kit")) + "\\";
         m_target = platform::toWindowsPath(fs::canonical(m_temp / "host").string()) + "\\kelidor\\";
         m_files->files[m_kit + kListFile] = "G:\\\r\nA\t1\r\nB\t2\r\nC\t3\r\nD\t4\r\nE\t5\r\n";
@@ -96,7 +96,7 @@ protected:
         InstallServices services;
         services.ownExecutable = m_temp.at("kit/parvolin");
         services.caption = "parvolin";
-        services.drives = platform::DriveTable(m_temp / "wine/dosdevices");
+        services.drives = m_drives.table();
         services.files = m_files;
         auto presenter = std::make_unique<InstallPresenter>(m_view, std::move(services));
         presenter->start();
@@ -121,6 +121,7 @@ protected:
     }
 
     testsupport::TempFolder m_temp{"kelidor-presenter"};
+    testsupport::FakeDrives m_drives{m_temp / "wine"};
     std::shared_ptr<FakeFiles> m_files = std::make_shared<FakeFiles>();
     FakeView m_view;
     std::string m_kit, m_target;
@@ -267,7 +268,7 @@ TEST_F(InstallPresenterTest, FolderListShowsHiddenFoldersAndTheDrives)
     if (!platform::drivesComeFromFolder())
         GTEST_SKIP() << "the drives are the system's own";
     fs::create_directories(m_temp / "drive_c/OTZAR/pdf");
-    fs::create_directory_symlink(m_temp / "drive_c", m_temp / "wine/dosdevices/c:");
+    m_drives.map('C', m_temp / "drive_c");
     for (const char *name : {".wine", "item10", "Beta", "item9"})
         fs::create_directories(m_temp / "host" / name);
 
@@ -289,7 +290,7 @@ TEST_F(InstallPresenterTest, FolderListShowsHiddenFoldersAndTheDrives)
 
     // At start the host library's folder opens when drive C holds it.
     InstallServices services;
-    services.drives = platform::DriveTable(m_temp / "wine/dosdevices");
+    services.drives = m_drives.table();
     services.files = m_files;
     InstallPresenter atStart(m_view, std::move(services));
     atStart.start();
@@ -346,7 +347,7 @@ TEST_F(InstallPresenterTest, TheDriveFieldStartsAtACollectionLaidOutInAFolder)
         m_view.calls.clear();
         InstallServices services;
         services.ownExecutable = m_temp.at("kit/parvolin");
-        services.drives = platform::DriveTable(m_temp / "wine/dosdevices");
+        services.drives = m_drives.table();
         services.files = m_files;
         InstallPresenter presenter(m_view, std::move(services));
         presenter.start();

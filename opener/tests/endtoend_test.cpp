@@ -3,20 +3,16 @@
 #include "platform/codec.h"
 #include "platform/files.h"
 
+#include "tests/support/childprocess.h"
+#include "tests/support/fakedrives.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -31,35 +27,22 @@ std::string w(std::string_view utf8)
 const std::string openerName = "K הפעלה.exe";
 const std::string listName = "K נתונים.txt";
 
-struct Outcome {
-    int exitCode = -1;
-    std::string standardOutput;
-    std::string standardError;
-};
+using Outcome = testsupport::ChildOutcome;
 
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = m_temp.path();
         m_kit = m_root / "my kit ספרים";
         m_books = m_root / "media" / "PDFS";
-        for (const auto &folder : {m_kit, m_books / "תורה" / "1", m_books / "תורה" / "2",
-                                   m_root / "wine" / "dosdevices", m_root / "bin", m_root / "elsewhere"})
+        for (const auto &folder : {m_kit, m_books / "תורה" / "1", m_books / "תורה" / "2", m_root / "elsewhere"})
             fs::create_directories(folder);
         for (const auto &book : {m_books / "תורה" / "1" / "101.pdf", m_books / "תורה" / "2" / "102.pdf"})
             writeFile(book, "%PDF-1.4\n");
-        fs::create_directory_symlink(m_root / "media", m_root / "wine" / "dosdevices" / "f:");
+        m_drives.map('F', m_root / "media");
         fs::copy_file(BOOK_PROGRAM, m_kit / openerName);
         fs::copy_file(TESSUM_PROGRAM, m_kit / "K בראשית.exe");
         writeFile(m_kit / listName, w("G:\\PDFS\\\r\nבראשית\t101\tתורה\\1\r\nשמות\t102\tתורה\\2\r\n"));
-
-        const fs::path standIn = m_root / "bin" / "xdg-open";
-        writeFile(standIn, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + opened().string() + "'\n");
-        fs::permissions(standIn, fs::perms::owner_all);
-
-        m_environment = {"WINEPREFIX=" + (m_root / "wine").string(), "HOME=" + m_root.string(),
-                         "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin", "LANG=C.UTF-8"};
     }
 
     static void writeFile(const fs::path &path, const std::string &bytes)
@@ -70,58 +53,31 @@ protected:
     {
         return fs::exists(path) ? platform::readWholeFile(path.string()) : std::string();
     }
-    fs::path opened() const { return m_root / "opened"; }
-
     // Waits for the detached opener to hand something to xdg-open.
     std::string waitForOpened() const
     {
-        for (int i = 0; i < 500 && readFile(opened()).empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return readFile(opened());
+        m_opener.waitForOpened(1);
+        return m_opener.record();
     }
 
+    // The program started from the folder "elsewhere" on the fake desktop, extra entries
+    // replacing those of the same name.
     Outcome run(const fs::path &program, const std::vector<std::string> &arguments,
                 const std::vector<std::string> &extraEnvironment = {}) const
     {
-        std::vector<std::string> environment = m_environment;
-        for (const auto &entry : extraEnvironment) { // replaces an entry of the same name
+        std::vector<std::string> environment = testsupport::desktopEnvironment(m_drives, m_opener, m_root);
+        for (const auto &entry : extraEnvironment) {
             const auto name = entry.substr(0, entry.find('=') + 1);
             std::erase_if(environment, [&](const std::string &old) { return old.starts_with(name); });
             environment.push_back(entry);
         }
-        std::vector<char *> argv{const_cast<char *>(program.c_str())};
-        for (const auto &argument : arguments)
-            argv.push_back(const_cast<char *>(argument.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char *> envp;
-        for (auto &entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        const fs::path outPath = m_root / "stdout", errPath = m_root / "stderr";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            if (::chdir((m_root / "elsewhere").c_str()) != 0)
-                ::_exit(126);
-            ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-            ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        Outcome outcome;
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        outcome.standardOutput = readFile(outPath);
-        outcome.standardError = readFile(errPath);
-        return outcome;
+        return testsupport::runChild(program, arguments, {environment, m_root / "elsewhere"});
     }
 
     testsupport::TempFolder m_temp{"kelidor-opener-e2e"};
-    fs::path m_root, m_kit, m_books;
-    std::vector<std::string> m_environment;
+    fs::path m_root = m_temp.path(), m_kit, m_books;
+    testsupport::FakeDrives m_drives{m_root / "wine"};
+    testsupport::RecordingOpener m_opener{m_root / "bin"};
 };
 
 } // namespace
@@ -155,13 +111,13 @@ TEST_F(EndToEndTest, OwnMessagesGoToStandardErrorWithExitCodeOne)
     EXPECT_EQ(noDisplay.exitCode, 1);
     EXPECT_EQ(noDisplay.standardError.substr(0, missingBook.standardError.size()), missingBook.standardError);
 
-    fs::remove(m_root / "wine" / "dosdevices" / "f:");
+    m_drives.unmap('F');
     const std::string listBefore = readFile(m_kit / listName);
     const Outcome noBooks = run(m_kit / openerName, {(m_kit / "K בראשית.exe").string()});
     EXPECT_EQ(noBooks.exitCode, 1);
     EXPECT_EQ(noBooks.standardError, "שגיאה: הספרים לא נמצאו\n");
     EXPECT_EQ(readFile(m_kit / listName), listBefore);
-    EXPECT_TRUE(readFile(opened()).empty());
+    EXPECT_TRUE(m_opener.record().empty());
 }
 
 TEST_F(EndToEndTest, SystemFailuresAreReportedWithExitCodeZero)
@@ -174,7 +130,7 @@ TEST_F(EndToEndTest, SystemFailuresAreReportedWithExitCodeZero)
     const Outcome noBook = run(m_kit / openerName, {(m_kit / "K בראשית.exe").string()});
     EXPECT_EQ(noBook.exitCode, 0);
     EXPECT_EQ(noBook.standardError, "K הפעלה: הספר לא נמצא:\n" + shownPath + "\n");
-    EXPECT_TRUE(readFile(opened()).empty());
+    EXPECT_TRUE(m_opener.record().empty());
     fs::rename(m_books / "תורה" / "1" / "away", m_books / "תורה" / "1" / "101.pdf");
 
     // xdg-open found no program for PDF files (exit code 3).
@@ -224,7 +180,7 @@ TEST_F(EndToEndTest, StubLooksBesideItselfThenInTheCurrentFolderThenAlongPath)
     placeOpener(m_root / "bin", "path");
 
     for (const std::string expected : {"beside", "current", "path"}) {
-        fs::remove(opened());
+        m_opener.clear();
         EXPECT_EQ(run(alone / "K בראשית.exe", {}).exitCode, 0);
         EXPECT_EQ(waitForOpened(), (m_books / expected / "101.pdf").string() + "\n");
         // Next time the place just tried has no opener.
@@ -247,24 +203,8 @@ TEST_F(EndToEndTest, OpenersStartedTogetherNeverLeaveATornList)
     std::vector<int> exitCodes(8, -1);
     for (size_t i = 0; i < exitCodes.size(); ++i)
         openers.emplace_back([&, i] {
-            // Each with its own output files: run() in a copy of the fixture's folder names.
-            std::vector<char *> argv;
-            const std::string program = (m_kit / openerName).string();
             const std::string stubPath = (m_kit / ("K b" + std::to_string(100000 + 7 * i) + ".exe")).string();
-            argv = {const_cast<char *>(program.c_str()), const_cast<char *>(stubPath.c_str()), nullptr};
-            std::vector<std::string> environment = m_environment;
-            std::vector<char *> envp;
-            for (auto &entry : environment)
-                envp.push_back(entry.data());
-            envp.push_back(nullptr);
-            const pid_t child = ::fork();
-            if (child == 0) {
-                ::execve(argv[0], argv.data(), envp.data());
-                ::_exit(127);
-            }
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            exitCodes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            exitCodes[i] = run(m_kit / openerName, {stubPath}).exitCode;
         });
     for (auto &opener : openers)
         opener.join();

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/winpath.h"
 
+#include "tests/support/fakedrives.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -77,17 +78,17 @@ class Containment : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = m_temp.path();
-        for (const char *folder : {"wine/dosdevices", "c/host/pdf", "c/save/chosen", "c/books/s", "kit"})
+        for (const char *folder : {"c/host/pdf", "c/save/chosen", "c/books/s", "kit"})
             fs::create_directories(m_root / folder);
-        fs::create_directory_symlink(m_root / "c", m_root / "wine/dosdevices/c:");
+        m_drives.map('C', m_root / "c");
         std::ofstream(m_root / "c/books/s/7.pdf") << "%PDF the book";
     }
 
-    platform::DriveTable drives() const { return platform::DriveTable(m_root / "wine/dosdevices"); }
+    platform::DriveTable drives() const { return m_drives.table(); }
 
     testsupport::TempFolder m_temp{"kelidor-containment"};
-    fs::path m_root;
+    const fs::path m_root = m_temp.path();
+    testsupport::FakeDrives m_drives{m_root / "wine"};
 };
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "platform/linefile.h"
 #include "platform/winpath.h"
 
+#include "tests/support/childprocess.h"
+#include "tests/support/fakedrives.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +35,6 @@
 #include <tuple>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -114,24 +115,29 @@ protected:
     {
         s_temp = std::make_unique<testsupport::TempFolder>("kelidor-hostile");
         s_root = s_temp->path();
-        for (const char *folder : {"files", "wine/dosdevices", "fdrive/books/s/thumbs", "app", "kit", "tool", "target",
-                                   "save", "bin", "elsewhere"})
+        for (const char *folder :
+             {"files", "fdrive/books/s/thumbs", "app", "kit", "tool", "target", "save", "elsewhere"})
             fs::create_directories(s_root / folder);
-        fs::create_directory_symlink(s_root / "fdrive", s_root / "wine/dosdevices/f:");
+        s_drives = std::make_unique<testsupport::FakeDrives>(s_root / "wine");
+        s_drives->map('F', s_root / "fdrive");
+        s_opener = std::make_unique<testsupport::RecordingOpener>(s_root / "bin");
         writeFile(s_root / "fdrive/books/s/7.pdf", "%PDF-1.4 the book\n");
         fs::copy_file(BOOK_PROGRAM, s_root / "kit" / openerName);
-        const fs::path standIn = s_root / "bin/xdg-open";
-        writeFile(standIn, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (s_root / "opened").string() + "'\n");
-        fs::permissions(standIn, fs::perms::owner_all);
         // The files are written once and dropped from memory: each child reads them from disk.
         for (const HostileFile &file : allHostileFiles()) {
             const fs::path path = s_root / "files" / (std::to_string(s_files.size()) + ".bin");
             writeFile(path, file.bytes);
             s_files.push_back({file.name, path, file.isText});
         }
-        ::setenv("WINEPREFIX", (s_root / "wine").c_str(), 1);
+        s_prefix = std::make_unique<testsupport::ScopedVariable>("WINEPREFIX", s_drives->prefix().string());
     }
-    static void TearDownTestSuite() { s_temp.reset(); }
+    static void TearDownTestSuite()
+    {
+        s_prefix.reset();
+        s_opener.reset();
+        s_drives.reset();
+        s_temp.reset();
+    }
 
     struct FileOnDisk {
         std::string name;
@@ -142,7 +148,7 @@ protected:
     // A message on one line, cut short, the temporary folder shown as <tmp>.
     static std::string gist(const std::string &text) { return shortened(replaced(text, s_root.string(), "<tmp>")); }
 
-    static platform::DriveTable drives() { return platform::DriveTable(s_root / "wine/dosdevices"); }
+    static platform::DriveTable drives() { return s_drives->table(); }
 
     // kelidor reading data.txt: the catalogue, the books folder with its write-back,
     // and a search and a locate over whatever came out.
@@ -174,41 +180,25 @@ protected:
     {
         const fs::path list = s_root / "kit" / listName;
         putInPlace(listFile, list);
-        fs::remove(s_root / "opened");
+        s_opener->clear();
         const std::string before = readFile(list);
         const std::string stub = (s_root / "kit" / ("K " + platform::win1255ToUtf8(knownBookName()) + ".exe")).string();
-        const std::string program = (s_root / "kit" / openerName).string();
 
-        const fs::path errors = s_root / "opener-stderr";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            std::string wine = "WINEPREFIX=" + (s_root / "wine").string(), home = "HOME=" + s_root.string(),
-                        path = "PATH=" + (s_root / "bin").string() + ":/usr/bin:/bin";
-            char lang[] = "LANG=C.UTF-8";
-            char *envp[] = {wine.data(), home.data(), path.data(), lang, nullptr};
-            char *argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>(stub.c_str()), nullptr};
-            if (std::freopen(errors.c_str(), "w", stderr) == nullptr || ::chdir((s_root / "elsewhere").c_str()) != 0)
-                ::_exit(126);
-            ::execve(argv[0], argv, envp);
-            ::_exit(127);
-        }
-        // A program still running after 15 seconds is stopped: it hangs.
-        int status = 0;
-        for (int waited = 0; ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
-            if (waited == 1500) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                return "HANG (book stopped after 15 s)";
-            }
-            ::usleep(10000);
-        }
+        testsupport::ChildOptions desktop;
+        desktop.environment = testsupport::desktopEnvironment(*s_drives, *s_opener, s_root);
+        desktop.workFolder = s_root / "elsewhere";
+        desktop.timeLimit = std::chrono::seconds(15); // a program still running then hangs
+        const testsupport::ChildOutcome outcome = testsupport::runChild(s_root / "kit" / openerName, {stub}, desktop);
+        if (outcome.timedOut)
+            return "HANG (book stopped after 15 s)";
         // The stand-in xdg-open runs detached: give it a moment to write down what it got.
-        for (int i = 0; i < 200 && readFile(errors).empty() && readFile(s_root / "opened").empty(); ++i)
-            ::usleep(10000);
-        std::string answer = "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-        if (const std::string said = readFile(errors); !said.empty())
+        const std::string &said = outcome.standardError;
+        if (said.empty())
+            s_opener->waitForOpened(1, std::chrono::milliseconds(0), std::chrono::seconds(2));
+        std::string answer = "exit " + std::to_string(outcome.signal ? 128 + outcome.signal : outcome.exitCode);
+        if (!said.empty())
             answer += ", says \"" + gist(said.substr(0, said.size() - 1)) + "\"";
-        if (std::string opened = readFile(s_root / "opened"); !opened.empty())
+        if (const std::string opened = s_opener->record(); !opened.empty())
             answer += ", opens " + fs::path(opened.substr(0, opened.size() - 1)).lexically_relative(s_root).string();
         return answer + "; " + fileFate(before, readFile(list), "F:\\books\\");
     }
@@ -272,6 +262,9 @@ protected:
 
     static inline std::unique_ptr<testsupport::TempFolder> s_temp;
     static inline fs::path s_root;
+    static inline std::unique_ptr<testsupport::FakeDrives> s_drives;
+    static inline std::unique_ptr<testsupport::RecordingOpener> s_opener;
+    static inline std::unique_ptr<testsupport::ScopedVariable> s_prefix;
     static inline std::vector<FileOnDisk> s_files;
 };
 

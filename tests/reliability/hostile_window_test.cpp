@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qtext.h"
+#include "tests/support/fakedrives.h"
 #include "tests/support/recordingmessenger.h"
 
 #include "tests/support/tempfolder.h"
@@ -80,7 +81,8 @@ private Q_SLOTS:
         QFETCH(int, entries);
         QFETCH(int, messages);
         const testsupport::TempFolder root("kelidor-hostile-window");
-        qputenv("WINEPREFIX", QByteArray::fromStdString(root.at("wine")));
+        const testsupport::FakeDrives noDrives(root / "wine");
+        const testsupport::ScopedVariable prefix("WINEPREFIX", noDrives.prefix().string());
         const std::string dataPath = root.at("data.txt");
         platform::writeFileAtomically(dataPath, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         bytes.clear();

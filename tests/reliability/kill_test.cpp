@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "platform/linefile.h"
 
+#include "tests/support/childprocess.h"
+#include "tests/support/fakedrives.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +19,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <csignal>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -80,52 +79,21 @@ class KillTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = m_temp.path();
-        for (const char *folder : {"wine/dosdevices", "fdrive/books/s", "kit", "app", "bin", "home"})
+        for (const char *folder : {"fdrive/books/s", "kit", "app", "home"})
             fs::create_directories(m_root / folder);
-        fs::create_directory_symlink(m_root / "fdrive", m_root / "wine/dosdevices/f:");
+        m_drives.map('F', m_root / "fdrive");
         fs::copy_file(BOOK_PROGRAM, m_root / "kit" / openerName);
         fs::copy_file(KELIDOR_PROGRAM, m_root / "app/kelidor");
-        const fs::path standIn = m_root / "bin/xdg-open";
-        std::ofstream(standIn) << "#!/bin/sh\nexit 0\n";
-        fs::permissions(standIn, fs::perms::owner_all);
-        m_environment = {"WINEPREFIX=" + (m_root / "wine").string(),
-                         "HOME=" + (m_root / "home").string(),
-                         "PATH=" + (m_root / "bin").string() + ":/usr/bin:/bin",
-                         "LANG=C.UTF-8",
-                         "QT_QPA_PLATFORM=offscreen",
-                         "XDG_RUNTIME_DIR=" + (m_root / "home").string()};
+        m_desktop.environment = testsupport::desktopEnvironment(m_drives, m_opener, m_root / "home");
+        m_desktop.environment->push_back("QT_QPA_PLATFORM=offscreen");
+        m_desktop.environment->push_back("XDG_RUNTIME_DIR=" + (m_root / "home").string());
     }
 
-    pid_t start(const fs::path &program, const std::vector<std::string> &arguments) const
+    // The program started on the fake desktop, its output thrown away.
+    std::unique_ptr<testsupport::RunningChild> start(const fs::path &program,
+                                                     const std::vector<std::string> &arguments) const
     {
-        std::vector<std::string> environment = m_environment;
-        if (const char *asan = std::getenv("ASAN_OPTIONS"))
-            environment.push_back(std::string("ASAN_OPTIONS=") + asan);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            std::vector<char *> argv{const_cast<char *>(program.c_str())};
-            for (const auto &argument : arguments)
-                argv.push_back(const_cast<char *>(argument.c_str()));
-            argv.push_back(nullptr);
-            std::vector<char *> envp;
-            for (auto &entry : environment)
-                envp.push_back(entry.data());
-            envp.push_back(nullptr);
-            const int quiet = ::open("/dev/null", O_RDWR);
-            ::dup2(quiet, 1);
-            ::dup2(quiet, 2);
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        return child;
-    }
-
-    static int finish(pid_t child)
-    {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-        return status;
+        return std::make_unique<testsupport::RunningChild>(program, arguments, m_desktop);
     }
 
     // Puts the old file in place (nobody else is running now).
@@ -166,7 +134,7 @@ protected:
         struct stat before {};
         ::stat(file.c_str(), &before);
         const auto started = Clock::now();
-        const pid_t child = start(program, arguments);
+        const auto child = start(program, arguments);
         WriteWindow window;
         struct stat now {};
         while (Clock::now() - started < std::chrono::seconds(30)) {
@@ -183,8 +151,8 @@ protected:
         }
         if (window.begins.count() == 0)
             window.begins = window.replaced;
-        ::kill(child, SIGKILL);
-        finish(child);
+        child->kill();
+        child->wait();
         return window;
     }
 
@@ -197,9 +165,37 @@ protected:
         return std::chrono::microseconds(m_random() % 2 ? anywhere(m_random) : writing(m_random));
     }
 
+    // The program started over the old file, runs times, each run killed at a random
+    // moment: the file is never torn, and both the old and the new one are seen.
+    void killWhileWriting(const char *what, const fs::path &program, const std::vector<std::string> &arguments,
+                          const fs::path &file, const Versions &versions, int runs)
+    {
+        reset(file, versions.oldBytes);
+        const WriteWindow window = writeWindow(program, arguments, file);
+        ASSERT_EQ(platform::readWholeFile(file.string()), versions.newBytes) << "an undisturbed run corrects the file";
+
+        Tally counts;
+        for (int run = 0; run < runs; ++run) {
+            reset(file, versions.oldBytes);
+            const auto child = start(program, arguments);
+            std::this_thread::sleep_for(killMoment(window));
+            child->kill();
+            child->wait();
+            tally(counts, file, versions);
+        }
+        std::printf("%s (writing from %.1f ms to %.1f ms after the start)\n", counts.report(what).c_str(),
+                    static_cast<double>(window.begins.count()) / 1000,
+                    static_cast<double>(window.replaced.count()) / 1000);
+        EXPECT_EQ(counts.torn, 0);
+        EXPECT_GT(counts.oldFiles, 0);
+        EXPECT_GT(counts.newFiles, 0);
+    }
+
     testsupport::TempFolder m_temp{"kelidor-kill"};
-    fs::path m_root;
-    std::vector<std::string> m_environment;
+    const fs::path m_root = m_temp.path();
+    testsupport::FakeDrives m_drives{m_root / "wine"};
+    testsupport::RecordingOpener m_opener{m_root / "bin"};
+    testsupport::ChildOptions m_desktop;
     std::mt19937 m_random{20261211};
 };
 
@@ -207,55 +203,14 @@ protected:
 
 TEST_F(KillTest, OpenerKilledWhileWritingTheBookListLeavesItOldOrNew)
 {
-    const Versions versions = makeVersions(200000, "b%06d\t%d\ts%d");
-    const fs::path list = m_root / "kit" / listName;
-    const fs::path opener = m_root / "kit" / openerName;
-    const std::vector<std::string> tail{(m_root / "kit/K b000001.exe").string()};
-
-    reset(list, versions.oldBytes);
-    const WriteWindow window = writeWindow(opener, tail, list);
-    ASSERT_EQ(platform::readWholeFile(list.string()), versions.newBytes) << "an undisturbed run corrects the list";
-
-    Tally counts;
-    for (int run = 0; run < runsFor(200); ++run) {
-        reset(list, versions.oldBytes);
-        const pid_t child = start(opener, tail);
-        std::this_thread::sleep_for(killMoment(window));
-        ::kill(child, SIGKILL);
-        finish(child);
-        tally(counts, list, versions);
-    }
-    std::printf("%s (writing from %.1f ms to %.1f ms after the start)\n", counts.report("opener").c_str(),
-                static_cast<double>(window.begins.count()) / 1000, static_cast<double>(window.replaced.count()) / 1000);
-    EXPECT_EQ(counts.torn, 0);
-    EXPECT_GT(counts.oldFiles, 0);
-    EXPECT_GT(counts.newFiles, 0);
+    killWhileWriting("opener", m_root / "kit" / openerName, {(m_root / "kit/K b000001.exe").string()},
+                     m_root / "kit" / listName, makeVersions(200000, "b%06d\t%d\ts%d"), runsFor(200));
 }
 
 TEST_F(KillTest, BrowserKilledWhileWritingDataTxtLeavesItOldOrNew)
 {
-    const Versions versions = makeVersions(150000, "%d\ttitle %06d\ts\tauthor %d");
-    const fs::path data = m_root / "app/data.txt";
-    const fs::path browser = m_root / "app/kelidor";
-
-    reset(data, versions.oldBytes);
-    const WriteWindow window = writeWindow(browser, {}, data);
-    ASSERT_EQ(platform::readWholeFile(data.string()), versions.newBytes) << "an undisturbed start corrects data.txt";
-
-    Tally counts;
-    for (int run = 0; run < runsFor(60); ++run) {
-        reset(data, versions.oldBytes);
-        const pid_t child = start(browser, {});
-        std::this_thread::sleep_for(killMoment(window));
-        ::kill(child, SIGKILL);
-        finish(child);
-        tally(counts, data, versions);
-    }
-    std::printf("%s (writing from %.1f ms to %.1f ms after the start)\n", counts.report("browser").c_str(),
-                static_cast<double>(window.begins.count()) / 1000, static_cast<double>(window.replaced.count()) / 1000);
-    EXPECT_EQ(counts.torn, 0);
-    EXPECT_GT(counts.oldFiles, 0);
-    EXPECT_GT(counts.newFiles, 0);
+    killWhileWriting("browser", m_root / "app/kelidor", {}, m_root / "app/data.txt",
+                     makeVersions(150000, "%d\ttitle %06d\ts\tauthor %d"), runsFor(60));
 }
 
 TEST_F(KillTest, TwoOpenersCorrectingOneListAtOnceLeaveItOldOrNew)
@@ -276,19 +231,19 @@ TEST_F(KillTest, TwoOpenersCorrectingOneListAtOnceLeaveItOldOrNew)
     for (int run = 0; run < runsFor(100); ++run) {
         reset(list, versions.oldBytes);
         const int kill = victims(m_random);
-        const pid_t one = start(opener, first);
-        const pid_t two = start(opener, second);
+        const auto one = start(opener, first);
+        const auto two = start(opener, second);
         if (kill != 0) {
             std::this_thread::sleep_for(killMoment(window));
             if (kill & 1)
-                ::kill(one, SIGKILL);
+                one->kill();
             if (kill & 2)
-                ::kill(two, SIGKILL);
+                two->kill();
         }
-        const int statusOne = finish(one), statusTwo = finish(two);
-        const bool oneCompleted = WIFEXITED(statusOne), twoCompleted = WIFEXITED(statusTwo);
+        const testsupport::ChildOutcome endOne = one->wait(), endTwo = two->wait();
+        const bool oneCompleted = endOne.signal == 0, twoCompleted = endTwo.signal == 0;
         if (kill == 0) {
-            EXPECT_TRUE(oneCompleted && WEXITSTATUS(statusOne) == 0 && twoCompleted && WEXITSTATUS(statusTwo) == 0);
+            EXPECT_TRUE(endOne.exitedWith(0) && endTwo.exitedWith(0));
             ++completedRuns;
         }
         // An opener that ran to its end has corrected the list, whatever the other did.
@@ -323,27 +278,21 @@ TEST_F(KillTest, TheNextWriteRemovesWhatAKilledWriteLeft)
     int kills = 0;
     for (; kills < runsFor(200) && temporaries().empty(); ++kills) {
         reset(list, versions.oldBytes);
-        const pid_t child = start(opener, tail);
-        int status = 0;
-        bool ended = false;
-        while (temporaries().empty() && !(ended = ::waitpid(child, &status, WNOHANG) == child)) {}
-        if (!ended) {
-            ::kill(child, SIGKILL);
-            finish(child);
-        }
+        const auto child = start(opener, tail);
+        while (temporaries().empty() && child->running()) {}
+        child->kill();
+        child->wait();
     }
     ASSERT_EQ(temporaries().size(), 1u) << "no kill of " << kills << " left a temporary file";
     const fs::path leftover = temporaries().front();
     // Another data file's leftover, of a process that has ended too.
-    const pid_t gone = start("/bin/true", {});
-    finish(gone);
-    const fs::path foreign = m_root / "kit" / (".kelidor-00000000-" + std::to_string(gone) + "-abcdef.tmp");
+    const auto gone = start("/bin/true", {});
+    gone->wait();
+    const fs::path foreign = m_root / "kit" / (".kelidor-00000000-" + std::to_string(gone->pid()) + "-abcdef.tmp");
     std::ofstream(foreign) << "another file's";
 
     reset(list, versions.oldBytes);
-    const pid_t child = start(opener, tail);
-    const int status = finish(child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(start(opener, tail)->wait().exitedWith(0));
     EXPECT_EQ(platform::readWholeFile(list.string()), versions.newBytes);
     EXPECT_EQ(temporaries(), std::vector<fs::path>{foreign}) << "after " << kills << " kills";
     std::printf("kill %d left %s; the next write removed it\n", kills, leftover.filename().c_str());

@@ -8,6 +8,7 @@
 #include "platform/linefile.h"
 #include "platform/winpath.h"
 
+#include "tests/support/childprocess.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -18,48 +19,17 @@
 #include <map>
 #include <set>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
-
 namespace fs = std::filesystem;
 using testsupport::probeJpeg;
 
 namespace {
 
-struct GeneratorRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+using GeneratorRun = testsupport::ChildOutcome;
 
-// Runs gen-collection with the arguments, its output and errors caught in files.
-GeneratorRun generate(const std::vector<std::string> &arguments, const fs::path &scratch)
+// Runs gen-collection with the arguments.
+GeneratorRun generate(const std::vector<std::string> &arguments)
 {
-    const std::string outPath = (scratch / "stdout").string(), errPath = (scratch / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all = {GEN_COLLECTION};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (auto &argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    GeneratorRun run;
-    pid_t child = 0;
-    if (posix_spawn(&child, GEN_COLLECTION, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = platform::readWholeFile(outPath);
-    run.err = platform::readWholeFile(errPath);
-    return run;
+    return testsupport::runChild(GEN_COLLECTION, arguments);
 }
 
 std::vector<std::string> splitFields(const std::string &line)
@@ -108,12 +78,11 @@ protected:
         s_root = s_temp->path();
         fs::create_directories(s_root);
         s_run = generate({"--books", (s_root / "PDFS").string(), "--data", (s_root / "app" / "data.txt").string(),
-                          "--book-list", (s_root / "kit" / "K נתונים.txt").string()},
-                         s_root);
+                          "--book-list", (s_root / "kit" / "K נתונים.txt").string()});
     }
     static void TearDownTestSuite() { s_temp.reset(); }
 
-    void SetUp() override { ASSERT_EQ(s_run.exitCode, 0) << s_run.err; }
+    void SetUp() override { ASSERT_EQ(s_run.exitCode, 0) << s_run.standardError; }
 
     static std::string booksFolder() { return (s_root / "PDFS").string(); }
     static std::string dataBytes() { return platform::readWholeFile((s_root / "app" / "data.txt").string()); }
@@ -242,9 +211,8 @@ TEST_F(SampleCollection, TheSameSeedWritesTheSameBytes)
     const std::string folderText = platform::toWindowsPath(booksFolder()) + "\\";
     const GeneratorRun run =
         generate({"--books", (again / "PDFS").string(), "--data", (again / "data.txt").string(), "--book-list",
-                  (again / "list.txt").string(), "--books-folder-text", platform::win1255ToUtf8(folderText)},
-                 again);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+                  (again / "list.txt").string(), "--books-folder-text", platform::win1255ToUtf8(folderText)});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(platform::readWholeFile((again / "data.txt").string()), dataBytes());
     EXPECT_EQ(platform::readWholeFile((again / "list.txt").string()), bookListBytes());
     const auto first = filesUnder(booksFolder()), second = filesUnder(again / "PDFS");
@@ -254,9 +222,8 @@ TEST_F(SampleCollection, TheSameSeedWritesTheSameBytes)
 
     const GeneratorRun otherSeed =
         generate({"--books", (again / "PDFS2").string(), "--data", (again / "data2.txt").string(),
-                  "--books-folder-text", platform::win1255ToUtf8(folderText), "--seed", "2"},
-                 again);
-    ASSERT_EQ(otherSeed.exitCode, 0) << otherSeed.err;
+                  "--books-folder-text", platform::win1255ToUtf8(folderText), "--seed", "2"});
+    ASSERT_EQ(otherSeed.exitCode, 0) << otherSeed.standardError;
     EXPECT_NE(platform::readWholeFile((again / "data2.txt").string()), dataBytes());
 }
 
@@ -277,9 +244,8 @@ TEST_F(GenCollection, CountModeWritesOnlyTheTwoFiles)
     const GeneratorRun run =
         generate({"--count", "500", "--no-files", "--books", (m_root / "PDFS").string(), "--books-folder-text",
                   "X:\\ספרים\\", "--data", (m_root / "data.txt").string(), "--book-list",
-                  (m_root / "list.txt").string(), "--book-list-folder-text", "H:\\b\\"},
-                 m_root);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+                  (m_root / "list.txt").string(), "--book-list-folder-text", "H:\\b\\"});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_FALSE(fs::exists(m_root / "PDFS"));
     const auto data = platform::readLineFile((m_root / "data.txt").string()).lines;
     ASSERT_EQ(data.size(), 501u);
@@ -291,16 +257,17 @@ TEST_F(GenCollection, CountModeWritesOnlyTheTwoFiles)
 
 TEST_F(GenCollection, FailuresEndWithAMessageAndAnExitCode)
 {
-    const GeneratorRun badOption = generate({"--books", "b", "--data", "d", "--colour", "red"}, m_root);
+    const GeneratorRun badOption = generate({"--books", "b", "--data", "d", "--colour", "red"});
     EXPECT_EQ(badOption.exitCode, 2);
-    EXPECT_NE(badOption.err.find("--colour"), std::string::npos) << badOption.err;
-    EXPECT_NE(badOption.err.find("usage:"), std::string::npos) << badOption.err;
+    EXPECT_NE(badOption.standardError.find("--colour"), std::string::npos) << badOption.standardError;
+    EXPECT_NE(badOption.standardError.find("usage:"), std::string::npos) << badOption.standardError;
 
     // The catalogue's folder cannot be made: a file stands where it should be.
     platform::writeFileAtomically((m_root / "blocker").string(), "x");
     const std::string data = (m_root / "blocker" / "data.txt").string();
     const GeneratorRun unwritable =
-        generate({"--count", "3", "--no-files", "--books-folder-text", "X:\\", "--data", data}, m_root);
+        generate({"--count", "3", "--no-files", "--books-folder-text", "X:\\", "--data", data});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_NE(unwritable.err.find((m_root / "blocker").string()), std::string::npos) << unwritable.err;
+    EXPECT_NE(unwritable.standardError.find((m_root / "blocker").string()), std::string::npos)
+        << unwritable.standardError;
 }

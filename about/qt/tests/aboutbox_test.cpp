@@ -1,4 +1,5 @@
 #include "about/qt/aboutbox.h"
+#include "tests/support/fakedrives.h"
 #include "tests/support/tempfolder.h"
 
 #include <QAccessible>
@@ -82,15 +83,8 @@ private Q_SLOTS:
     void linkOpensThroughXdgOpen()
     {
         const testsupport::TempFolder bin("kelidor-about");
-        const QString record = QString::fromStdString(bin.at("opened"));
-        QFile script(QString::fromStdString(bin.at("xdg-open")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.toUtf8() + ".tmp\" && mv \"" + record.toUtf8()
-                     + ".tmp\" \"" + record.toUtf8() + "\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", QByteArray::fromStdString(bin.path().string()) + ':' + oldPath);
+        const testsupport::RecordingOpener opener(bin.path());
+        const testsupport::ScopedVariable path("PATH", opener.folder().string() + ':' + qgetenv("PATH").toStdString());
 
         AboutBox box;
         auto *link = box.findChild<QLabel *>(QStringLiteral("Label1"));
@@ -102,12 +96,8 @@ private Q_SLOTS:
             QTest::mouseClick(link, Qt::LeftButton);
             stayedOpen = box.isVisible();
         });
-        qputenv("PATH", oldPath);
         QVERIFY(stayedOpen);
-        QTRY_VERIFY(QFile::exists(record));
-        QFile opened(record);
-        QVERIFY(opened.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(opened.readAll()), QStringLiteral("http://") + link->text());
+        QCOMPARE(opener.waitForOpened(1), std::vector<std::string>{"http://" + link->text().toStdString()});
         QVERIFY(link->text().startsWith(QStringLiteral("www.")));
     }
 

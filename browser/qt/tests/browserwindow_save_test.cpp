@@ -4,7 +4,9 @@
 #include "platform/files.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/translations.h"
+#include "tests/support/fakedrives.h"
 #include "tests/support/recordingmessenger.h"
+#include "tests/support/tempfolder.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -62,12 +63,15 @@ class BrowserWindowSaveTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    testsupport::TempFolder m_temp{"kelidor-browserwindow-save"};
+    testsupport::FakeDrives m_drives{m_temp / "wine"};
+    testsupport::ScopedVariable m_prefix{"WINEPREFIX", m_drives.prefix().string()};
+    testsupport::ScopedVariable m_home{"HOME", m_temp.at("home")};
     RecordingMessenger m_messenger;
     std::unique_ptr<DataFile> m_data;
     std::unique_ptr<BrowserWindow> m_window;
 
-    QString path(const QString &name) const { return m_root.path() + QLatin1Char('/') + name; }
+    QString path(const QString &name) const { return QString::fromStdString(m_temp.at(name.toStdString())); }
     std::string native(const QString &name) const { return path(name).toStdString(); }
     QString outFolder() const { return path(QStringLiteral("out")); }
     QStringList outFiles() const
@@ -137,12 +141,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        QDir(m_root.path()).removeRecursively();
-        for (const char *folder : {"dosdevices", "books", "out", "drive_c", "home"})
+        m_temp.clear();
+        for (const char *folder : {"out", "drive_c", "home"})
             QDir().mkpath(path(u(folder)));
-        QFile::link(path(u("books")), path(u("dosdevices/f:")));
-        qputenv("WINEPREFIX", m_root.path().toUtf8());
-        qputenv("HOME", path(u("home")).toUtf8());
+        m_drives.unmapAll();
+        m_drives.map('F', m_temp / "books");
         m_messenger = {};
     }
 
@@ -179,7 +182,7 @@ private Q_SLOTS:
 
     void dialogOpensOnDriveCWhenItExists()
     {
-        QFile::link(path(u("drive_c")), path(u("dosdevices/c:")));
+        m_drives.map('C', m_temp / "drive_c");
         openCollection({"a"});
         QCOMPARE(save(QString()).folder, path(u("drive_c")));
     }

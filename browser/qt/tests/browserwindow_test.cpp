@@ -2,7 +2,9 @@
 #include "browser/qt/browserwindow.h"
 #include "platform/files.h"
 #include "platform/qt/messages.h"
+#include "tests/support/fakedrives.h"
 #include "tests/support/recordingmessenger.h"
+#include "tests/support/tempfolder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -35,20 +36,19 @@ class BrowserWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    testsupport::TempFolder m_temp{"kelidor-browserwindow"};
+    testsupport::FakeDrives m_drives{m_temp / "wine"};
+    testsupport::ScopedVariable m_prefix{"WINEPREFIX", m_drives.prefix().string()};
     std::string m_data;
     RecordingMessenger m_messenger;
 
-    std::string path(const char *name) const
-    {
-        return (m_root.path() + QLatin1Char('/') + QLatin1String(name)).toStdString();
-    }
-    void addDrive(char letter)
+    std::string path(const char *name) const { return m_temp.at(name); }
+    // Drive `letter` holds a folder "books".
+    void addDrive(char letter) const
     {
         const std::string target = path("drive_") + letter;
         platform::forceDirectories(target + "/books");
-        QFile::link(QString::fromStdString(target),
-                    QString::fromStdString(path("dosdevices/") + char(letter - 'A' + 'a') + ":"));
+        m_drives.map(letter, target);
     }
     std::unique_ptr<BrowserWindow> open(DataFile &data)
     {
@@ -58,9 +58,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        QDir(m_root.path()).removeRecursively();
-        QDir().mkpath(m_root.path() + QStringLiteral("/dosdevices"));
-        qputenv("WINEPREFIX", m_root.path().toUtf8());
+        m_temp.clear();
+        m_drives.unmapAll();
         m_data = path("data.txt");
     }
 

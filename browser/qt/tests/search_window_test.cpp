@@ -1,5 +1,7 @@
 // The window's search box, locate-as-you-type, preview and opening, on Qt's offscreen
-// platform, with a recording xdg-open first on PATH.
+// platform, with a recording xdg-open first on PATH. What the presenter decides is its
+// own suite's; here, that the keys, clicks and texts reach it and that what it says is
+// drawn.
 #include "tests/support/jpegfixture.h"
 
 #include "about/qt/aboutbox.h"
@@ -8,7 +10,9 @@
 #include "platform/files.h"
 #include "platform/qt/messages.h"
 #include "platform/winpath.h"
+#include "tests/support/fakedrives.h"
 #include "tests/support/recordingmessenger.h"
+#include "tests/support/tempfolder.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -20,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -111,16 +114,20 @@ class SearchWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    // A desktop without drives whose xdg-open records what it is handed; the collection
+    // and the reader's settings file (none unless a test writes one) afresh for each test.
+    testsupport::TempFolder m_desktop{"kelidor-search-window-desktop"};
+    testsupport::FakeDrives m_drives{m_desktop / "wine"};
+    testsupport::RecordingOpener m_opener{m_desktop / "bin"};
+    testsupport::ScopedVariable m_prefix{"WINEPREFIX", m_drives.prefix().string()};
+    testsupport::ScopedVariable m_path{"PATH", m_opener.folder().string() + ':' + qgetenv("PATH").toStdString()};
+    testsupport::TempFolder m_temp{"kelidor-search-window"};
+    testsupport::ScopedVariable m_config{"XDG_CONFIG_HOME", m_temp.at("config")};
     RecordingMessenger m_messenger;
     std::unique_ptr<DataFile> m_data;
     std::unique_ptr<BrowserWindow> m_window;
-    QByteArray m_originalPath = qgetenv("PATH");
 
-    std::string native(const QString &relative) const
-    {
-        return (m_root.path() + QLatin1Char('/') + relative).toStdString();
-    }
+    std::string native(const QString &relative) const { return m_temp.at(relative.toStdString()); }
     std::string booksFolder() const { return platform::toWindowsPath(native(QStringLiteral("books"))) + '\\'; }
     std::string pdfOf(const Book &book) const
     {
@@ -223,22 +230,13 @@ private:
         return true;
     }
 
-    QString openedFile() const { return m_root.path() + QStringLiteral("/opened.txt"); }
-    QStringList opened() const
+    // The files handed to xdg-open, once `expected` came and a moment passed for any further one.
+    QStringList waitForOpened(std::size_t expected) const
     {
-        QFile file(openedFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    // xdg-open runs on its own: wait for the first file, then a little for any further one.
-    QStringList waitForOpened(int expected)
-    {
-        QDeadlineTimer deadline(5000);
-        while (opened().size() < expected && !deadline.hasExpired())
-            QTest::qWait(20);
-        QTest::qWait(300);
-        return opened();
+        QStringList files;
+        for (const std::string &file : m_opener.waitForOpened(expected, std::chrono::milliseconds(300)))
+            files << QString::fromStdString(file);
+        return files;
     }
     static QString utf8(const std::string &text) { return QString::fromStdString(text); }
 
@@ -263,17 +261,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        QDir(m_root.path()).removeRecursively();
-        QDir().mkpath(m_root.path() + QStringLiteral("/dosdevices"));
-        QDir().mkpath(m_root.path() + QStringLiteral("/bin"));
-        qputenv("WINEPREFIX", m_root.path().toUtf8());
-        // The reader's settings file: none unless a test writes one.
-        qputenv("XDG_CONFIG_HOME", (m_root.path() + QStringLiteral("/config")).toUtf8());
-        const QString recorder = m_root.path() + QStringLiteral("/bin/xdg-open");
-        platform::writeFileAtomically(recorder.toStdString(),
-                                      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + openedFile().toStdString() + "'\n");
-        QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(m_root.path() + QStringLiteral("/bin:")) + m_originalPath);
+        m_temp.clear();
+        m_opener.clear();
         m_messenger.shown.clear();
     }
 
@@ -281,7 +270,6 @@ private Q_SLOTS:
     {
         m_window.reset();
         m_data.reset();
-        qputenv("PATH", m_originalPath);
     }
 
     void enterInTheSearchBoxShowsTheMatches_data()
@@ -321,7 +309,6 @@ private Q_SLOTS:
         QTest::newRow("authors") << u("Smith") << true << std::vector<std::int32_t>{1, 4} << QColor(0, 255, 0);
         QTest::newRow("Hebrew author, Hebrew subfolder")
             << u("משה") << true << std::vector<std::int32_t>{65} << QColor(255, 255, 0);
-        QTest::newRow("words in either order") << u("pie cherry") << false << std::vector<std::int32_t>{3} << QColor();
     }
 
     void searchButtonSearchesTheChosenField()
@@ -337,18 +324,7 @@ private Q_SLOTS:
         QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
         QCOMPARE(m_window->listModel().rowEntry(), rows);
         QCOMPARE(currentRow(), 0);
-        QVERIFY(preview.isValid() ? previewShows(preview) : previewShowsNotice());
-    }
-
-    void anEmptySearchChangesNothing()
-    {
-        openWindow(collection());
-        QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
-        QTest::keyClick(searchBox(), Qt::Key_Return);
-        QCOMPARE(m_window->listModel().rowCount(), 66);
-        QVERIFY(m_window->allBooksShown());
-        QCOMPARE(m_messenger.shown, QStringList());
-        QVERIFY(previewIsWhite());
+        QVERIFY(previewShows(preview));
     }
 
     void aSearchWithoutResultRestoresAllBooksAtTheNearestTitle()
@@ -365,12 +341,6 @@ private Q_SLOTS:
         QCOMPARE(topRow(), 3);
         QVERIFY(list()->selectionModel()->selectedIndexes().isEmpty());
         QVERIFY(previewShowsNotice()); // the book has no thumbnail
-
-        // The list follows typing again.
-        searchBox()->clear();
-        QTest::keyClicks(searchBox(), QStringLiteral("b"));
-        QCOMPARE(currentRow(), 2);
-        QVERIFY(previewShows(books[2].thumbnail));
     }
 
     void keysInTheSearchBoxLocateTheNearestTitle()
@@ -398,30 +368,6 @@ private Q_SLOTS:
         QCOMPARE(list()->verticalScrollBar()->value(), list()->verticalScrollBar()->maximum());
         QVERIFY(list()->verticalScrollBar()->maximum() > 0);
         QVERIFY(previewShows(books[65].thumbnail));
-
-        // Erased: row 0 at the top.
-        searchBox()->selectAll();
-        QTest::keyClick(searchBox(), Qt::Key_Delete);
-        QCOMPARE(searchBox()->text(), QString());
-        QCOMPARE(currentRow(), 0);
-        QCOMPARE(topRow(), 0);
-        QVERIFY(previewShows(books[0].thumbnail));
-    }
-
-    void keysInTheSearchBoxDoNothingWhileResultsAreShown()
-    {
-        const auto books = collection();
-        openWindow(books);
-        searchBox()->setText(u("a"));
-        QTest::keyClick(searchBox(), Qt::Key_Return);
-        const auto results = m_window->listModel().rowEntry();
-        QVERIFY(results.size() > 3);
-        list()->selectionModel()->setCurrentIndex(list()->model()->index(2, 0), QItemSelectionModel::NoUpdate);
-        QTest::keyClicks(searchBox(), QStringLiteral("pp"));
-        QTest::keyClick(searchBox(), Qt::Key_Left);
-        QCOMPARE(m_window->listModel().rowEntry(), results);
-        QCOMPARE(currentRow(), 2);
-        QVERIFY(!m_window->allBooksShown());
     }
 
     void clickingOrMovingToARowShowsItsThumbnail()
@@ -518,15 +464,12 @@ private Q_SLOTS:
         QCOMPARE(waitForOpened(1), QStringList{utf8(pdfOf(books[2]))});
     }
 
-    void aSearchResultOpensItsOwnBook()
+    void aBookInAHebrewSubfolderOpensAtItsNativePath()
     {
-        // Row 0 of the results is entry 65, in a Hebrew subfolder.
         const auto books = collection();
         openWindow(books);
-        QTest::mouseClick(control<QRadioButton>("RadioButton2"), Qt::LeftButton);
-        searchBox()->setText(u("משה"));
-        QTest::keyClick(searchBox(), Qt::Key_Return);
         list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_End);
         QTest::keyClick(list(), Qt::Key_Return);
         const QStringList seen = waitForOpened(1);
         QCOMPARE(seen, QStringList{utf8(pdfOf(books[65]))});
@@ -538,13 +481,8 @@ private Q_SLOTS:
         const auto books = collection();
         openWindow(books);
         clickRow(2);
-        QVERIFY(previewShows(books[2].thumbnail));
-        // All books listed again: row 0 is current, the preview still shows the book before.
-        QTest::mouseClick(control<QPushButton>("Button3"), Qt::LeftButton);
-        QCOMPARE(currentRow(), 0);
-        QVERIFY(previewShows(books[2].thumbnail));
         doubleClick(previewBox(), QPoint(100, 100));
-        QCOMPARE(waitForOpened(1), QStringList{utf8(pdfOf(books[0]))});
+        QCOMPARE(waitForOpened(1), QStringList{utf8(pdfOf(books[2]))});
     }
 
     void theBooksFolderIsReadWhenABookIsOpened()
@@ -557,46 +495,6 @@ private Q_SLOTS:
         list()->setFocus();
         QTest::keyClick(list(), Qt::Key_Return);
         QCOMPARE(waitForOpened(1), QStringList{utf8(native(QStringLiteral("other/s1/10.pdf")))});
-        // The thumbnail is looked for there too.
-        clickRow(0);
-        QVERIFY(previewShowsNotice());
-
-        // A drive that does not exist holds nothing to open.
-        QFile::remove(openedFile());
-        folder->setText(u("Q:\\books\\"));
-        m_messenger.shown.clear();
-        QTest::keyClick(list(), Qt::Key_Return);
-        QCOMPARE(waitForOpened(0), QStringList());
-        QCOMPARE(m_messenger.shown.size(), 1);
-        QVERIFY2(m_messenger.shown.front().startsWith(u("Ondarel|הספר לא נמצא:\n")),
-                 qPrintable(m_messenger.shown.front()));
-    }
-
-    void aMissingBookIsToldNotOpened()
-    {
-        const auto books = collection();
-        openWindow(books);
-        QFile::remove(QString::fromStdString(pdfOf(books[0])));
-        list()->setFocus();
-        QTest::keyClick(list(), Qt::Key_Return);
-        QCOMPARE(waitForOpened(0), QStringList());
-        QCOMPARE(m_messenger.shown.size(), 1);
-        QVERIFY2(m_messenger.shown.front().contains(QString::number(books[0].id) + u(".pdf")),
-                 qPrintable(m_messenger.shown.front()));
-    }
-
-    void nothingToOpenTheBookWithIsTold()
-    {
-        const auto books = collection();
-        openWindow(books);
-        // No xdg-open anywhere along PATH.
-        qputenv("PATH", QFile::encodeName(m_root.path() + QStringLiteral("/nothing-here")));
-        list()->setFocus();
-        QTest::keyClick(list(), Qt::Key_Return);
-        QCOMPARE(m_messenger.shown.size(), 1);
-        QVERIFY2(m_messenger.shown.front().startsWith(u("Ondarel|לא נמצאה תוכנה לפתיחת הספר (xdg-open):\n")),
-                 qPrintable(m_messenger.shown.front()));
-        QVERIFY(m_messenger.shown.front().contains(QString::number(books[0].id) + u(".pdf")));
     }
 
     void everyPlainClickOnARowReadsItsThumbnailAgain()
@@ -737,9 +635,10 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(platform::readWholeFile(settings)), u("[search]\nflexible=true\n"));
     }
 
-    // A reader's query of each kind typed into the box (with the marks a paste brings): the
-    // meant book first, and Enter in the list opens it.
-    void theFlexibleSearchFindsTheMeantBookFirst()
+    // A flexible search from the box as a reader types or pastes: the text reaches the
+    // search without the marks a paste brings, the text searched instead of a Latin one
+    // shows in the box, and Enter in the list opens the book found first.
+    void theFlexibleSearchTakesTheBoxAsTypedAndShowsTheTextSearched()
     {
         const std::string settings = native(QStringLiteral("config/kelidor/kelidor.ini"));
         platform::forceDirectories(native(QStringLiteral("config/kelidor")));
@@ -766,14 +665,8 @@ private Q_SLOTS:
             const char *shown = nullptr; // the search box after the search, when not as typed
         };
         const Query queries[] = {
-            {"שלחן ערוך", 8},                  // plene and defective
-            {"פמ״ג", 6},                       // an acronym
             {"\u200Fהכף\u00A0החיים\u200F", 4}, // a prefix letter, marks and a no-break space pasted
-            {"ציץ אליעזר וולדנברג", 7},        // title and author
-            {"נודא ביהודה", 5},                // a typo
-            {"בית שמואל", 3},                  // whole words first
             {"busg chvusv", 5, "נודע ביהודה"}, // the keyboard left in Latin
-            {"בעל השולחן ערוך", 2},            // another name of the author, from the shipped table
         };
         int openedSoFar = 0;
         for (const Query &q : queries) {
@@ -789,12 +682,10 @@ private Q_SLOTS:
             QCOMPARE(waitForOpened(++openedSoFar).back(), utf8(pdfOf(*first)));
         }
         QVERIFY(m_messenger.shown.isEmpty());
-        // A character the code page cannot hold finds nothing, where a "?" found every book.
-        searchBox()->setText(u("\u4E2D"));
-        QTest::keyClick(searchBox(), Qt::Key_Return);
-        QCOMPARE(m_messenger.shown, QStringList{u("Ondarel|לא נמצאה כל תוצאה")});
     }
 
+    // An empty list: the list has no current row to give, keys and clicks open nothing,
+    // and the notice the presenter asks for without a row is drawn.
     void anEmptyCatalogueOpensAndLocatesNothing()
     {
         openWindow({});
@@ -807,11 +698,6 @@ private Q_SLOTS:
         QTest::keyClick(list(), Qt::Key_Return);
         doubleClick(previewBox(), QPoint(100, 100));
         QCOMPARE(waitForOpened(0), QStringList());
-        // A search finds nothing; the list stays empty.
-        QTest::keyClick(searchBox(), Qt::Key_Return);
-        QCOMPARE(m_messenger.shown, QStringList{u("Ondarel|לא נמצאה כל תוצאה")});
-        QCOMPARE(m_window->listModel().rowCount(), 0);
-        // A preview asked for without a row shows the notice.
         m_window->presenter().showPreview();
         QVERIFY(previewShowsNotice());
     }

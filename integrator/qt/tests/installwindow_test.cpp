@@ -11,6 +11,7 @@
 #include "platform/qt/messages.h"
 #include "platform/qt/qtext.h"
 
+#include "tests/support/fakedrives.h"
 #include "tests/support/tempfolder.h"
 #include "tools/collection.h"
 #include <QAbstractItemModelTester>
@@ -227,13 +228,11 @@ private Q_SLOTS:
 
     void folderListStartsAtTheHostLibraryWhenItExists()
     {
-        const fs::path wine = fs::path(m_temp.path()) / "wine";
+        const testsupport::FakeDrives drives(fs::path(m_temp.path()) / "wine");
         const fs::path library = fs::path(m_temp.path()) / "drive_c/OTZAR/pdf";
-        fs::create_directories(wine / "dosdevices");
         fs::create_directories(library);
-        fs::create_directory_symlink("../../drive_c", wine / "dosdevices/c:");
-        const QByteArray oldPrefix = qgetenv("WINEPREFIX");
-        qputenv("WINEPREFIX", QByteArray::fromStdString(wine.string()));
+        drives.map('C', "../../drive_c");
+        const testsupport::ScopedVariable prefix("WINEPREFIX", drives.prefix().string());
 
         InstallWindow atLibrary;
         QCOMPARE(atLibrary.presenter().currentFolder(), canonicalText(library));
@@ -241,7 +240,6 @@ private Q_SLOTS:
         fs::remove_all(library);
         InstallWindow atWorkingFolder;
         QCOMPARE(atWorkingFolder.presenter().currentFolder(), canonicalText(fs::current_path()));
-        qputenv("WINEPREFIX", oldPrefix);
     }
 
     // The list draws the presenter's rows; a click only highlights, a double click or
