@@ -5,6 +5,7 @@
 #include "platform/qt/messages.h"
 #include "platform/qt/translations.h"
 #include "tests/support/fakedrives.h"
+#include "tests/support/qtstrings.h"
 #include "tests/support/recordingmessenger.h"
 #include "tests/support/tempfolder.h"
 
@@ -30,10 +31,7 @@ using testsupport::RecordingMessenger;
 
 namespace {
 
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::u;
 
 // Calls answer with the next modal dialog of this kind once it is on the screen.
 template <typename Dialog> void answerWhenShown(std::function<void(Dialog *)> answer, int triesLeft = 500)

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/qt/messages.h"
 #include "tests/support/fakedrives.h"
+#include "tests/support/qtstrings.h"
 #include "tests/support/recordingmessenger.h"
 #include "tests/support/tempfolder.h"
 
@@ -22,15 +23,7 @@
 using namespace browser;
 using namespace browser::qt;
 using testsupport::RecordingMessenger;
-
-namespace {
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
+using testsupport::u;
 
 class BrowserWindowTest : public QObject {
     Q_OBJECT

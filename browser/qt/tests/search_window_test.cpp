@@ -11,6 +11,7 @@
 #include "platform/qt/messages.h"
 #include "platform/winpath.h"
 #include "tests/support/fakedrives.h"
+#include "tests/support/qtstrings.h"
 #include "tests/support/recordingmessenger.h"
 #include "tests/support/tempfolder.h"
 
@@ -34,10 +35,7 @@ using namespace testsupport;
 
 namespace {
 
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using testsupport::u;
 
 struct Book {
     int id;
