@@ -5,10 +5,13 @@
 # book a stub of its own, and the host stand-in starting each stub makes the PDF viewer
 # open that stub's own book.
 #
-#   shortnames.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
+#   short_names.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
 set -eu
-source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-. "$source_tree/tests/wine/winetest.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+any_screen
+# shellcheck source=wine.sh
+. "$source_tree/tests/e2e/wine.sh"
 : "${KELIDOR_WINE_DRIVES:?}"
 copy_run_tools kelidor-shortname-test "$@"
 kit=$1
@@ -37,7 +40,7 @@ copy_run
 opener_short=$(short_name "$opener")
 stub_short=$(short_name 'Long book name.exe')
 echo "short names: $opener_short, $stub_short"
-[ "${opener_short%.*}" != "${opener%.*}" ] || { echo "this prefix makes no 8.3 names"; exit 77; }
+[ "${opener_short%.*}" != "${opener%.*}" ] || skip "this prefix makes no 8.3 names"
 
 # Then the books named as those short names, beside ordinary ones.
 set -- "${opener_short%.*}" "${stub_short%.*}" 'Long book name' Plain 'בראשית'
@@ -55,7 +58,7 @@ printf '%s\n' "$stubs" | while IFS= read -r stub; do
   rm -f "$record"
   said=$(wine "$tools/host.exe" create "C:\\OTZAR\\pdf\\$stub" 2>&1) || fail "host '$stub': $said"
   wait_for "$record" 30 || fail "'$stub': the viewer was not started"
-  seen=$(cut -d' ' -f2- "$record")
+  seen=$(viewer_saw "$record")
   id=${seen##*\\}
   printf '%s\n' "${id%.pdf}" >> "$tools/ids"
   printf 'ok: %s -> %s\n' "$stub" "$id"

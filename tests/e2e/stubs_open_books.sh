@@ -1,21 +1,25 @@
 #!/bin/sh
 # The road every reader takes, in the run's Wine prefix: the host stand-in starts stubs
 # in C:\OTZAR\pdf\kelidor, and the PDF viewer registered for .pdf must see exactly the
-# book's file.
+# book's file; with the Windows kit, the opener's boxes for a book not in the list, a
+# missing PDF and a missing list; with the Linux kit under the same host, xdg-open gets
+# the book.
 #
-#   endtoend.sh windows <opener.exe> <tessum.exe> <host.exe> <viewer.exe>
-#   endtoend.sh linux-kit <Linux kit folder> <host.exe>
+#   stubs_open_books.sh windows <opener.exe> <tessum.exe> <host.exe> <viewer.exe>
+#   stubs_open_books.sh linux-kit <Linux kit folder> <host.exe>
 #
 # WINEPREFIX is the run's prefix; in it F: leads to $KELIDOR_WINE_DRIVES/f and E:, G:,
 # H: are unset (make-wine-prefix).
 set -eu
-source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-. "$source_tree/tests/wine/winetest.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+any_screen
+# shellcheck source=wine.sh
+. "$source_tree/tests/e2e/wine.sh"
 : "${KELIDOR_WINE_DRIVES:?}"
 
 mode=$1
 shift
-drive_c=$WINEPREFIX/drive_c
 kit=$drive_c/OTZAR/pdf/kelidor
 tools=$drive_c/kelidor-test
 books=$KELIDOR_WINE_DRIVES/f/PDFS
@@ -56,7 +60,7 @@ windows)
       rm -f "$record"
       wine "$tools/host.exe" "$way" "$windowsKit\\K $name.exe" || fail "host $way 'K $name.exe'"
       wait_for "$record" 30 || fail "$way 'K $name.exe': the viewer was not started"
-      seen=$(cut -d' ' -f2- "$record")
+      seen=$(viewer_saw "$record")
       [ "$seen" = "F:\\PDFS\\$sub\\$id.pdf" ] || fail "$way 'K $name.exe': the viewer saw '$seen'"
       printf "%s\n" "ok: $way 'K $name.exe' -> $seen"
       if [ "$first" = yes ]; then
@@ -103,13 +107,11 @@ linux-kit)
   # The Linux kit under a Windows host: Wine starts the Linux stub, the Linux opener
   # finds F: through the prefix's drive table, and xdg-open gets the book.
   linuxKit=$1
-  [ -x "$linuxKit/$opener" ] && [ -x "$linuxKit/tessum.exe" ] || { echo "no Linux kit at $linuxKit"; exit 77; }
+  [ -x "$linuxKit/$opener" ] && [ -x "$linuxKit/tessum.exe" ] || skip "no Linux kit at $linuxKit"
   cp "$2" "$tools/host.exe"
   cp "$linuxKit/$opener" "$kit/$opener"
-  mkdir -p "$tools/bin"
   record=$tools/xdg-opened.txt
-  printf '#!/bin/sh\nprintf "%%s\\n" "$*" > "%s.part" && mv "%s.part" "%s"\n' "$record" "$record" "$record" > "$tools/bin/xdg-open"
-  chmod +x "$tools/bin/xdg-open"
+  recording_opener "$tools/bin" "$record"
   printf '%s\n' "$books_table" | while IFS='	' read -r name id sub; do
     cp "$linuxKit/tessum.exe" "$kit/K $name.exe"
     for way in create shell; do
@@ -123,6 +125,6 @@ linux-kit)
     done
   done
   ;;
-*) echo "usage: endtoend.sh windows|linux-kit ..." >&2; exit 2 ;;
+*) fail "usage: stubs_open_books.sh windows|linux-kit ..." ;;
 esac
 echo "all passed"

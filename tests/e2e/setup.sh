@@ -32,18 +32,15 @@
 set -eu
 # No desktop menu entries on the machine running the test.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-own_screen=1
-. "$source_tree/tests/wine/winetest.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+own_screen 1400x900
+# shellcheck source=wine.sh
+. "$source_tree/tests/e2e/wine.sh"
 browser=""
 tool=""
-fail() {
-  echo "FAILED: $*" >&2
-  import -window root "${KELIDOR_FAILURE_SHOT:-/dev/null}" 2>/dev/null || true
-  [ -n "$browser" ] && kill "$browser" 2>/dev/null
-  [ -n "$tool" ] && kill "$tool" 2>/dev/null
-  exit 1
-}
+on_exit '[ -z "$browser" ] || kill "$browser" 2>/dev/null'
+on_exit '[ -z "$tool" ] || kill "$tool" 2>/dev/null'
 setup=$1 app=$2 kit=$3 sample=$4 viewer=$5 zip=$6 host=$7
 build=$(cd "$(dirname "$setup")" && pwd)
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelidor'
@@ -160,7 +157,7 @@ sleep 1
 import -window root "$tools/shot.png"
 xdotool key Return
 wait_for "$record" 10 || fail "the viewer was not started"
-seen=$(cut -d' ' -f2- "$record")
+seen=$(viewer_saw "$record")
 case "$seen" in
   "$folder"*.pdf) ;;
   *) fail "the viewer saw '$seen', not a book of the sample" ;;
@@ -229,7 +226,7 @@ find "$stubs" -name 'K *.exe' ! -name 'K הפעלה.exe' | sort | head -3 | whil
 done > "$tools/stubs.txt"
 wine "$tools/host.exe" each 'C:\kelidor-setup-test\opened.txt' 'C:\kelidor-setup-test\stubs.txt' | tr -d '\r' > "$tools/opened-by-stubs.txt"
 [ "$(wc -l < "$tools/opened-by-stubs.txt")" = 3 ] || fail "the host started $(wc -l < "$tools/opened-by-stubs.txt") stubs, not 3"
-while IFS="$(printf '\t')" read -r way stub opened; do
+while IFS="$(printf '\t')" read -r _ stub opened; do
   case "$opened" in
     "$folder"*.pdf) [ -f "$books/$(printf '%s' "${opened#"$folder"}" | tr '\\' /)" ] || fail "$stub opened $opened, which is not there" ;;
     *) fail "$stub opened '$opened', not a book of the sample" ;;
@@ -272,7 +269,7 @@ sleep 1
 xdotool mousemove --window "$window" 10 10 click 1
 sleep 0.3
 xdotool key shift
-for page in welcome folder collection files finish; do
+for _ in welcome folder collection files finish; do
   sleep 1.5
   xdotool key Return
 done
@@ -306,7 +303,7 @@ uninstall
 for file in kelidor.exe kit/parvolin.exe "kit/K הפעלה.exe" kit/tessum.exe data.txt uninstall.exe; do
   [ ! -e "$installed/$file" ] || fail "left after the uninstall: $file"
 done
-[ -z "$(ls "$menu" | grep Kelidor)" ] || fail "a Start-menu entry stayed"
+if ls "$menu" | grep -q Kelidor; then fail "a Start-menu entry stayed"; fi
 if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry stayed"; fi
 cmp -s "$tools/expected-list" "$installed/kit/K נתונים.txt" || fail "the uninstall removed the reader's book list"
 cmp -s "$tools/expected-data" "$installed/data.txt.old" || fail "the uninstall removed the reader's data.txt.old"

@@ -6,10 +6,13 @@
 # stand-in starting each stub makes the PDF viewer open that stub's own book, each book
 # exactly once.
 #
-#   hostilenames.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
+#   hostile_names.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
 set -eu
-source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-. "$source_tree/tests/wine/winetest.sh"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+any_screen
+# shellcheck source=wine.sh
+. "$source_tree/tests/e2e/wine.sh"
 : "${KELIDOR_WINE_DRIVES:?}"
 copy_run_tools kelidor-hostile-test "$@"
 kit=$1

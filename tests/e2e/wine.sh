@@ -1,0 +1,41 @@
+# shellcheck shell=sh disable=SC2154 # sourced after lib.sh
+# The Wine part of the end-to-end scripts, sourced after lib.sh by the Windows edition and
+# by the scripts only that edition has. The prefix is the run's own ($WINEPREFIX, made by
+# scripts/make-wine-prefix; in it F: leads to $KELIDOR_WINE_DRIVES/f). Gives:
+#   wine <program> [arguments]  a program of the build in the run's prefix
+#   drive_c                     the prefix's C: as a Unix path
+#   register_viewer <C:\...\viewer.exe>
+#                               the recording viewer (tests/wine/recordingviewer.cpp) as
+#                               the program that opens .pdf; it writes "opened.txt" beside
+#                               itself
+#   viewer_saw <record>         the file the viewer was asked to open, as Windows named it
+#   copy_run_tools <folder name> <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
+#                               for a copy run's test: clears C:\OTZAR, C:\<folder name>
+#                               and the collection's books folder on F: ($books), puts the
+#                               kit's opener and stub with the copy run into $tools/kit,
+#                               the host and the viewer into $tools, and registers the
+#                               viewer; sets tools, books and opener
+: "${WINEPREFIX:?no Wine prefix given}"
+drive_c=$WINEPREFIX/drive_c
+
+wine() { "$source_tree/scripts/wine-run" "$@"; }
+register_viewer() {
+  wine reg add 'HKCR\.pdf' /ve /d KelidorTestPdf /f >/dev/null 2>&1
+  wine reg add 'HKCR\KelidorTestPdf\shell\open\command' /ve /d "\"$1\" \"%1\"" /f >/dev/null 2>&1
+}
+# A line of the record: "<start time> <file>".
+viewer_saw() { cut -d' ' -f2- "$1" 2>/dev/null || true; }
+
+copy_run_tools() { # folder name, kit folder, copyrun.exe, host.exe, viewer.exe
+  : "${KELIDOR_WINE_DRIVES:?no drive folders given}"
+  tools=$drive_c/$1
+  books=$KELIDOR_WINE_DRIVES/f/kdapp/WebApp/WebApp/App_Data/PDFS
+  opener='K הפעלה.exe'
+  rm -rf "$drive_c/OTZAR" "$tools" "$books"
+  mkdir -p "$tools/kit" "$books/s"
+  cp "$2/$opener" "$2/tessum.exe" "$tools/kit/"
+  cp "$3" "$tools/kit/copyrun.exe"
+  cp "$4" "$tools/host.exe"
+  cp "$5" "$tools/viewer.exe"
+  register_viewer "C:\\$1\\viewer.exe"
+}
