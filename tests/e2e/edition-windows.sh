@@ -32,10 +32,8 @@ browser_setup() { # name, kelidor.exe, viewer.exe, host.exe
 book_path() { printf '%s\\books\\%s' "$windows_root" "$(printf '%s' "$1" | tr / '\\')"; }
 start_browser() { # app folder
   app=${1:-$root/app}
-  start_program "$root/stderr.txt" "$source_tree/scripts/wine-run" "$windows_root\\${app#"$root"/}\\kelidor.exe"
-  window=$(wait_for_window "פתיחת ספרים" 30) || fail "the window did not appear"
-  # The first key after the window is activated can be lost under Wine.
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  # The click goes to an empty part of the window.
+  start_window "$root/stderr.txt" "פתיחת ספרים" 835 80 "$windows_root\\${app#"$root"/}\\kelidor.exe"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   menu=$((HEIGHT - 562)) # the client area is the design's 562 pixels high, under the menu bar
   sleep 0.5

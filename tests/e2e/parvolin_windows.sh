@@ -36,17 +36,9 @@ printf '%%PDF-1.4\n' > "$books/sub/deep/22.pdf"
 # 3000 books: a run long enough to be cancelled in the middle.
 { printf 'X:\\old\\\r\n'; seq -f 'book %05g' 3000 | sed 's/$/\t1\tx\r/'; } > "$tools/long/K נתונים.txt"
 
-# Starts parvolin from a kit folder and waits for its window; the first key after the
-# window comes up can be lost under Wine, so a harmless Shift goes first.
+# Starts parvolin from a kit folder and waits for its window.
 start() {
-  # wine-run itself, not the wine function: the process must be the program, so that
-  # stop_program ends it (a Windows program left running keeps the prefix's wineserver,
-  # and the test, alive).
-  start_program "$tools/stderr.txt" "$source_tree/scripts/wine-run" "C:\\kelidor-parvolin-test\\$1\\parvolin.exe"
-  window=$(wait_for_window '^העתקת קבצים$' 30) || fail "no window captioned העתקת קבצים"
-  xdotool mousemove --window "$window" 300 10 click 1
-  sleep 0.3
-  xdotool key shift
+  start_window "$tools/stderr.txt" '^העתקת קבצים$' 300 10 "C:\\kelidor-parvolin-test\\$1\\parvolin.exe"
 }
 about_gone() { wait_window_gone '^אודות$' 5; }
 stubs() { find "$installed" -maxdepth 1 -name 'K book *.exe' | wc -l; }

@@ -45,6 +45,14 @@ printf '%s\n' "$books_table" | while IFS='	' read -r name id sub; do
   printf '%%PDF-1.4\n' > "$folder/$id.pdf"
 done
 
+# The host stand-in starts the opener with the stub's path, reads the box captioned so
+# and presses its button; box_says finds a line of what it printed (grep's options too).
+opener_box() { # caption, opener, stub
+  box=$(wine "$tools/host.exe" box "$1" "$2" "$3" | tr -d '\r')
+  printf '%s\n' "$box"
+}
+box_says() { printf '%s\n' "$box" | grep -q "$@"; }
+
 case "$mode" in
 windows)
   cp "$1" "$kit/$opener"
@@ -77,31 +85,28 @@ windows)
   # A stub whose name is not in the list: the box captioned "שגיאה", exit code 1, no PDF.
   rm -f "$record"
   cp "$2" "$kit/K לא קיים.exe"
-  out=$(wine "$tools/host.exe" box "שגיאה" "$windowsKit\\$opener" "$windowsKit\\K לא קיים.exe" | tr -d "\r")
-  printf "%s\n" "$out"
-  printf '%s\n' "$out" | grep -q "^text הספר לא נמצא!" || fail "no 'book not found' box"
-  printf '%s\n' "$out" | grep -q "שם הספר: לא קיים" || fail "the box does not name the book"
-  printf '%s\n' "$out" | grep -qx "exit 1" || fail "the exit code is not 1"
+  opener_box "שגיאה" "$windowsKit\\$opener" "$windowsKit\\K לא קיים.exe"
+  box_says "^text הספר לא נמצא!" || fail "no 'book not found' box"
+  box_says "שם הספר: לא קיים" || fail "the box does not name the book"
+  box_says -x "exit 1" || fail "the exit code is not 1"
   [ ! -e "$record" ] || fail "a PDF was opened for a book not in the list"
 
   # A book whose PDF is missing: the shell's own box (Wine's is captioned "Error"), no box
   # of ours after it, exit 0.
   rm -f "$record"
   rm "$books/latin/7.pdf"
-  out=$(wine "$tools/host.exe" box "Error" "$windowsKit\\$opener" "$windowsKit\\K Book One.exe" | tr -d "\r")
-  printf "%s\n" "$out"
-  printf '%s\n' "$out" | grep -q "^text " || fail "no box of the shell's for a missing PDF"
-  printf '%s\n' "$out" | grep -q "הספר" && fail "a box of ours where the shell speaks"
-  printf '%s\n' "$out" | grep -qx "exit 0" || fail "the opener did not end with 0 after the shell's box"
+  opener_box "Error" "$windowsKit\\$opener" "$windowsKit\\K Book One.exe"
+  box_says "^text " || fail "no box of the shell's for a missing PDF"
+  ! box_says "הספר" || fail "a box of ours where the shell speaks"
+  box_says -x "exit 0" || fail "the opener did not end with 0 after the shell's box"
   [ ! -e "$record" ] || fail "a viewer was started for a missing PDF"
 
   # No list beside the opener: the error report, captioned with the program's name, exit 0.
   mkdir -p "$drive_c/OTZAR/nolist"
   cp "$1" "$drive_c/OTZAR/nolist/$opener"
-  out=$(wine "$tools/host.exe" box "K הפעלה" "C:\\OTZAR\\nolist\\$opener" "C:\\OTZAR\\nolist\\K בראשית.exe" | tr -d "\r")
-  printf "%s\n" "$out"
-  printf '%s\n' "$out" | grep -q "לא ניתן לפתוח את הקובץ" || fail "no error report for the missing list"
-  printf '%s\n' "$out" | grep -qx "exit 0" || fail "the exit code is not 0"
+  opener_box "K הפעלה" "C:\\OTZAR\\nolist\\$opener" "C:\\OTZAR\\nolist\\K בראשית.exe"
+  box_says "לא ניתן לפתוח את הקובץ" || fail "no error report for the missing list"
+  box_says -x "exit 0" || fail "the exit code is not 0"
   ;;
 linux-kit)
   # The Linux kit under a Windows host: Wine starts the Linux stub, the Linux opener

@@ -8,6 +8,11 @@
 #                               the recording viewer (tests/wine/recordingviewer.cpp) as
 #                               the program that opens .pdf; it writes "opened.txt" beside
 #                               itself
+#   start_window <log> <window name> <x> <y> <program> [arguments]
+#                               starts a program of the build (as start_program does:
+#                               stop_program ends it), waits for its window ($window),
+#                               clicks into it at x, y and presses a harmless Shift: the
+#                               first key after a window comes up can be lost under Wine
 #   viewer_saw <record>         the file the viewer was asked to open, as Windows named it
 #   copy_run_tools <folder name> <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
 #                               for a copy run's test: clears C:\OTZAR, C:\<folder name>
@@ -19,6 +24,20 @@
 drive_c=$WINEPREFIX/drive_c
 
 wine() { "$source_tree/scripts/wine-run" "$@"; }
+start_window() { # log, window name, x, y, program, arguments
+  log=$1 name=$2 x=$3 y=$4
+  shift 4
+  # wine-run itself, not the wine function: the process must be the program, so that
+  # stop_program ends it (a Windows program left running keeps the prefix's wineserver,
+  # and the test, alive).
+  start_program "$log" "$source_tree/scripts/wine-run" "$@"
+  window=$(wait_for_window "$name" 30) || fail "no window named $name"
+  sleep 1
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 0.5
+  xdotool key shift
+}
 register_viewer() {
   wine reg add 'HKCR\.pdf' /ve /d KelidorTestPdf /f >/dev/null 2>&1
   wine reg add 'HKCR\KelidorTestPdf\shell\open\command' /ve /d "\"$1\" \"%1\"" /f >/dev/null 2>&1
