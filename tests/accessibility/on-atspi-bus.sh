@@ -4,12 +4,13 @@
 # accessibility on. The session, the bus and the display end with the program.
 #   on-atspi-bus.sh PROGRAM [ARGUMENTS...]
 set -eu
-# shellcheck source=../e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR source=../e2e/lib.sh
 . "$(dirname "$0")/../e2e/lib.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || fail "at-spi2-core is missing ($launcher)"
 own_screen 1400x900
 status=0
+# shellcheck disable=SC2016 # the inner shell expands them
 dbus-run-session -- sh -c '
   "$0" --launch-immediately &
   launcher=$!
