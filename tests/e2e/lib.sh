@@ -93,8 +93,9 @@ own_screen() { # [WIDTHxHEIGHT]
   e2e_display_file=$(mktemp)
   on_exit 'rm -f "$e2e_display_file"'
   # -displayfd: the server takes the first display number that is free and writes it
-  # once it answers, so two tests started at once never share a screen.
-  Xvfb -displayfd 9 -screen 0 "${1:-1400x900}x24" -nolisten tcp 9>"$e2e_display_file" >/dev/null 2>&1 &
+  # once it answers, so two tests started at once never share a screen. -noreset: a
+  # server that resets when its last client leaves refuses the next one for a moment.
+  Xvfb -displayfd 9 -noreset -screen 0 "${1:-1400x900}x24" -nolisten tcp 9>"$e2e_display_file" >/dev/null 2>&1 &
   # shellcheck disable=SC2034 # ended by the hook
   e2e_screen_pid=$!
   on_exit 'kill "$e2e_screen_pid" 2>/dev/null; wait "$e2e_screen_pid" 2>/dev/null'
