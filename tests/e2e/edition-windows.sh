@@ -5,9 +5,7 @@
 #   browser_setup <name> <kelidor.exe> <viewer.exe> [host.exe]
 #                     C:\<name> ($root) with app\kelidor.exe, books\ and tools\
 # The prefix is shared with the run's other tests: the settings file goes at exit.
-own_screen 1400x900
-# shellcheck source=wine.sh
-. "$source_tree/tests/e2e/wine.sh"
+wine_prefix own
 
 browser_setup() { # name, kelidor.exe, viewer.exe, host.exe
   root=$drive_c/$1

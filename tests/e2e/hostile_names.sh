@@ -10,10 +10,7 @@
 set -eu
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-any_screen
-# shellcheck source=wine.sh
-. "$source_tree/tests/e2e/wine.sh"
-: "${KELIDOR_WINE_DRIVES:?}"
+wine_prefix
 copy_run_tools kelidor-hostile-test "$@"
 kit=$1
 
@@ -25,11 +22,7 @@ names=$(printf '%s\n' A NUL nul.txt CON AUX.x COM1 lpt1 'abc:zz' zz 'a<b' 'a>b' 
   'a/b' "$(printf 'x\001y')" 'abc.' 'abc ' 'הפעלה' 'K הפעלה' 'k הפעלה' 'K abc' abc ABC 'נתונים.txt' \
   "$long_latin" "$long_hebrew" "$longer_hebrew" 'תורה' 'ספר רגיל' 'ספר.')
 count=$(printf '%s\n' "$names" | wc -l)
-# The list: line 0, then "name TAB id TAB s", sorted by Windows-1255 bytes; book i's PDF is s\i.pdf.
-printf '%s\n' "$names" | awk '{ printf "%s\t%d\ts\n", $0, NR }' | iconv -f UTF-8 -t CP1255 | LC_ALL=C sort \
-  | sed 's/$/\r/' > "$tools/books.1255"
-{ printf 'X:\\old\\\r\n'; cat "$tools/books.1255"; } > "$tools/kit/K נתונים.txt"
-for i in $(seq "$count"); do printf '%%PDF-1.4\n' > "$books/s/$i.pdf"; done
+printf '%s\n' "$names" | write_book_list
 
 deep=$(printf '%0120d' 0 | tr 0 d)
 for run in prefix:1:'C:\OTZAR\pdf' bare:0:"C:\\OTZAR\\$deep"; do

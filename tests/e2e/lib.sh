@@ -33,6 +33,8 @@
 #   recording_opener <bin folder> <record>
 #                               an xdg-open in the folder that writes the one file it is
 #                               asked to open into the record, whole or not at all
+#   wine_prefix [own]           the run's Wine prefix and what wine.sh gives, on the screen
+#                               the test was given ("own": on one of its own)
 #   edition <linux|windows>     sources edition-<name>.sh: how the program starts there,
 #                               and how the book it opened is seen
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
@@ -163,6 +165,12 @@ recording_opener() { # bin folder, record
   mkdir -p "$1"
   printf '#!/bin/sh\nprintf "%%s\\n" "$*" > "%s.part" && mv "%s.part" "%s"\n' "$2" "$2" "$2" >"$1/xdg-open"
   chmod +x "$1/xdg-open"
+}
+
+wine_prefix() { # [own]
+  if [ "${1:-}" = own ]; then own_screen 1400x900; else any_screen; fi
+  # shellcheck source=wine.sh
+  . "$source_tree/tests/e2e/wine.sh"
 }
 
 edition() { # linux | windows

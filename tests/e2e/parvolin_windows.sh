@@ -11,10 +11,7 @@
 set -eu
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-any_screen
-# shellcheck source=wine.sh
-. "$source_tree/tests/e2e/wine.sh"
-: "${KELIDOR_WINE_DRIVES:?}"
+wine_prefix
 need xdotool
 kit=$1 host=$2 viewer=$3
 tools=$drive_c/kelidor-parvolin-test

@@ -34,9 +34,7 @@ set -eu
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-own_screen 1400x900
-# shellcheck source=wine.sh
-. "$source_tree/tests/e2e/wine.sh"
+wine_prefix own
 setup=$1 app=$2 kit=$3 sample=$4 viewer=$5 zip=$6 host=$7
 build=$(cd "$(dirname "$setup")" && pwd)
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelidor'

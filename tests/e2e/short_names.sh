@@ -9,24 +9,14 @@
 set -eu
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-any_screen
-# shellcheck source=wine.sh
-. "$source_tree/tests/e2e/wine.sh"
-: "${KELIDOR_WINE_DRIVES:?}"
+wine_prefix
 copy_run_tools kelidor-shortname-test "$@"
 kit=$1
 target=$drive_c/OTZAR/pdf
 mkdir -p "$target"
 record=$tools/opened.txt
 
-# Book names (UTF-8) -> the list beside the tool: line 0 on another drive, then
-# "name TAB id TAB s" sorted by Windows-1255 bytes; book i's PDF is s\i.pdf.
-write_list() {
-  printf '%s\n' "$@" | awk '{ printf "%s\t%d\ts\n", $0, NR }' | iconv -f UTF-8 -t CP1255 | LC_ALL=C sort \
-    | sed 's/$/\r/' > "$tools/books.1255"
-  { printf 'X:\\old\\\r\n'; cat "$tools/books.1255"; } > "$tools/kit/K נתונים.txt"
-  for i in $(seq $#); do printf '%%PDF-1.4\n' > "$books/s/$i.pdf"; done
-}
+write_list() { printf '%s\n' "$@" | write_book_list; }
 copy_run() {
   wine "$tools/kit/copyrun.exe" 'C:\kelidor-shortname-test\kit\parvolin.exe' 'C:\OTZAR\pdf' 0 0 'F:\' | tr -d '\r'
 }

@@ -13,10 +13,7 @@
 set -eu
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-any_screen
-# shellcheck source=wine.sh
-. "$source_tree/tests/e2e/wine.sh"
-: "${KELIDOR_WINE_DRIVES:?}"
+wine_prefix
 
 mode=$1
 shift

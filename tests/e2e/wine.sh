@@ -13,6 +13,11 @@
 #                               stop_program ends it), waits for its window ($window),
 #                               clicks into it at x, y and presses a harmless Shift: the
 #                               first key after a window comes up can be lost under Wine
+#   write_book_list             after copy_run_tools: the book names on standard input, one
+#                               a line (UTF-8), as the kit's list: line 0 on a drive this
+#                               machine lacks, then "name TAB id TAB s" sorted by
+#                               Windows-1255 bytes, CR LF ($tools/books.1255 holds these
+#                               lines); book i's PDF is s\i.pdf in $books
 #   viewer_saw <record>         the file the viewer was asked to open, as Windows named it
 #   copy_run_tools <folder name> <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
 #                               for a copy run's test: clears C:\OTZAR, C:\<folder name>
@@ -20,7 +25,7 @@
 #                               kit's opener and stub with the copy run into $tools/kit,
 #                               the host and the viewer into $tools, and registers the
 #                               viewer; sets tools, books and opener
-: "${WINEPREFIX:?no Wine prefix given}"
+: "${WINEPREFIX:?no Wine prefix given}" "${KELIDOR_WINE_DRIVES:?no drive folders given}"
 drive_c=$WINEPREFIX/drive_c
 
 wine() { "$source_tree/scripts/wine-run" "$@"; }
@@ -38,6 +43,11 @@ start_window() { # log, window name, x, y, program, arguments
   sleep 0.5
   xdotool key shift
 }
+write_book_list() {
+  awk '{ printf "%s\t%d\ts\n", $0, NR }' | iconv -f UTF-8 -t CP1255 | LC_ALL=C sort | sed 's/$/\r/' >"$tools/books.1255"
+  { printf 'X:\\old\\\r\n'; cat "$tools/books.1255"; } >"$tools/kit/K נתונים.txt"
+  for i in $(seq "$(wc -l <"$tools/books.1255")"); do printf '%%PDF-1.4\n' >"$books/s/$i.pdf"; done
+}
 register_viewer() {
   wine reg add 'HKCR\.pdf' /ve /d KelidorTestPdf /f >/dev/null 2>&1
   wine reg add 'HKCR\KelidorTestPdf\shell\open\command' /ve /d "\"$1\" \"%1\"" /f >/dev/null 2>&1
@@ -46,7 +56,6 @@ register_viewer() {
 viewer_saw() { cut -d' ' -f2- "$1" 2>/dev/null || true; }
 
 copy_run_tools() { # folder name, kit folder, copyrun.exe, host.exe, viewer.exe
-  : "${KELIDOR_WINE_DRIVES:?no drive folders given}"
   tools=$drive_c/$1
   books=$KELIDOR_WINE_DRIVES/f/kdapp/WebApp/WebApp/App_Data/PDFS
   opener='K הפעלה.exe'
