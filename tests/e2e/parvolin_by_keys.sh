@@ -7,7 +7,7 @@
 # byte for byte; the host stand-in then opens a book through an installed stub. A second
 # run over a long list is cancelled in the middle and leaves every file whole.
 #
-#   parvolin_windows.sh <kit folder> <host.exe> <viewer.exe>
+#   parvolin_by_keys.sh <kit folder> <host.exe> <viewer.exe>
 set -eu
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"

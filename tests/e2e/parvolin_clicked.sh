@@ -5,7 +5,7 @@
 # installs the opener, the list and one stub per book, byte for byte; then one installed
 # stub is started and must open its book's PDF.
 #
-#   parvolin_linux.sh <parvolin> <opener> <stub> [screenshot folder]
+#   parvolin_clicked.sh <parvolin> <opener> <stub> [screenshot folder]
 set -eu
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
