@@ -7,17 +7,13 @@
 #
 # usage: package_test.sh CPACK BUILD_DIR GEN_COLLECTION BUILT_DATA_TXT
 set -eu
-# The package's file names are Hebrew: cpack and the tools read them in a UTF-8 locale.
-export LC_ALL=C.UTF-8
-
-if [ "${1:-}" = "--on-screen" ]; then
-    mode=screen
-    shift
-else
-    mode=main
-fi
+# The screen, the waits and the recording xdg-open of the end-to-end scripts; it sets a
+# UTF-8 locale, in which cpack and the tools read the package's Hebrew file names.
+# shellcheck source-path=SCRIPTDIR source=../../tests/e2e/lib.sh
+. "$(dirname "$0")/../../tests/e2e/lib.sh"
 
 # ---------------------------------------------------------------- helpers
+# Every check is made and told, and the test fails at the end if one failed.
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -43,25 +39,16 @@ find_window() {
     return 1
 }
 
-# Waits up to $2 (default 15) seconds for a file to be written.
-wait_for_file() {
-    tries=0
-    while [ "$tries" -lt $((${2:-15} * 5)) ]; do
-        [ -s "$1" ] && return 0
-        tries=$((tries + 1))
-        sleep 0.2
-    done
-    return 1
-}
-
 stop() {
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
 
 # ---------------------------------------------------------------- on the screen
-# Runs under xvfb-run: ROOT, WORK and EXPECTED_BOOK come from the main part.
-if [ "$mode" = screen ]; then
+# The programs' windows on a screen of their own, from the unpacked root.
+on_screen() { # root, work, the book the first row opens
+    ROOT=$1 WORK=$2 EXPECTED_BOOK=$3
+    own_screen 1400x900
     opened="$WORK/opened"
 
     # The browser, started by its link in bin, lists the installed sample and opens the
@@ -72,9 +59,9 @@ if [ "$mode" = screen ]; then
     if window=$(find_window kelidor "פתיחת ספרים"); then
         # The list's first row: the list's top left corner is at 80, 104 under the menu bar.
         # A click that comes before the window takes input is lost: try again.
-        for attempt in 1 2 3; do
+        for _ in 1 2 3; do
             xdotool mousemove --window "$window" 400 132 click --repeat 2 --delay 80 1
-            wait_for_file "$opened" 5 && break
+            wait_for "$opened" 5 && break
         done
         if [ -s "$opened" ]; then
             [ "$(cat "$opened")" = "$EXPECTED_BOOK" ] ||
@@ -100,10 +87,7 @@ if [ "$mode" = screen ]; then
         cat "$WORK/parvolin.log" >&2
     }
     stop "$tool"
-
-    [ "$failures" -eq 0 ]
-    exit
-fi
+}
 
 # ---------------------------------------------------------------- main
 cpack=$1
@@ -112,7 +96,8 @@ generator=$3
 builtData=$4
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelidor-package.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# shellcheck disable=SC2016 # the hook runs at exit
+on_exit 'rm -rf "$work"'
 root="$work/root"
 
 # 1. The package.
@@ -214,12 +199,8 @@ echo "sample: $count books"
 # 4. The programs, from the unpacked root. The catalogue is pointed at the sample in
 # this root, which is where the package would put it on a real system.
 "$generator" --no-files --books "$root/usr/share/kelidor/sample/PDFS" --data "$data"
-mkdir -p "$work/bin" "$work/home" "$work/wine/dosdevices"
-cat >"$work/bin/xdg-open" <<EOF
-#!/bin/sh
-printf '%s' "\$1" >"$work/opened.part" && mv "$work/opened.part" "$work/opened"
-EOF
-chmod +x "$work/bin/xdg-open"
+mkdir -p "$work/home" "$work/wine/dosdevices"
+recording_opener "$work/bin" "$work/opened"
 export PATH="$work/bin:$PATH" HOME="$work/home" WINEPREFIX="$work/wine" XDG_CONFIG_HOME="$work/home/.config"
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -235,7 +216,7 @@ stub="$kit/K $bookName.exe"
 cp "$kit/tessum.exe" "$stub"
 rm -f "$work/opened"
 "$stub" >"$work/stub.log" 2>&1 || fail "the stub ended with $?"
-if wait_for_file "$work/opened"; then
+if wait_for "$work/opened" 15; then
     [ "$(realpath "$(cat "$work/opened")")" = "$(realpath "$root/usr/share/kelidor/sample/PDFS/$bookPdf")" ] ||
         fail "the stub for '$bookName' opened '$(cat "$work/opened")', not $bookPdf of the sample"
 else
@@ -247,8 +228,7 @@ rm -f "$stub"
 firstBook=$(sed -n 2p "$data" | iconv -f CP1255 -t UTF-8 | tr -d '\r' |
     awk -F '\t' '{ gsub(/\\/, "/", $3); print $3 "/" $1 ".pdf" }')
 before=$(md5sum <"$data")
-ROOT="$root" WORK="$work" EXPECTED_BOOK="$root/usr/share/kelidor/sample/PDFS/$firstBook" \
-    xvfb-run -a -s "-screen 0 1400x900x24" sh "$0" --on-screen || failures=$((failures + 1))
+on_screen "$root" "$work" "$root/usr/share/kelidor/sample/PDFS/$firstBook"
 [ "$(md5sum <"$data")" = "$before" ] || fail "the browser rewrote data.txt"
 
 if [ "$failures" -ne 0 ]; then

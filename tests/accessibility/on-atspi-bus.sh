@@ -4,9 +4,14 @@
 # accessibility on. The session, the bus and the display end with the program.
 #   on-atspi-bus.sh PROGRAM [ARGUMENTS...]
 set -eu
+# shellcheck source-path=SCRIPTDIR source=../e2e/lib.sh
+. "$(dirname "$0")/../e2e/lib.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || { echo "at-spi2-core is missing ($launcher)" >&2; exit 1; }
-exec dbus-run-session -- sh -c '
+[ -x "$launcher" ] || fail "at-spi2-core is missing ($launcher)"
+own_screen 1400x900
+status=0
+# shellcheck disable=SC2016 # the inner shell expands them
+dbus-run-session -- sh -c '
   "$0" --launch-immediately &
   launcher=$!
   trap "kill $launcher 2>/dev/null || true" EXIT
@@ -15,5 +20,6 @@ exec dbus-run-session -- sh -c '
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
     sleep 0.1
   done
-  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 xvfb-run -a -s "-screen 0 1400x900x24" "$@"
-' "$launcher" "$@"
+  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@"
+' "$launcher" "$@" || status=$?
+exit "$status"

@@ -6,11 +6,11 @@
 # stand-in starting each stub makes the PDF viewer open that stub's own book, each book
 # exactly once.
 #
-#   hostilenames.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
+#   hostile_names.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
 set -eu
-source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-. "$source_tree/tests/wine/winetest.sh"
-: "${KELIDOR_WINE_DRIVES:?}"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+wine_prefix
 copy_run_tools kelidor-hostile-test "$@"
 kit=$1
 
@@ -22,11 +22,7 @@ names=$(printf '%s\n' A NUL nul.txt CON AUX.x COM1 lpt1 'abc:zz' zz 'a<b' 'a>b' 
   'a/b' "$(printf 'x\001y')" 'abc.' 'abc ' 'הפעלה' 'K הפעלה' 'k הפעלה' 'K abc' abc ABC 'נתונים.txt' \
   "$long_latin" "$long_hebrew" "$longer_hebrew" 'תורה' 'ספר רגיל' 'ספר.')
 count=$(printf '%s\n' "$names" | wc -l)
-# The list: line 0, then "name TAB id TAB s", sorted by Windows-1255 bytes; book i's PDF is s\i.pdf.
-printf '%s\n' "$names" | awk '{ printf "%s\t%d\ts\n", $0, NR }' | iconv -f UTF-8 -t CP1255 | LC_ALL=C sort \
-  | sed 's/$/\r/' > "$tools/books.1255"
-{ printf 'X:\\old\\\r\n'; cat "$tools/books.1255"; } > "$tools/kit/K נתונים.txt"
-for i in $(seq "$count"); do printf '%%PDF-1.4\n' > "$books/s/$i.pdf"; done
+printf '%s\n' "$names" | write_book_list
 
 deep=$(printf '%0120d' 0 | tr 0 d)
 for run in prefix:1:'C:\OTZAR\pdf' bare:0:"C:\\OTZAR\\$deep"; do

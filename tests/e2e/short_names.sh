@@ -5,25 +5,18 @@
 # book a stub of its own, and the host stand-in starting each stub makes the PDF viewer
 # open that stub's own book.
 #
-#   shortnames.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
+#   short_names.sh <kit folder> <copyrun.exe> <host.exe> <viewer.exe>
 set -eu
-source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-. "$source_tree/tests/wine/winetest.sh"
-: "${KELIDOR_WINE_DRIVES:?}"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+wine_prefix
 copy_run_tools kelidor-shortname-test "$@"
 kit=$1
 target=$drive_c/OTZAR/pdf
 mkdir -p "$target"
 record=$tools/opened.txt
 
-# Book names (UTF-8) -> the list beside the tool: line 0 on another drive, then
-# "name TAB id TAB s" sorted by Windows-1255 bytes; book i's PDF is s\i.pdf.
-write_list() {
-  printf '%s\n' "$@" | awk '{ printf "%s\t%d\ts\n", $0, NR }' | iconv -f UTF-8 -t CP1255 | LC_ALL=C sort \
-    | sed 's/$/\r/' > "$tools/books.1255"
-  { printf 'X:\\old\\\r\n'; cat "$tools/books.1255"; } > "$tools/kit/K נתונים.txt"
-  for i in $(seq $#); do printf '%%PDF-1.4\n' > "$books/s/$i.pdf"; done
-}
+write_list() { printf '%s\n' "$@" | write_book_list; }
 copy_run() {
   wine "$tools/kit/copyrun.exe" 'C:\kelidor-shortname-test\kit\parvolin.exe' 'C:\OTZAR\pdf' 0 0 'F:\' | tr -d '\r'
 }
@@ -37,7 +30,7 @@ copy_run
 opener_short=$(short_name "$opener")
 stub_short=$(short_name 'Long book name.exe')
 echo "short names: $opener_short, $stub_short"
-[ "${opener_short%.*}" != "${opener%.*}" ] || { echo "this prefix makes no 8.3 names"; exit 77; }
+[ "${opener_short%.*}" != "${opener%.*}" ] || skip "this prefix makes no 8.3 names"
 
 # Then the books named as those short names, beside ordinary ones.
 set -- "${opener_short%.*}" "${stub_short%.*}" 'Long book name' Plain 'בראשית'
@@ -55,7 +48,7 @@ printf '%s\n' "$stubs" | while IFS= read -r stub; do
   rm -f "$record"
   said=$(wine "$tools/host.exe" create "C:\\OTZAR\\pdf\\$stub" 2>&1) || fail "host '$stub': $said"
   wait_for "$record" 30 || fail "'$stub': the viewer was not started"
-  seen=$(cut -d' ' -f2- "$record")
+  seen=$(viewer_saw "$record")
   id=${seen##*\\}
   printf '%s\n' "${id%.pdf}" >> "$tools/ids"
   printf 'ok: %s -> %s\n' "$stub" "$id"

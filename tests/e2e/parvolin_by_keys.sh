@@ -7,24 +7,17 @@
 # byte for byte; the host stand-in then opens a book through an installed stub. A second
 # run over a long list is cancelled in the middle and leaves every file whole.
 #
-#   parvolin.sh <kit folder> <host.exe> <viewer.exe>
+#   parvolin_by_keys.sh <kit folder> <host.exe> <viewer.exe>
 set -eu
-source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-. "$source_tree/tests/wine/winetest.sh"
-: "${KELIDOR_WINE_DRIVES:?}"
-command -v xdotool >/dev/null || { echo "no xdotool"; exit 77; }
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+wine_prefix
+need xdotool
 kit=$1 host=$2 viewer=$3
-drive_c=$WINEPREFIX/drive_c
 tools=$drive_c/kelidor-parvolin-test
 installed=$drive_c/OTZAR/pdf/kelidor
 books=$KELIDOR_WINE_DRIVES/f/kdapp/WebApp/WebApp/App_Data/PDFS
-pid=""
-fail() {
-  echo "FAILED: $*" >&2
-  ls -la "$installed" 2>/dev/null | head -20 >&2 || true
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  exit 1
-}
+on_failure 'ls -la "$installed" 2>/dev/null | head -20 >&2'
 rm -rf "$drive_c/OTZAR" "$tools" "$books"
 mkdir -p "$drive_c/OTZAR/pdf" "$tools/small" "$tools/long" "$books/sub/deep"
 for folder in small long; do
@@ -40,44 +33,23 @@ printf '%%PDF-1.4\n' > "$books/sub/deep/22.pdf"
 # 3000 books: a run long enough to be cancelled in the middle.
 { printf 'X:\\old\\\r\n'; seq -f 'book %05g' 3000 | sed 's/$/\t1\tx\r/'; } > "$tools/long/K נתונים.txt"
 
-# Starts parvolin from a kit folder and waits for its window; the first key after the
-# window comes up can be lost under Wine, so a harmless Shift goes first.
+# Starts parvolin from a kit folder and waits for its window.
 start() {
-  # Not through the function: $! must be the program itself, so that stop ends it (a
-  # Windows program left running keeps the prefix's wineserver, and the test, alive).
-  "$source_tree/scripts/wine-run" "C:\\kelidor-parvolin-test\\$1\\parvolin.exe" &
-  pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^העתקת קבצים$' | head -1)
-  [ -n "$window" ] || fail "no window captioned העתקת קבצים"
-  xdotool mousemove --window "$window" 300 10 click 1
-  sleep 0.3
-  xdotool key shift
+  start_window "$tools/stderr.txt" '^העתקת קבצים$' 300 10 "C:\\kelidor-parvolin-test\\$1\\parvolin.exe"
 }
-stop() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
-}
-trap stop EXIT
-about_gone() {
-  tries=50
-  while xdotool search --onlyvisible --name '^אודות$' >/dev/null 2>&1 && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
-  [ "$tries" -gt 0 ]
-}
+about_gone() { wait_window_gone '^אודות$' 5; }
 stubs() { find "$installed" -maxdepth 1 -name 'K book *.exe' | wc -l; }
 
 # 1. The about box comes and goes; then the whole run, with the collection drive typed as F:\.
 start small
 xdotool mousemove --window "$window" 24 356 click 1
-about=$(timeout 15 xdotool search --sync --onlyvisible --name '^אודות$' | head -1)
-[ -n "$about" ] || fail "no about box"
+wait_for_window '^אודות$' 15 >/dev/null || fail "no about box"
 sleep 0.5
 xdotool key alt+F4
 about_gone || fail "Alt+F4 did not close the about box"
 # The keys are back on the about button: Enter opens the box again, Escape closes it.
 xdotool key Return
-about=$(timeout 15 xdotool search --sync --onlyvisible --name '^אודות$' | head -1)
-[ -n "$about" ] || fail "after the about box the keys are not back on its button"
+wait_for_window '^אודות$' 15 >/dev/null || fail "after the about box the keys are not back on its button"
 sleep 0.5
 xdotool key Escape
 about_gone || fail "Escape did not close the about box"
@@ -90,7 +62,7 @@ xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
 tries=200
 while [ ! -e "$installed/K בראשית.exe" ] && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
 sleep 1
-stop
+stop_program
 [ "$(ls "$installed" | sort)" = "$(printf 'K A.exe\nK בראשית.exe\nK הפעלה.exe\nK נתונים.txt')" ] \
   || fail "the installed files are $(ls "$installed" | tr '\n' ' ')"
 cmp -s "$kit/K הפעלה.exe" "$installed/K הפעלה.exe" || fail "the opener differs"
@@ -104,7 +76,7 @@ echo "ok: the run installed the opener, the list and the two stubs"
 register_viewer 'C:\kelidor-parvolin-test\viewer.exe'
 wine "$tools/host.exe" create 'C:\OTZAR\pdf\kelidor\K בראשית.exe' || fail "the host could not start the stub"
 wait_for "$record" 30 || true
-seen=$(cut -d' ' -f2- "$record" 2>/dev/null || true)
+seen=$(viewer_saw "$record")
 [ "$seen" = 'F:\kdapp\WebApp\WebApp\App_Data\PDFS\sub\deep\22.pdf' ] || fail "the viewer saw '$seen'"
 printf "%s\n" "ok: the installed stub opened $seen"
 
@@ -118,7 +90,7 @@ while [ "$(stubs)" -lt 20 ] && [ "$tries" -gt 0 ]; do sleep 0.05; tries=$((tries
 xdotool key Return
 before=-1
 while [ "$(stubs)" != "$before" ]; do before=$(stubs); sleep 1; done
-stop
+stop_program
 written=$(stubs)
 [ "$written" -ge 20 ] && [ "$written" -lt 3000 ] || fail "the cancelled run wrote $written of 3000 stubs"
 for stub in "$installed"/K*book*.exe; do

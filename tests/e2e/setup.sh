@@ -32,18 +32,9 @@
 set -eu
 # No desktop menu entries on the machine running the test.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-own_screen=1
-. "$source_tree/tests/wine/winetest.sh"
-browser=""
-tool=""
-fail() {
-  echo "FAILED: $*" >&2
-  import -window root "${KELIDOR_FAILURE_SHOT:-/dev/null}" 2>/dev/null || true
-  [ -n "$browser" ] && kill "$browser" 2>/dev/null
-  [ -n "$tool" ] && kill "$tool" 2>/dev/null
-  exit 1
-}
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+wine_prefix own
 setup=$1 app=$2 kit=$3 sample=$4 viewer=$5 zip=$6 host=$7
 build=$(cd "$(dirname "$setup")" && pwd)
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelidor'
@@ -144,23 +135,15 @@ printf "%s\n" "ok: the sample installed as a collection drive's folders, its dat
 cmp -s "$app/kelidor.exe" "$installed/kelidor.exe" || fail "kelidor.exe differs"
 [ -f "$menu/פתיחת ספרים - Kelidor.lnk" ] || fail "no Start-menu entry פתיחת ספרים - Kelidor"
 # The installed browser: the second book made current (its thumbnail shown) and opened
-# with Enter through the viewer registered for .pdf. Started directly, so that $! is
-# the program itself.
-"$source_tree/scripts/wine-run" "$installed/kelidor.exe" &
-browser=$!
-window=$(wait_for_window 'פתיחת ספרים' 30) || fail "the installed browser shows no window"
-# The first key after the window is activated can be lost under Wine.
-sleep 1
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool mousemove --window "$window" 835 80 click 1 # an empty part of the window
-sleep 0.5
-xdotool key shift
+# with Enter through the viewer registered for .pdf. The click goes to an empty part of
+# the window.
+start_window "$tools/browser.txt" 'פתיחת ספרים' 835 80 "$installed/kelidor.exe"
 xdotool key Down # the list has the focus at start
 sleep 1
 import -window root "$tools/shot.png"
 xdotool key Return
 wait_for "$record" 10 || fail "the viewer was not started"
-seen=$(cut -d' ' -f2- "$record")
+seen=$(viewer_saw "$record")
 case "$seen" in
   "$folder"*.pdf) ;;
   *) fail "the viewer saw '$seen', not a book of the sample" ;;
@@ -195,9 +178,7 @@ grep -q 'אי אפשר להסיר' "$tools/err" || fail "the silent uninstall di
 for file in data.txt kit/parvolin.exe "kit/K נתונים.txt" uninstall.exe; do
   [ -f "$installed/$file" ] || fail "the refused uninstall removed $file"
 done
-kill "$browser"
-wait "$browser" 2>/dev/null || true
-browser=""
+stop_program
 sleep 1
 silent; [ "$status" = 0 ] || fail "the upgrade after the browser closed: $(cat "$tools/err")"
 cmp -s "$kit/tessum.exe" "$installed/kit/tessum.exe" || fail "the upgrade did not renew the programs"
@@ -206,21 +187,14 @@ echo "ok: beside the running browser a silent upgrade or uninstall ends with cod
 
 # --- 3. the integration tool's copy run on the sample ---
 mkdir -p "$otzar/pdf"
-"$source_tree/scripts/wine-run" "$installed/kit/parvolin.exe" &
-tool=$!
-window=$(wait_for_window '^העתקת קבצים$' 30) || fail "the installed integration tool shows no window"
-sleep 1
-xdotool mousemove --window "$window" 300 10 click 1
-sleep 0.3
-xdotool key shift Return # the copy button has the focus at start
+start_window "$tools/parvolin.txt" '^העתקת קבצים$' 300 10 "$installed/kit/parvolin.exe"
+xdotool key Return # the copy button has the focus at start
 stubs=$otzar/pdf/kelidor
 wait_for "$stubs/K נתונים.txt" 30 || fail "the copy run wrote no book list"
 stub_count() { find "$stubs" -name 'K *.exe' | wc -l; }
 before=-1
 while [ "$(stub_count)" != "$before" ]; do before=$(stub_count); sleep 1; done
-kill "$tool"
-wait "$tool" 2>/dev/null || true
-tool=""
+stop_program
 [ "$(first_line "$stubs/K נתונים.txt")" = "$folder" ] \
   || fail "the copy run's book list names '$(first_line "$stubs/K נתונים.txt")', not $folder"
 # Three stubs started as the host starts them: each opens a book of the installed sample.
@@ -229,7 +203,7 @@ find "$stubs" -name 'K *.exe' ! -name 'K הפעלה.exe' | sort | head -3 | whil
 done > "$tools/stubs.txt"
 wine "$tools/host.exe" each 'C:\kelidor-setup-test\opened.txt' 'C:\kelidor-setup-test\stubs.txt' | tr -d '\r' > "$tools/opened-by-stubs.txt"
 [ "$(wc -l < "$tools/opened-by-stubs.txt")" = 3 ] || fail "the host started $(wc -l < "$tools/opened-by-stubs.txt") stubs, not 3"
-while IFS="$(printf '\t')" read -r way stub opened; do
+while IFS="$(printf '\t')" read -r _ stub opened; do
   case "$opened" in
     "$folder"*.pdf) [ -f "$books/$(printf '%s' "${opened#"$folder"}" | tr '\\' /)" ] || fail "$stub opened $opened, which is not there" ;;
     *) fail "$stub opened '$opened', not a book of the sample" ;;
@@ -265,20 +239,15 @@ same_pair "a silent upgrade over the collection" "$collection/data.txt"
 # every page takes what it offers.
 change_first_line "$installed/data.txt"
 cp "$installed/data.txt" "$tools/expected-data"
-"$source_tree/scripts/wine-run" "$setup" &
-pages=$!
-window=$(wait_for_window '^התקנת Kelidor' 30) || fail "the setup shows no window"
-sleep 1
-xdotool mousemove --window "$window" 10 10 click 1
-sleep 0.3
-xdotool key shift
-for page in welcome folder collection files finish; do
+start_window "$tools/pages.txt" '^התקנת Kelidor' 10 10 "$setup"
+for _ in welcome folder collection files finish; do
   sleep 1.5
   xdotool key Return
 done
 tries=100
-while kill -0 "$pages" 2>/dev/null && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
-kill "$pages" 2>/dev/null && fail "the setup's pages did not end with Enter on each"
+while kill -0 "$program_pid" 2>/dev/null && [ "$tries" -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
+kill "$program_pid" 2>/dev/null && fail "the setup's pages did not end with Enter on each"
+program_pid=
 cmp -s "$tools/expected-data" "$installed/data.txt" || fail "the upgrade through the pages did not keep the reader's data.txt"
 same_pair "the upgrade through the pages" "$collection/data.txt"
 [ ! -e "$installed/sample" ] || fail "the upgrade through the pages put the sample in"
@@ -306,7 +275,7 @@ uninstall
 for file in kelidor.exe kit/parvolin.exe "kit/K הפעלה.exe" kit/tessum.exe data.txt uninstall.exe; do
   [ ! -e "$installed/$file" ] || fail "left after the uninstall: $file"
 done
-[ -z "$(ls "$menu" | grep Kelidor)" ] || fail "a Start-menu entry stayed"
+if ls "$menu" | grep -q Kelidor; then fail "a Start-menu entry stayed"; fi
 if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry stayed"; fi
 cmp -s "$tools/expected-list" "$installed/kit/K נתונים.txt" || fail "the uninstall removed the reader's book list"
 cmp -s "$tools/expected-data" "$installed/data.txt.old" || fail "the uninstall removed the reader's data.txt.old"

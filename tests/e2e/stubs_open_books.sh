@@ -1,21 +1,22 @@
 #!/bin/sh
 # The road every reader takes, in the run's Wine prefix: the host stand-in starts stubs
 # in C:\OTZAR\pdf\kelidor, and the PDF viewer registered for .pdf must see exactly the
-# book's file.
+# book's file; with the Windows kit, the opener's boxes for a book not in the list, a
+# missing PDF and a missing list; with the Linux kit under the same host, xdg-open gets
+# the book.
 #
-#   endtoend.sh windows <opener.exe> <tessum.exe> <host.exe> <viewer.exe>
-#   endtoend.sh linux-kit <Linux kit folder> <host.exe>
+#   stubs_open_books.sh windows <opener.exe> <tessum.exe> <host.exe> <viewer.exe>
+#   stubs_open_books.sh linux-kit <Linux kit folder> <host.exe>
 #
 # WINEPREFIX is the run's prefix; in it F: leads to $KELIDOR_WINE_DRIVES/f and E:, G:,
 # H: are unset (make-wine-prefix).
 set -eu
-source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-. "$source_tree/tests/wine/winetest.sh"
-: "${KELIDOR_WINE_DRIVES:?}"
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+wine_prefix
 
 mode=$1
 shift
-drive_c=$WINEPREFIX/drive_c
 kit=$drive_c/OTZAR/pdf/kelidor
 tools=$drive_c/kelidor-test
 books=$KELIDOR_WINE_DRIVES/f/PDFS
@@ -41,6 +42,14 @@ printf '%s\n' "$books_table" | while IFS='	' read -r name id sub; do
   printf '%%PDF-1.4\n' > "$folder/$id.pdf"
 done
 
+# The host stand-in starts the opener with the stub's path, reads the box captioned so
+# and presses its button; box_says finds a line of what it printed (grep's options too).
+opener_box() { # caption, opener, stub
+  box=$(wine "$tools/host.exe" box "$1" "$2" "$3" | tr -d '\r')
+  printf '%s\n' "$box"
+}
+box_says() { printf '%s\n' "$box" | grep -q "$@"; }
+
 case "$mode" in
 windows)
   cp "$1" "$kit/$opener"
@@ -56,7 +65,7 @@ windows)
       rm -f "$record"
       wine "$tools/host.exe" "$way" "$windowsKit\\K $name.exe" || fail "host $way 'K $name.exe'"
       wait_for "$record" 30 || fail "$way 'K $name.exe': the viewer was not started"
-      seen=$(cut -d' ' -f2- "$record")
+      seen=$(viewer_saw "$record")
       [ "$seen" = "F:\\PDFS\\$sub\\$id.pdf" ] || fail "$way 'K $name.exe': the viewer saw '$seen'"
       printf "%s\n" "ok: $way 'K $name.exe' -> $seen"
       if [ "$first" = yes ]; then
@@ -73,43 +82,38 @@ windows)
   # A stub whose name is not in the list: the box captioned "שגיאה", exit code 1, no PDF.
   rm -f "$record"
   cp "$2" "$kit/K לא קיים.exe"
-  out=$(wine "$tools/host.exe" box "שגיאה" "$windowsKit\\$opener" "$windowsKit\\K לא קיים.exe" | tr -d "\r")
-  printf "%s\n" "$out"
-  printf '%s\n' "$out" | grep -q "^text הספר לא נמצא!" || fail "no 'book not found' box"
-  printf '%s\n' "$out" | grep -q "שם הספר: לא קיים" || fail "the box does not name the book"
-  printf '%s\n' "$out" | grep -qx "exit 1" || fail "the exit code is not 1"
+  opener_box "שגיאה" "$windowsKit\\$opener" "$windowsKit\\K לא קיים.exe"
+  box_says "^text הספר לא נמצא!" || fail "no 'book not found' box"
+  box_says "שם הספר: לא קיים" || fail "the box does not name the book"
+  box_says -x "exit 1" || fail "the exit code is not 1"
   [ ! -e "$record" ] || fail "a PDF was opened for a book not in the list"
 
   # A book whose PDF is missing: the shell's own box (Wine's is captioned "Error"), no box
   # of ours after it, exit 0.
   rm -f "$record"
   rm "$books/latin/7.pdf"
-  out=$(wine "$tools/host.exe" box "Error" "$windowsKit\\$opener" "$windowsKit\\K Book One.exe" | tr -d "\r")
-  printf "%s\n" "$out"
-  printf '%s\n' "$out" | grep -q "^text " || fail "no box of the shell's for a missing PDF"
-  printf '%s\n' "$out" | grep -q "הספר" && fail "a box of ours where the shell speaks"
-  printf '%s\n' "$out" | grep -qx "exit 0" || fail "the opener did not end with 0 after the shell's box"
+  opener_box "Error" "$windowsKit\\$opener" "$windowsKit\\K Book One.exe"
+  box_says "^text " || fail "no box of the shell's for a missing PDF"
+  ! box_says "הספר" || fail "a box of ours where the shell speaks"
+  box_says -x "exit 0" || fail "the opener did not end with 0 after the shell's box"
   [ ! -e "$record" ] || fail "a viewer was started for a missing PDF"
 
   # No list beside the opener: the error report, captioned with the program's name, exit 0.
   mkdir -p "$drive_c/OTZAR/nolist"
   cp "$1" "$drive_c/OTZAR/nolist/$opener"
-  out=$(wine "$tools/host.exe" box "K הפעלה" "C:\\OTZAR\\nolist\\$opener" "C:\\OTZAR\\nolist\\K בראשית.exe" | tr -d "\r")
-  printf "%s\n" "$out"
-  printf '%s\n' "$out" | grep -q "לא ניתן לפתוח את הקובץ" || fail "no error report for the missing list"
-  printf '%s\n' "$out" | grep -qx "exit 0" || fail "the exit code is not 0"
+  opener_box "K הפעלה" "C:\\OTZAR\\nolist\\$opener" "C:\\OTZAR\\nolist\\K בראשית.exe"
+  box_says "לא ניתן לפתוח את הקובץ" || fail "no error report for the missing list"
+  box_says -x "exit 0" || fail "the exit code is not 0"
   ;;
 linux-kit)
   # The Linux kit under a Windows host: Wine starts the Linux stub, the Linux opener
   # finds F: through the prefix's drive table, and xdg-open gets the book.
   linuxKit=$1
-  [ -x "$linuxKit/$opener" ] && [ -x "$linuxKit/tessum.exe" ] || { echo "no Linux kit at $linuxKit"; exit 77; }
+  [ -x "$linuxKit/$opener" ] && [ -x "$linuxKit/tessum.exe" ] || skip "no Linux kit at $linuxKit"
   cp "$2" "$tools/host.exe"
   cp "$linuxKit/$opener" "$kit/$opener"
-  mkdir -p "$tools/bin"
   record=$tools/xdg-opened.txt
-  printf '#!/bin/sh\nprintf "%%s\\n" "$*" > "%s.part" && mv "%s.part" "%s"\n' "$record" "$record" "$record" > "$tools/bin/xdg-open"
-  chmod +x "$tools/bin/xdg-open"
+  recording_opener "$tools/bin" "$record"
   printf '%s\n' "$books_table" | while IFS='	' read -r name id sub; do
     cp "$linuxKit/tessum.exe" "$kit/K $name.exe"
     for way in create shell; do
@@ -123,6 +127,6 @@ linux-kit)
     done
   done
   ;;
-*) echo "usage: endtoend.sh windows|linux-kit ..." >&2; exit 2 ;;
+*) fail "usage: stubs_open_books.sh windows|linux-kit ..." ;;
 esac
 echo "all passed"
