@@ -450,6 +450,28 @@ void BrowserWindow::selectAllRows()
     m_bookList->selectAll();
 }
 
+FocusControl BrowserWindow::focusedControl() const
+{
+    // The window's own focus widget, also while another window is active.
+    const QWidget *focus = focusWidget();
+    if (!focus)
+        return FocusControl::None;
+    if (focus == m_saveButton)
+        return FocusControl::SaveButton;
+    if (focus == m_cancelSaveButton)
+        return FocusControl::CancelSaveButton;
+    return FocusControl::Other;
+}
+
+void BrowserWindow::moveFocus(FocusControl control)
+{
+    // An inactive window keeps it as its focus widget, for when it is active again.
+    if (control == FocusControl::SaveButton)
+        m_saveButton->setFocus();
+    else if (control == FocusControl::CancelSaveButton)
+        m_cancelSaveButton->setFocus();
+}
+
 void BrowserWindow::announce(const std::string &text)
 {
     m_spokenStatus->say(platform::qt::spokenText(text));
@@ -497,8 +519,6 @@ void BrowserWindow::saveStarted(int total)
     m_saveOutcome->hide();
     m_saveProgress->show();
     m_cancelSaveButton->show();
-    // The save button is off: the keys go to the button that stops the run.
-    m_cancelSaveButton->setFocus();
 }
 
 void BrowserWindow::showSaveProgress(int done, int total)
@@ -511,18 +531,14 @@ void BrowserWindow::showSaveProgress(int done, int total)
 
 void BrowserWindow::saveEnded()
 {
-    // The keys come back to the save button, unless the reader took them elsewhere.
-    const bool backToSave = focusWidget() == m_cancelSaveButton || !focusWidget();
     m_saveButton->setEnabled(true);
-    if (backToSave)
-        m_saveButton->setFocus();
-    m_cancelSaveButton->hide();
-    m_saveProgress->hide();
     QApplication::restoreOverrideCursor();
 }
 
 void BrowserWindow::showSaveOutcome(const std::string &text)
 {
+    m_cancelSaveButton->hide();
+    m_saveProgress->hide();
     m_saveOutcome->setText(platform::qt::fromUtf8(text));
     // As wide as its text, keeping its right edge: it reads right to left.
     const int right = m_saveOutcome->geometry().right();

@@ -517,9 +517,6 @@ void BrowserWindow::saveStarted(int total)
     ShowWindow(m_saveOutcome.handle(), SW_HIDE);
     ShowWindow(m_saveProgress, SW_SHOW);
     ShowWindow(m_cancelSaveButton.handle(), SW_SHOW);
-    // The save button is off: the keys go to the button that stops the run.
-    if (GetActiveWindow() == handle())
-        SetFocus(m_cancelSaveButton.handle());
 }
 
 void BrowserWindow::showSaveProgress(int done, int total)
@@ -530,20 +527,37 @@ void BrowserWindow::showSaveProgress(int done, int total)
 
 void BrowserWindow::saveEnded()
 {
-    // The keys come back to the save button, unless the reader took them elsewhere.
     EnableWindow(m_saveButton.handle(), TRUE);
-    if (GetFocus() == m_cancelSaveButton.handle())
-        SetFocus(m_saveButton.handle());
-    ShowWindow(m_cancelSaveButton.handle(), SW_HIDE);
-    ShowWindow(m_saveProgress, SW_HIDE);
     m_cursorBusy = false;
 }
 
 void BrowserWindow::showSaveOutcome(const std::string &text)
 {
+    ShowWindow(m_cancelSaveButton.handle(), SW_HIDE);
+    ShowWindow(m_saveProgress, SW_HIDE);
     m_saveOutcome.setText(platform::widen(text));
     layOut();
     ShowWindow(m_saveOutcome.handle(), SW_SHOW);
+}
+
+FocusControl BrowserWindow::focusedControl() const
+{
+    const HWND focus = Window::focusedControl();
+    if (!focus)
+        return FocusControl::None;
+    if (focus == m_saveButton.handle())
+        return FocusControl::SaveButton;
+    if (focus == m_cancelSaveButton.handle())
+        return FocusControl::CancelSaveButton;
+    return FocusControl::Other;
+}
+
+void BrowserWindow::moveFocus(FocusControl control)
+{
+    if (control == FocusControl::SaveButton)
+        focusControl(m_saveButton.handle());
+    else if (control == FocusControl::CancelSaveButton)
+        focusControl(m_cancelSaveButton.handle());
 }
 
 void BrowserWindow::announce(const std::string &text)

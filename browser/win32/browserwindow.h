@@ -113,6 +113,8 @@ private:
     void showSearchedText(const std::string &win1255) override;
     int currentRow() const override { return m_list.currentRow(); }
     std::vector<int> selectedRows() const override { return m_list.selectedRows(); }
+    FocusControl focusedControl() const override;
+    void moveFocus(FocusControl control) override;
     void refillList() override;
     void makeRowCurrent(int row) override { m_list.makeRowCurrent(row); }
     void scrollRowToTop(int row) override { m_list.scrollRowToTop(row); }

@@ -362,6 +362,10 @@ TEST_F(BrowserWindowTest, SavesThreeSelectedBooksByteForByte)
                 || (GetWindowLongW(control(IdSaveOutcome), GWL_STYLE) & WS_VISIBLE));
     EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdSaveOutcome))), "השמירה הסתיימה: נשמרו 3 ספרים");
     EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdSpokenStatus))), "השמירה הסתיימה: נשמרו 3 ספרים");
+    // The window is not the active one: the keys it takes back are the save button's,
+    // not those of the cancel button that the run gave them to and that is hidden now.
+    EXPECT_FALSE(IsWindowVisible(control(IdCancelSaveButton)));
+    EXPECT_EQ(static_cast<const platform::win32::Window &>(*m_window).focusedControl(), control(IdSaveButton));
     size_t files = 0;
     for ([[maybe_unused]] const auto &file : fs::directory_iterator(m_folder / "out"))
         ++files;
