@@ -95,12 +95,12 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserWindowServices services,
     setObjectName(QStringLiteral("pdf"));
     setWindowTitle(platform::qt::fromUtf8(kWindowCaption));
     setLayoutDirection(Qt::RightToLeft);
-    setFont(platform::qt::designFont(12));
+    setFont(platform::qt::designFont(kFontPixels));
 
     buildControls();
     buildMenu();
     // The preview starts white, the size of the preview area; the notice keeps the font
-    // the window had when it was built (18 points, drawn in red).
+    // the window had when it was built, at its own size.
     m_previewImage = QImage(m_previewBox->size(), QImage::Format_RGB32);
     m_previewImage.fill(Qt::white);
     m_noticeFont = noticeFont(this->font());

@@ -2,6 +2,7 @@
 
 #include "browser/qt/thumbnail.h"
 
+#include "browser/core/layout.h"
 #include "browser/core/spoken.h"
 #include "platform/qt/qtext.h"
 
@@ -12,7 +13,7 @@ namespace browser::qt {
 QFont noticeFont(const QFont &windowFont)
 {
     QFont font(windowFont);
-    font.setPointSize(18);
+    font.setPointSize(kNoticeFontPoints);
     return font;
 }
 

@@ -20,10 +20,6 @@ namespace {
 
 using namespace platform::win32;
 
-// A field shows at most this many characters: no row is wide enough for more.
-constexpr size_t kMaxShownCharacters = 4096;
-constexpr int kFontPixels = 12; // 9 points at 96 DPI
-
 std::wstring wide(const char *utf8)
 {
     return platform::widen(utf8);
@@ -114,8 +110,7 @@ HWND BrowserWindow::control(int id) const
 void BrowserWindow::makeFonts()
 {
     m_windowFont = makeFont(kDesignFace, kFontPixels, dpi());
-    // The notice: 18 points.
-    m_noticeFont = makeFont(kDesignFace, MulDiv(18, 96, 72), dpi());
+    m_noticeFont = makeFont(kDesignFace, MulDiv(kNoticeFontPoints, 96, 72), dpi());
 }
 
 void BrowserWindow::buildMenu()
@@ -226,7 +221,8 @@ void BrowserWindow::buildControls()
 void BrowserWindow::applyListFont()
 {
     m_listFontObject.reset(CreateFontIndirectW(&m_listFont.font));
-    m_list.setFont(m_listFontObject.get());
+    const HFONT font = m_listFontObject.get();
+    m_list.setFont(font, listRowHeight(fontHeight(m_list.handle(), font)));
     m_list.setColours(m_list.background(), m_listFont.colour);
 }
 
@@ -399,9 +395,9 @@ void BrowserWindow::drawRow(HDC dc, const RECT &row, int index)
     const int authorStart =
         authorColumnStart(static_cast<int>(titleSize.cx), m_tabUnits, static_cast<int>(metrics.tmAveCharWidth));
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RTLREADING | DT_LEFT;
-    // The Qt list's small margin at each end of the row, at this DPI. The title is not
-    // clipped to its measured width: a mirrored row cut its first letter's edge.
-    const int margin = scaled(2);
+    // The row's margin at each end, at this DPI. The title is not clipped to its measured
+    // width: a mirrored row cut its first letter's edge.
+    const int margin = scaled(kRowMargin);
     RECT titleRect{row.left + margin, row.top, row.left + margin + std::max<int>(titleSize.cx, 0) + 1, row.bottom};
     DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &titleRect, flags | DT_NOCLIP);
     RECT authorRect{row.left + margin + authorStart, row.top, row.right - margin, row.bottom};

@@ -59,6 +59,15 @@ void nameNextControl(HWND parent, std::wstring_view name)
     createControl(parent, {L"STATIC", name, SS_NOPREFIX, 0, 0, nullptr, true});
 }
 
+int fontHeight(HWND window, HFONT font)
+{
+    TEXTMETRICW metrics{};
+    const ScopedGetDC dc(window);
+    const ScopedSelectObject selected(dc, font);
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight;
+}
+
 void tellNameChanged(HWND control)
 {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
@@ -401,15 +410,10 @@ void RowList::takeEvents(Events events)
     m_brush.reset(CreateSolidBrush(m_background));
 }
 
-int RowList::useFont(HFONT font)
+void RowList::useFont(HFONT font)
 {
     m_font = font;
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    TEXTMETRICW metrics{};
-    const ScopedGetDC dc(handle());
-    const ScopedSelectObject selected(dc, font);
-    GetTextMetricsW(dc, &metrics);
-    return metrics.tmHeight + 1;
 }
 
 void RowList::setColours(COLORREF background, COLORREF text)
@@ -638,9 +642,10 @@ void ListView::scrollRowToTop(int row)
     ListView_Scroll(handle(), 0, (row - std::max(top, 0)) * (shown.bottom - shown.top));
 }
 
-void ListView::setFont(HFONT font)
+void ListView::setFont(HFONT font, int rowHeight)
 {
-    m_rowHeight = useFont(font);
+    useFont(font);
+    m_rowHeight = rowHeight;
     // An owner-drawn list-view asks its rows' height (WM_MEASUREITEM) when it is moved.
     SetWindowPos(handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
