@@ -11,6 +11,9 @@
 // the panel may then stand partly outside the client area.
 #include "platform/designrect.h"
 
+#include <array>
+#include <string_view>
+
 namespace browser {
 
 // A control's place in its parent: left, top, width, height.
@@ -43,6 +46,14 @@ inline constexpr DesignRect previewArea{1, 1, 327, 425};
 inline constexpr DesignRect booksFolderLabel{110, 440, 115, 15};
 inline constexpr DesignRect booksFolderEdit{0, 460, 321, 21};
 } // namespace places
+
+// The controls the Tab key goes through, in its order (their design names). It stops
+// at the checked radio button only, and at the cancel button only while a save runs;
+// the books-folder field is reached by its access key instead.
+inline constexpr std::array<std::string_view, 9> kTabOrder{
+    "ListBox1",       "Edit2",   "Button2", "RadioButton1", "RadioButton2",
+    "FlexibleSearch", "Button3", "Button5", "CancelSave",
+};
 
 // The window's font, and the list's until the reader chooses another: the design's face
 // 12 pixels high at 96 DPI (9 points).

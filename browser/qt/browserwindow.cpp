@@ -227,15 +227,7 @@ void BrowserWindow::buildControls()
     panelColours.setColor(QPalette::Base, m_previewPanel->palette().color(QPalette::Window));
     m_booksFolderEdit->setPalette(panelColours);
 
-    // Tab order: the list, the search box, its button, the checked radio button, the
-    // flexible search, all books, save.
-    setTabOrder(m_bookList, m_searchBox);
-    setTabOrder(m_searchBox, m_searchButton);
-    setTabOrder(m_searchButton, m_searchTitlesRadio);
-    setTabOrder(m_searchTitlesRadio, m_searchAuthorsRadio);
-    setTabOrder(m_searchAuthorsRadio, m_flexibleSearchBox);
-    setTabOrder(m_flexibleSearchBox, m_allBooksButton);
-    setTabOrder(m_allBooksButton, m_saveButton);
+    platform::qt::setTabOrder(*this, kTabOrder);
     m_bookList->setFocus();
 }
 

@@ -13,12 +13,27 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace browser::win32 {
 namespace {
 
 using namespace platform::win32;
+
+// The design's names of the controls the Tab key reaches (the Qt window's object names).
+struct NamedControl {
+    std::string_view name;
+    int id;
+};
+constexpr NamedControl kDesignNames[] = {
+    {"ListBox1", IdBookList},           {"Edit2", IdSearchBox},
+    {"Button2", IdSearchButton},        {"RadioButton1", IdSearchTitles},
+    {"RadioButton2", IdSearchAuthors},  {"FlexibleSearch", IdFlexibleSearch},
+    {"Button3", IdAllBooksButton},      {"Button5", IdSaveButton},
+    {"CancelSave", IdCancelSaveButton},
+};
 
 std::wstring wide(const char *utf8)
 {
@@ -134,8 +149,8 @@ void BrowserWindow::buildControls()
         const std::wstring text = wide(caption);
         made.create(*this, window, {L"BUTTON", text, style, 0, id, font, hidden}, std::move(clicked));
     };
-    // Created in Tab order: the list, the search box, its button, the radio buttons (Tab
-    // stops at the checked one), the flexible search, all books, save.
+    // Created in the Tab key's order (set again from the design's at the end), so that
+    // each field comes right after the "Static" that names it.
     ListView::Events rows;
     rows.drawRow = [this](HDC dc, const RECT &row, int index, bool) { drawRow(dc, row, index); };
     rows.currentRowChanged = [this](int row, int previous) { m_presenter->currentRowChanged(row, previous); };
@@ -214,6 +229,13 @@ void BrowserWindow::buildControls()
     // Last: a "Static" names the field after it, and this one is said, not a name.
     m_spokenStatus.create(window, IdSpokenStatus);
     setFontOfTree(window, font);
+    std::vector<HWND> tabOrder;
+    for (const std::string_view name : kTabOrder) {
+        const auto named = std::find_if(std::begin(kDesignNames), std::end(kDesignNames),
+                                        [&](const NamedControl &control) { return control.name == name; });
+        tabOrder.push_back(named == std::end(kDesignNames) ? nullptr : control(named->id));
+    }
+    setTabOrder(window, tabOrder);
     // The list gets the focus once the window is shown: focusing a control of a hidden
     // window would activate it and take the keyboard from the window the user is in.
 }

@@ -139,12 +139,7 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     m_cancelButton->hide();
     m_spokenStatus = std::make_unique<platform::qt::SpokenStatus>(*this);
 
-    setTabOrder(m_copyButton, m_prefixBox);
-    setTabOrder(m_prefixBox, m_folderList);
-    setTabOrder(m_folderList, m_subFolderBox);
-    setTabOrder(m_subFolderBox, m_aboutButton);
-    setTabOrder(m_aboutButton, m_driveEdit);
-    setTabOrder(m_driveEdit, m_cancelButton);
+    platform::qt::setTabOrder(*this, layout::kTabOrder);
 
     InstallServices presenterServices;
     presenterServices.ownExecutable = m_services.ownExecutable;

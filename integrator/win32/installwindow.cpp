@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace integrator::win32 {
 namespace {
@@ -66,7 +68,8 @@ void InstallWindow::buildControls()
 {
     const HWND window = handle();
     const HFONT font = m_font.get();
-    // Created in the Tab order: the copy button first.
+    // Created in the Tab key's order (set again from the design's at the end), so that
+    // each field comes right after the "Static" that names it.
     m_copyButton.create(
         *this, window,
         {L"BUTTON", L"העתק", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdCopyButton, font},
@@ -126,6 +129,20 @@ void InstallWindow::buildControls()
     m_spokenStatus.create(window, IdSpokenStatus);
     setFontOfTree(window, font);
     SendMessageW(m_progress.handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
+    // The design's names of the controls the Tab key reaches (the Qt window's object names).
+    const std::pair<std::string_view, HWND> named[] = {
+        {"Button1", m_copyButton.handle()},           {"CheckBox1", m_prefixBox.handle()},
+        {"DirectoryListBox1", m_folderList.handle()}, {"CheckBox2", m_subFolderBox.handle()},
+        {"Button2", m_aboutButton.handle()},          {"Edit1", m_driveEdit.handle()},
+        {"CancelButton", m_cancelButton.handle()},
+    };
+    std::vector<HWND> tabOrder;
+    for (const std::string_view name : layout::kTabOrder) {
+        const auto found =
+            std::find_if(std::begin(named), std::end(named), [&](const auto &n) { return n.first == name; });
+        tabOrder.push_back(found == std::end(named) ? nullptr : found->second);
+    }
+    setTabOrder(window, tabOrder);
 }
 
 void InstallWindow::layOut()

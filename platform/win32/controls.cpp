@@ -59,6 +59,39 @@ void nameNextControl(HWND parent, std::wstring_view name)
     createControl(parent, {L"STATIC", name, SS_NOPREFIX, 0, 0, nullptr, true});
 }
 
+namespace {
+
+// The hidden "Static" of nameNextControl: no id, never shown.
+bool holdsName(HWND control)
+{
+    wchar_t className[8] = {};
+    GetClassNameW(control, className, 8);
+    return _wcsicmp(className, L"Static") == 0 && GetDlgCtrlID(control) == 0
+        && !(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE);
+}
+
+} // namespace
+
+void setTabOrder(HWND parent, std::span<const HWND> controls)
+{
+    // The dialog manager's Tab order is the children's Z order.
+    constexpr UINT keepAllElse = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    HWND previous = nullptr;
+    for (const HWND control : controls) {
+        if (!control || GetParent(control) != parent)
+            continue;
+        if (previous) {
+            HWND after = previous;
+            if (const HWND name = GetWindow(control, GW_HWNDPREV); name && name != previous && holdsName(name)) {
+                SetWindowPos(name, after, 0, 0, 0, 0, keepAllElse);
+                after = name;
+            }
+            SetWindowPos(control, after, 0, 0, 0, 0, keepAllElse);
+        }
+        previous = control;
+    }
+}
+
 int fontHeight(HWND window, HFONT font)
 {
     TEXTMETRICW metrics{};

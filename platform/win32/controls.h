@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ void nameNextControl(HWND parent, std::wstring_view name);
 
 // A screen reader is told that a control's name (its window text) changed.
 void tellNameChanged(HWND control);
+
+// The Tab key goes through parent's controls in this order (null ones passed over): each
+// is put after the one before it, with the hidden "Static" that names it, if any.
+void setTabOrder(HWND parent, std::span<const HWND> controls);
 
 // The height of font's characters (ascent and descent) as drawn in window.
 int fontHeight(HWND window, HFONT font);

@@ -290,6 +290,29 @@ TEST_F(BrowserWindowTest, TheFlexibleSearchBoxFollowsTheRadioButtons)
     EXPECT_EQ(GetNextDlgTabItem(window, box, TRUE), control(IdSearchTitles));
 }
 
+// Tab goes through the design's order, passing over the unchecked radio button and the
+// hidden controls; the cancel button comes after the save button while it is shown.
+TEST_F(BrowserWindowTest, TheTabKeyGoesThroughTheDesignsOrder)
+{
+    start(kBooks);
+    const HWND window = m_window->handle();
+    const auto walk = [&] {
+        std::vector<int> ids;
+        HWND at = control(IdBookList);
+        do {
+            ids.push_back(GetDlgCtrlID(at));
+            at = GetNextDlgTabItem(window, at, FALSE);
+        } while (at && at != control(IdBookList) && ids.size() < 20);
+        return ids;
+    };
+    std::vector<int> order = {IdBookList,       IdSearchBox,      IdSearchButton, IdSearchTitles,
+                              IdFlexibleSearch, IdAllBooksButton, IdSaveButton};
+    EXPECT_EQ(walk(), order);
+    ShowWindow(control(IdCancelSaveButton), SW_SHOW);
+    order.push_back(IdCancelSaveButton);
+    EXPECT_EQ(walk(), order);
+}
+
 TEST_F(BrowserWindowTest, PreviewPictureAndNotice)
 {
     start(kBooks);
