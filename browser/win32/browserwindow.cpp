@@ -105,7 +105,10 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserWindowServices services)
     layOut();
     m_preview.reset(scaled(places::previewArea.width), scaled(places::previewArea.height));
 
-    m_presenter = std::make_unique<BrowserPresenter>(m_dataFile, static_cast<BrowserView &>(*this));
+    BrowserView &view = *this;
+    m_presenter = m_services.system
+        ? std::make_unique<BrowserPresenter>(m_dataFile, view, *m_services.system, m_services.settings)
+        : std::make_unique<BrowserPresenter>(m_dataFile, view);
     m_presenter->start();
 }
 
