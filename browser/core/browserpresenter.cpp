@@ -6,7 +6,7 @@
 #include "browser/core/savename.h"
 #include "browser/core/saveorder.h"
 #include "browser/core/saverun.h"
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 
 #include "platform/codec.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 #include "browser/qt/booklistmodel.h"
 
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 
 #include "platform/qt/qtext.h"
 

@@ -1,7 +1,7 @@
 #include "browser/qt/browserwindow.h"
 
 #include "browser/core/layout.h"
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 #include "browser/qt/preview.h"
 #include "browser/qt/thumbnail.h"
 

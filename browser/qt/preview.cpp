@@ -3,7 +3,7 @@
 #include "browser/qt/thumbnail.h"
 
 #include "browser/core/layout.h"
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 #include "platform/qt/qtext.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "fakesystem.h"
 
 #include "browser/core/browserpresenter.h"
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 
 #include "platform/files.h"
 #include "platform/settings.h"

@@ -4,7 +4,7 @@
 
 #include "about/win32/aboutbox.h"
 #include "browser/core/layout.h"
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 #include "platform/codec.h"
 #include "platform/win32/messageloop.h"
 #include "platform/windows/wide.h"

@@ -1,4 +1,4 @@
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 
 #include "browser/core/layout.h"
 
