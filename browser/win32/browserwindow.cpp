@@ -22,19 +22,6 @@ namespace {
 
 using namespace platform::win32;
 
-// The design's names of the controls the Tab key reaches (the Qt window's object names).
-struct NamedControl {
-    std::string_view name;
-    int id;
-};
-constexpr NamedControl kDesignNames[] = {
-    {"ListBox1", IdBookList},           {"Edit2", IdSearchBox},
-    {"Button2", IdSearchButton},        {"RadioButton1", IdSearchTitles},
-    {"RadioButton2", IdSearchAuthors},  {"FlexibleSearch", IdFlexibleSearch},
-    {"Button3", IdAllBooksButton},      {"Button5", IdSaveButton},
-    {"CancelSave", IdCancelSaveButton},
-};
-
 std::wstring wide(const char *utf8)
 {
     return platform::widen(utf8);
@@ -232,13 +219,19 @@ void BrowserWindow::buildControls()
     // Last: a "Static" names the field after it, and this one is said, not a name.
     m_spokenStatus.create(window, IdSpokenStatus);
     setFontOfTree(window, font);
-    std::vector<HWND> tabOrder;
-    for (const std::string_view name : kTabOrder) {
-        const auto named = std::find_if(std::begin(kDesignNames), std::end(kDesignNames),
-                                        [&](const NamedControl &control) { return control.name == name; });
-        tabOrder.push_back(named == std::end(kDesignNames) ? nullptr : control(named->id));
-    }
-    setTabOrder(window, tabOrder);
+    // The design's names of the controls the Tab key reaches (the Qt window's object names).
+    const NamedControl named[] = {
+        {"ListBox1", m_list.handle()},
+        {"Edit2", m_searchBox.handle()},
+        {"Button2", m_searchButton.handle()},
+        {"RadioButton1", m_searchTitles.handle()},
+        {"RadioButton2", m_searchAuthors.handle()},
+        {"FlexibleSearch", m_flexibleSearch.handle()},
+        {"Button3", m_allBooksButton.handle()},
+        {"Button5", m_saveButton.handle()},
+        {"CancelSave", m_cancelSaveButton.handle()},
+    };
+    setTabOrder(window, kTabOrder, named);
     // The list gets the focus once the window is shown: focusing a control of a hidden
     // window would activate it and take the keyboard from the window the user is in.
 }

@@ -130,19 +130,13 @@ void InstallWindow::buildControls()
     setFontOfTree(window, font);
     SendMessageW(m_progress.handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
     // The design's names of the controls the Tab key reaches (the Qt window's object names).
-    const std::pair<std::string_view, HWND> named[] = {
+    const NamedControl named[] = {
         {"Button1", m_copyButton.handle()},           {"CheckBox1", m_prefixBox.handle()},
         {"DirectoryListBox1", m_folderList.handle()}, {"CheckBox2", m_subFolderBox.handle()},
         {"Button2", m_aboutButton.handle()},          {"Edit1", m_driveEdit.handle()},
         {"CancelButton", m_cancelButton.handle()},
     };
-    std::vector<HWND> tabOrder;
-    for (const std::string_view name : layout::kTabOrder) {
-        const auto found =
-            std::find_if(std::begin(named), std::end(named), [&](const auto &n) { return n.first == name; });
-        tabOrder.push_back(found == std::end(named) ? nullptr : found->second);
-    }
-    setTabOrder(window, tabOrder);
+    setTabOrder(window, layout::kTabOrder, named);
 }
 
 void InstallWindow::layOut()

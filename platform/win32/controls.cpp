@@ -72,19 +72,22 @@ bool holdsName(HWND control)
 
 } // namespace
 
-void setTabOrder(HWND parent, std::span<const HWND> controls)
+void setTabOrder(HWND parent, std::span<const std::string_view> order, std::span<const NamedControl> named)
 {
     // The dialog manager's Tab order is the children's Z order.
     constexpr UINT keepAllElse = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
     HWND previous = nullptr;
-    for (const HWND control : controls) {
+    for (const std::string_view name : order) {
+        const auto found =
+            std::find_if(named.begin(), named.end(), [&](const NamedControl &c) { return c.name == name; });
+        const HWND control = found == named.end() ? nullptr : found->handle;
         if (!control || GetParent(control) != parent)
             continue;
         if (previous) {
             HWND after = previous;
-            if (const HWND name = GetWindow(control, GW_HWNDPREV); name && name != previous && holdsName(name)) {
-                SetWindowPos(name, after, 0, 0, 0, 0, keepAllElse);
-                after = name;
+            if (const HWND label = GetWindow(control, GW_HWNDPREV); label && label != previous && holdsName(label)) {
+                SetWindowPos(label, after, 0, 0, 0, 0, keepAllElse);
+                after = label;
             }
             SetWindowPos(control, after, 0, 0, 0, 0, keepAllElse);
         }

@@ -41,9 +41,15 @@ void nameNextControl(HWND parent, std::wstring_view name);
 // A screen reader is told that a control's name (its window text) changed.
 void tellNameChanged(HWND control);
 
-// The Tab key goes through parent's controls in this order (null ones passed over): each
-// is put after the one before it, with the hidden "Static" that names it, if any.
-void setTabOrder(HWND parent, std::span<const HWND> controls);
+// A control by its design name (the Qt window's object name for the same control).
+struct NamedControl {
+    std::string_view name;
+    HWND handle;
+};
+// The Tab key goes through parent's controls in order, given by their design names (one
+// not among named is passed over): each is put after the one before it, with the hidden
+// "Static" that names it, if any.
+void setTabOrder(HWND parent, std::span<const std::string_view> order, std::span<const NamedControl> named);
 
 // The height of font's characters (ascent and descent) as drawn in window.
 int fontHeight(HWND window, HFONT font);
