@@ -274,21 +274,34 @@ void InstallWindow::showProgress(std::size_t written, std::size_t count)
 void InstallWindow::setRunning(bool running)
 {
     EnableWindow(m_copyButton.handle(), !running);
-    if (running) {
+    if (running)
         ShowWindow(m_cancelButton.handle(), SW_SHOW);
-        SetFocus(m_cancelButton.handle());
-        return;
-    }
-    // The keys move before the cancel button that has them is hidden: hiding it first
-    // leaves them on no control at all.
-    const HWND focus = GetFocus();
-    if (focus == m_cancelButton.handle() || focus == nullptr || !IsWindowVisible(focus))
-        SetFocus(m_copyButton.handle());
-    ShowWindow(m_cancelButton.handle(), SW_HIDE);
+}
+
+FocusControl InstallWindow::focusedControl() const
+{
+    const HWND focus = Window::focusedControl();
+    if (!focus || !IsWindowVisible(focus))
+        return FocusControl::None;
+    if (focus == m_copyButton.handle())
+        return FocusControl::CopyButton;
+    if (focus == m_cancelButton.handle())
+        return FocusControl::CancelButton;
+    return FocusControl::Other;
+}
+
+void InstallWindow::moveFocus(FocusControl control)
+{
+    if (control == FocusControl::CopyButton)
+        focusControl(m_copyButton.handle());
+    else if (control == FocusControl::CancelButton)
+        focusControl(m_cancelButton.handle());
 }
 
 void InstallWindow::showRunOutcome(const std::string &text)
 {
+    // Hidden once the keys left it (a hidden button would pass them on).
+    ShowWindow(m_cancelButton.handle(), SW_HIDE);
     ShowWindow(m_nowCopying.handle(), SW_HIDE);
     m_bookLabel.setText(platform::widen(text));
     ShowWindow(m_bookLabel.handle(), SW_SHOW);
