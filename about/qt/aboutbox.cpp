@@ -132,6 +132,8 @@ AboutBox::AboutBox(QWidget *parent, AddressOpener openAddress)
     m_mail->setGeometry(mailRect.center().x() + 1 - mailWidth / 2, mailRect.top(), mailWidth, mailRect.height());
     m_mail->setAlignment(Qt::AlignCenter);
 
+    platform::qt::setTabOrder(*this, layout::kTabOrder);
+
     AboutBox::setMemoLines(m_presenter.lines()); // this class's own: the box is being made
 
     // Alt+F4 closes the box also where no window manager does it for the window.

@@ -26,13 +26,16 @@ AboutBox::AboutBox(HWND owner, AddressOpener openAddress) : m_owner(owner), m_pr
     static const WindowClass kBoxClass{L"KelidorAboutBox", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0};
     create(kBoxClass, kExStyle, L"אודות", kStyle, owner);
     makeFonts();
-    // Created in Tab order: the lines, which a screen reader reads when Tab lands there,
-    // then the link.
+    // Created in the Tab key's order (set again from the design's below), the lines right
+    // after the "Static" that names them.
     platform::win32::nameNextControl(handle(), platform::widen(kMemoName));
     m_memo.create(*this, handle(), {nullptr, L"", WS_TABSTOP | ES_CENTER, WS_EX_RTLREADING, 0, nullptr});
     m_link.create(*this, handle(), {nullptr, platform::widen(kWebAddress), WS_TABSTOP, 0, 0, nullptr},
                   [this] { m_presenter.linkClicked(); });
     m_mail.create(handle(), 0, platform::widen(kMailAddress), DT_CENTER | DT_SINGLELINE);
+    // The design's names of the controls the Tab key reaches (the Qt box's object names).
+    const NamedControl named[] = {{"Memo1", m_memo.handle()}, {"Label1", m_link.handle()}};
+    setTabOrder(handle(), layout::kTabOrder, named);
     layOut();
 }
 

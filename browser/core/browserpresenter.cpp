@@ -6,7 +6,7 @@
 #include "browser/core/savename.h"
 #include "browser/core/saveorder.h"
 #include "browser/core/saverun.h"
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 
 #include "platform/codec.h"
 #include "platform/files.h"
@@ -333,6 +333,8 @@ void BrowserPresenter::saveChosen(const std::string &nativeFile)
 
     // The window stays alive while the copies are made.
     m_view.saveStarted(static_cast<int>(copies.size()));
+    // The save button is off: the keys go to the button that stops the run.
+    m_view.moveFocus(FocusControl::CancelSaveButton);
     m_savePace.restart();
     m_saveWorker.start([this, copies = std::move(copies)]() mutable -> platform::WorkerRun::Call {
         SaveResult result = SaveRun(std::move(copies), m_system).run(this);
@@ -384,7 +386,13 @@ void BrowserPresenter::saveFinished(const SaveResult &result)
 {
     const std::string outcome = saveOutcomeText(result.saved, result.total);
     m_view.showSaveProgress(result.saved, result.total);
+    // The keys come back to the save button, unless the reader took them elsewhere;
+    // before the cancel button that holds them is hidden, so that a reader hears one
+    // move only.
+    const FocusControl focus = m_view.focusedControl();
     m_view.saveEnded();
+    if (focus == FocusControl::CancelSaveButton || focus == FocusControl::None)
+        m_view.moveFocus(FocusControl::SaveButton);
     m_view.showSaveOutcome(outcome);
     m_view.announce(outcome);
     if (!result.error.empty())

@@ -15,6 +15,14 @@ using platform::MessageIcon;
 // The keys the window's behaviour tells apart; both Enter keys are Enter.
 enum class Key { Enter, Other };
 
+// The controls the presenter gives the keyboard focus to, and where the focus may be.
+enum class FocusControl {
+    None, // no control of the window has it
+    SaveButton,
+    CancelSaveButton,
+    Other, // any other control
+};
+
 class BrowserView {
 public:
     virtual ~BrowserView() = default;
@@ -33,6 +41,14 @@ public:
     // the same keys on the Hebrew keyboard): the search box shows the text searched,
     // without telling it as typed.
     virtual void showSearchedText(const std::string &win1255) = 0;
+
+    // --- the keyboard focus ---
+    // The control that has the keys; while another window is active, the one that takes
+    // them back when this window is active again.
+    virtual FocusControl focusedControl() const = 0;
+    // The control takes the keys (while another window is active: once this one is
+    // active again, without activating it). None and Other move nothing.
+    virtual void moveFocus(FocusControl control) = 0;
 
     // --- the list; it reads the presenter's row table ---
     // The row table was replaced: show it afresh, nothing selected, no row current.
@@ -68,10 +84,15 @@ public:
     virtual void showAbout(const std::string &title, double version) = 0;
 
     // --- the save run (on a worker thread; these calls come on the window's thread) ---
+    // The save button off, the progress bar at 0 of total and the cancel button shown in
+    // place of the last outcome, the pointer busy.
     virtual void saveStarted(int total) = 0;
     virtual void showSaveProgress(int done, int total) = 0;
+    // The save button usable again and the pointer as before; the progress bar and the
+    // cancel button stay until the outcome takes their place.
     virtual void saveEnded() = 0;
-    // How the save ended, shown where its progress was until the next save (UTF-8).
+    // How the save ended, shown in place of the progress bar and the cancel button
+    // (hidden now) until the next save (UTF-8).
     virtual void showSaveOutcome(const std::string &text) = 0;
     // From any thread: runs call on the window's thread soon, without waiting for it.
     // Calls run in the order posted, and not at all once the window is gone.

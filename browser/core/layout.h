@@ -11,6 +11,9 @@
 // the panel may then stand partly outside the client area.
 #include "platform/designrect.h"
 
+#include <array>
+#include <string_view>
+
 namespace browser {
 
 // A control's place in its parent: left, top, width, height.
@@ -43,6 +46,30 @@ inline constexpr DesignRect previewArea{1, 1, 327, 425};
 inline constexpr DesignRect booksFolderLabel{110, 440, 115, 15};
 inline constexpr DesignRect booksFolderEdit{0, 460, 321, 21};
 } // namespace places
+
+// The controls the Tab key goes through, in its order (their design names). It stops
+// at the checked radio button only, and at the cancel button only while a save runs;
+// the books-folder field is reached by its access key instead.
+inline constexpr std::array<std::string_view, 9> kTabOrder{
+    "ListBox1",       "Edit2",   "Button2", "RadioButton1", "RadioButton2",
+    "FlexibleSearch", "Button3", "Button5", "CancelSave",
+};
+
+// The window's font, and the list's until the reader chooses another: the design's face
+// 12 pixels high at 96 DPI (9 points).
+inline constexpr int kFontPixels = 12;
+// The no-picture notice: the window's face at 18 points (24 pixels at 96 DPI), in red.
+inline constexpr int kNoticeFontPoints = 18;
+
+// A row of the book list: at most the first 4096 characters of a field are shown (no row
+// is wide enough for more, and a screen reader needs no more either), with a margin of
+// 2 pixels at each end, in rows one pixel higher than the list's font.
+inline constexpr int kMaxShownCharacters = 4096;
+inline constexpr int kRowMargin = 2;
+constexpr int listRowHeight(int fontHeight)
+{
+    return fontHeight + 1;
+}
 
 // The smallest client area in which no control covers another, which both windows keep
 // as their minimum (scaled to their DPI): the preview panel stands right of the top

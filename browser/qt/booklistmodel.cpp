@@ -1,6 +1,6 @@
 #include "browser/qt/booklistmodel.h"
 
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 
 #include "platform/qt/qtext.h"
 
@@ -12,10 +12,8 @@ namespace browser::qt {
 
 namespace {
 
-// No row is wide enough to show more characters of a field than this; converting and
-// laying out the whole of a field of megabytes would stall every repaint of the list.
-constexpr size_t kMaxShownCharacters = 4096;
-
+// Converting and laying out the whole of a field of megabytes would stall every repaint
+// of the list.
 QString shownText(std::string_view field)
 {
     return platform::qt::toQString(field.substr(0, kMaxShownCharacters));
@@ -106,7 +104,7 @@ void BookListView::changeEvent(QEvent *event)
 void BookListView::fitRowsToFont()
 {
     // The height a list row of this font takes, for every row at once.
-    const int height = QFontMetrics(font()).height() + 1;
+    const int height = listRowHeight(QFontMetrics(font()).height());
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(height);
 }
@@ -123,7 +121,6 @@ void BookRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QString title = index.data(BookListModel::TitleRole).toString();
     const QString author = index.data(BookListModel::AuthorRole).toString();
     const QFontMetrics metrics(option.font);
-    const int margin = 2;
     const int titleWidth = metrics.horizontalAdvance(title);
     const int authorStart = authorColumnStart(titleWidth, m_tabUnits, metrics.averageCharWidth());
 
@@ -132,7 +129,7 @@ void BookRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->setPen(
         option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setLayoutDirection(option.direction);
-    const QRect row = option.rect.adjusted(margin, 0, -margin, 0);
+    const QRect row = option.rect.adjusted(kRowMargin, 0, -kRowMargin, 0);
     const bool rightToLeft = option.direction == Qt::RightToLeft;
     // Positions count from the row's start: its right edge in a right-to-left list.
     auto span = [&](int from, int width) {
@@ -148,7 +145,7 @@ void BookRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
 QSize BookRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    return {option.rect.width(), QFontMetrics(option.font).height() + 1};
+    return {option.rect.width(), listRowHeight(QFontMetrics(option.font).height())};
 }
 
 } // namespace browser::qt

@@ -1,7 +1,7 @@
 #include "browser/qt/browserwindow.h"
 
 #include "browser/core/layout.h"
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 #include "browser/qt/preview.h"
 #include "browser/qt/thumbnail.h"
 
@@ -95,12 +95,12 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserWindowServices services,
     setObjectName(QStringLiteral("pdf"));
     setWindowTitle(platform::qt::fromUtf8(kWindowCaption));
     setLayoutDirection(Qt::RightToLeft);
-    setFont(platform::qt::designFont(12));
+    setFont(platform::qt::designFont(kFontPixels));
 
     buildControls();
     buildMenu();
     // The preview starts white, the size of the preview area; the notice keeps the font
-    // the window had when it was built (18 points, drawn in red).
+    // the window had when it was built, at its own size.
     m_previewImage = QImage(m_previewBox->size(), QImage::Format_RGB32);
     m_previewImage.fill(Qt::white);
     m_noticeFont = noticeFont(this->font());
@@ -227,15 +227,7 @@ void BrowserWindow::buildControls()
     panelColours.setColor(QPalette::Base, m_previewPanel->palette().color(QPalette::Window));
     m_booksFolderEdit->setPalette(panelColours);
 
-    // Tab order: the list, the search box, its button, the checked radio button, the
-    // flexible search, all books, save.
-    setTabOrder(m_bookList, m_searchBox);
-    setTabOrder(m_searchBox, m_searchButton);
-    setTabOrder(m_searchButton, m_searchTitlesRadio);
-    setTabOrder(m_searchTitlesRadio, m_searchAuthorsRadio);
-    setTabOrder(m_searchAuthorsRadio, m_flexibleSearchBox);
-    setTabOrder(m_flexibleSearchBox, m_allBooksButton);
-    setTabOrder(m_allBooksButton, m_saveButton);
+    platform::qt::setTabOrder(*this, kTabOrder);
     m_bookList->setFocus();
 }
 
@@ -450,6 +442,28 @@ void BrowserWindow::selectAllRows()
     m_bookList->selectAll();
 }
 
+FocusControl BrowserWindow::focusedControl() const
+{
+    // The window's own focus widget, also while another window is active.
+    const QWidget *focus = focusWidget();
+    if (!focus)
+        return FocusControl::None;
+    if (focus == m_saveButton)
+        return FocusControl::SaveButton;
+    if (focus == m_cancelSaveButton)
+        return FocusControl::CancelSaveButton;
+    return FocusControl::Other;
+}
+
+void BrowserWindow::moveFocus(FocusControl control)
+{
+    // An inactive window keeps it as its focus widget, for when it is active again.
+    if (control == FocusControl::SaveButton)
+        m_saveButton->setFocus();
+    else if (control == FocusControl::CancelSaveButton)
+        m_cancelSaveButton->setFocus();
+}
+
 void BrowserWindow::announce(const std::string &text)
 {
     m_spokenStatus->say(platform::qt::spokenText(text));
@@ -497,8 +511,6 @@ void BrowserWindow::saveStarted(int total)
     m_saveOutcome->hide();
     m_saveProgress->show();
     m_cancelSaveButton->show();
-    // The save button is off: the keys go to the button that stops the run.
-    m_cancelSaveButton->setFocus();
 }
 
 void BrowserWindow::showSaveProgress(int done, int total)
@@ -511,18 +523,14 @@ void BrowserWindow::showSaveProgress(int done, int total)
 
 void BrowserWindow::saveEnded()
 {
-    // The keys come back to the save button, unless the reader took them elsewhere.
-    const bool backToSave = focusWidget() == m_cancelSaveButton || !focusWidget();
     m_saveButton->setEnabled(true);
-    if (backToSave)
-        m_saveButton->setFocus();
-    m_cancelSaveButton->hide();
-    m_saveProgress->hide();
     QApplication::restoreOverrideCursor();
 }
 
 void BrowserWindow::showSaveOutcome(const std::string &text)
 {
+    m_cancelSaveButton->hide();
+    m_saveProgress->hide();
     m_saveOutcome->setText(platform::qt::fromUtf8(text));
     // As wide as its text, keeping its right edge: it reads right to left.
     const int right = m_saveOutcome->geometry().right();

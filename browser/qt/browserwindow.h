@@ -112,6 +112,8 @@ private:
     void showSearchedText(const std::string &win1255) override;
     int currentRow() const override;
     std::vector<int> selectedRows() const override;
+    FocusControl focusedControl() const override;
+    void moveFocus(FocusControl control) override;
     void refillList() override;
     void makeRowCurrent(int row) override;
     void scrollRowToTop(int row) override;

@@ -2,7 +2,8 @@
 
 #include "browser/qt/thumbnail.h"
 
-#include "browser/core/spoken.h"
+#include "browser/core/layout.h"
+#include "browser/core/windowtexts.h"
 #include "platform/qt/qtext.h"
 
 #include <QPainter>
@@ -12,7 +13,7 @@ namespace browser::qt {
 QFont noticeFont(const QFont &windowFont)
 {
     QFont font(windowFont);
-    font.setPointSize(18);
+    font.setPointSize(kNoticeFontPoints);
     return font;
 }
 

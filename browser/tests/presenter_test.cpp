@@ -3,7 +3,7 @@
 #include "fakesystem.h"
 
 #include "browser/core/browserpresenter.h"
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 
 #include "platform/codec.h"
 #include "platform/files.h"
@@ -51,12 +51,22 @@ public:
     int dialogs = 0;
     Names dialogPlaces; // "folder|name" of each save dialog ("-": no folder)
     Names saveLog;
-    Names said; // what a screen reader was told as an outcome
+    Names said;                                      // what a screen reader was told as an outcome
+    FocusControl focused = FocusControl::SaveButton; // the reader pressed it
 
     std::string booksFolderText() const override { return folder; }
     void setBooksFolderText(const std::string &text) override { folder = text; }
     void setFlexibleSearchChecked(bool on) override { flexibleShown = on; }
     void showSearchedText(const std::string &win1255) override { searchedShown = win1255; }
+    FocusControl focusedControl() const override { return focused; }
+    void moveFocus(FocusControl control) override
+    {
+        if (control == FocusControl::SaveButton || control == FocusControl::CancelSaveButton)
+            focused = control;
+        saveLog.push_back(control == FocusControl::SaveButton             ? "keys to save"
+                              : control == FocusControl::CancelSaveButton ? "keys to cancel"
+                                                                          : "keys nowhere");
+    }
     int currentRow() const override { return current; }
     std::vector<int> selectedRows() const override { return selected; }
     void refillList() override
@@ -488,7 +498,7 @@ TEST_F(PresenterTest, SaveRunsOnItsOwnThreadAndStopsBetweenTwoBooks)
     const std::string threeSaved = "השמירה נעצרה: נשמרו 3 ספרים מתוך 5";
     const std::string twoSaved = "השמירה נעצרה: נשמרו 2 ספרים מתוך 5";
     const auto ended = [](const std::string &progress, const std::string &outcome) {
-        return Names{"started 5", progress, "ended", "shown " + outcome, "said " + outcome};
+        return Names{"started 5", "keys to cancel", progress, "ended", "keys to save", "shown " + outcome, "said " + outcome};
     };
     const std::vector<Case> cases = {
         {"the whole run", nullptr, nullptr, ended("5/5", allSaved), all},
@@ -627,10 +637,46 @@ TEST_F(PresenterTest, TheNextSaveDialogOpensWhereTheLastSaveWent)
     EXPECT_EQ(system().filesIn("D:\\out\\"), Names{"apple tart.pdf"});
     EXPECT_EQ(system().filesIn("D:\\other\\"), Names{"apple tart.pdf"});
     const std::string one = "השמירה הסתיימה: נשמר ספר אחד";
-    const Names run = {"started 1", "1/1", "ended", "shown " + one, "said " + one};
+    const Names run = {"started 1", "keys to cancel", "1/1", "ended", "keys to save", "shown " + one, "said " + one};
     Names twice = run;
     twice.insert(twice.end(), run.begin(), run.end());
     EXPECT_EQ(view().saveLog, twice);
+}
+
+// The keys go to the cancel button as the run starts, and back to the save button as it
+// ends, before the cancel button is hidden; unless the reader took them elsewhere meanwhile.
+TEST_F(PresenterTest, TheKeysFollowTheSaveRunUnlessTheReaderTookThemElsewhere)
+{
+    struct Case {
+        const char *name;
+        FocusControl duringRun;
+        FocusControl atEnd;
+        bool movedBack;
+    };
+    const std::vector<Case> cases = {
+        {"left on the cancel button", FocusControl::CancelSaveButton, FocusControl::SaveButton, true},
+        {"on no control", FocusControl::None, FocusControl::SaveButton, true},
+        {"taken to the list", FocusControl::Other, FocusControl::Other, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        system().holdCopy(1);
+        view().selected = {0, 1};
+        view().saveAnswer = "D:\\out\\all.pdf";
+        m_presenter->savePressed();
+        ASSERT_TRUE(system().waitForHeldCopy());
+        EXPECT_EQ(view().focused, FocusControl::CancelSaveButton);
+        view().focused = c.duringRun;
+        system().releaseCopy();
+        ASSERT_TRUE(view().pumpUntil([this] { return !m_presenter->saveRunning(); })) << "the save never ended";
+        EXPECT_EQ(view().focused, c.atEnd);
+        const Names &log = view().saveLog;
+        const auto ended = std::find(log.begin(), log.end(), "ended");
+        ASSERT_NE(ended, log.end());
+        EXPECT_EQ(ended + 1 != log.end() && ended[1] == "keys to save", c.movedBack);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "keys to save"), c.movedBack ? 1 : 0);
+    }
 }
 
 TEST_F(PresenterTest, ClosingDuringASaveStopsItWithoutWaitingForTheWindow)

@@ -4,7 +4,7 @@
 
 #include "about/win32/aboutbox.h"
 #include "browser/core/layout.h"
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
 #include "platform/codec.h"
 #include "platform/win32/messageloop.h"
 #include "platform/windows/wide.h"
@@ -13,16 +13,14 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace browser::win32 {
 namespace {
 
 using namespace platform::win32;
-
-// A field shows at most this many characters: no row is wide enough for more.
-constexpr size_t kMaxShownCharacters = 4096;
-constexpr int kFontPixels = 12; // 9 points at 96 DPI
 
 std::wstring wide(const char *utf8)
 {
@@ -94,7 +92,10 @@ BrowserWindow::BrowserWindow(DataFile &dataFile, BrowserWindowServices services)
     layOut();
     m_preview.reset(scaled(places::previewArea.width), scaled(places::previewArea.height));
 
-    m_presenter = std::make_unique<BrowserPresenter>(m_dataFile, static_cast<BrowserView &>(*this));
+    BrowserView &view = *this;
+    m_presenter = m_services.system
+        ? std::make_unique<BrowserPresenter>(m_dataFile, view, *m_services.system, m_services.settings)
+        : std::make_unique<BrowserPresenter>(m_dataFile, view);
     m_presenter->start();
 }
 
@@ -114,8 +115,7 @@ HWND BrowserWindow::control(int id) const
 void BrowserWindow::makeFonts()
 {
     m_windowFont = makeFont(kDesignFace, kFontPixels, dpi());
-    // The notice: 18 points.
-    m_noticeFont = makeFont(kDesignFace, MulDiv(18, 96, 72), dpi());
+    m_noticeFont = makeFont(kDesignFace, MulDiv(kNoticeFontPoints, 96, 72), dpi());
 }
 
 void BrowserWindow::buildMenu()
@@ -139,8 +139,8 @@ void BrowserWindow::buildControls()
         const std::wstring text = wide(caption);
         made.create(*this, window, {L"BUTTON", text, style, 0, id, font, hidden}, std::move(clicked));
     };
-    // Created in Tab order: the list, the search box, its button, the radio buttons (Tab
-    // stops at the checked one), the flexible search, all books, save.
+    // Created in the Tab key's order (set again from the design's at the end), so that
+    // each field comes right after the "Static" that names it.
     ListView::Events rows;
     rows.drawRow = [this](HDC dc, const RECT &row, int index, bool) { drawRow(dc, row, index); };
     rows.currentRowChanged = [this](int row, int previous) { m_presenter->currentRowChanged(row, previous); };
@@ -219,6 +219,19 @@ void BrowserWindow::buildControls()
     // Last: a "Static" names the field after it, and this one is said, not a name.
     m_spokenStatus.create(window, IdSpokenStatus);
     setFontOfTree(window, font);
+    // The design's names of the controls the Tab key reaches (the Qt window's object names).
+    const NamedControl named[] = {
+        {"ListBox1", m_list.handle()},
+        {"Edit2", m_searchBox.handle()},
+        {"Button2", m_searchButton.handle()},
+        {"RadioButton1", m_searchTitles.handle()},
+        {"RadioButton2", m_searchAuthors.handle()},
+        {"FlexibleSearch", m_flexibleSearch.handle()},
+        {"Button3", m_allBooksButton.handle()},
+        {"Button5", m_saveButton.handle()},
+        {"CancelSave", m_cancelSaveButton.handle()},
+    };
+    setTabOrder(window, kTabOrder, named);
     // The list gets the focus once the window is shown: focusing a control of a hidden
     // window would activate it and take the keyboard from the window the user is in.
 }
@@ -226,7 +239,8 @@ void BrowserWindow::buildControls()
 void BrowserWindow::applyListFont()
 {
     m_listFontObject.reset(CreateFontIndirectW(&m_listFont.font));
-    m_list.setFont(m_listFontObject.get());
+    const HFONT font = m_listFontObject.get();
+    m_list.setFont(font, listRowHeight(fontHeight(m_list.handle(), font)));
     m_list.setColours(m_list.background(), m_listFont.colour);
 }
 
@@ -399,9 +413,9 @@ void BrowserWindow::drawRow(HDC dc, const RECT &row, int index)
     const int authorStart =
         authorColumnStart(static_cast<int>(titleSize.cx), m_tabUnits, static_cast<int>(metrics.tmAveCharWidth));
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RTLREADING | DT_LEFT;
-    // The Qt list's small margin at each end of the row, at this DPI. The title is not
-    // clipped to its measured width: a mirrored row cut its first letter's edge.
-    const int margin = scaled(2);
+    // The row's margin at each end, at this DPI. The title is not clipped to its measured
+    // width: a mirrored row cut its first letter's edge.
+    const int margin = scaled(kRowMargin);
     RECT titleRect{row.left + margin, row.top, row.left + margin + std::max<int>(titleSize.cx, 0) + 1, row.bottom};
     DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &titleRect, flags | DT_NOCLIP);
     RECT authorRect{row.left + margin + authorStart, row.top, row.right - margin, row.bottom};
@@ -517,9 +531,6 @@ void BrowserWindow::saveStarted(int total)
     ShowWindow(m_saveOutcome.handle(), SW_HIDE);
     ShowWindow(m_saveProgress, SW_SHOW);
     ShowWindow(m_cancelSaveButton.handle(), SW_SHOW);
-    // The save button is off: the keys go to the button that stops the run.
-    if (GetActiveWindow() == handle())
-        SetFocus(m_cancelSaveButton.handle());
 }
 
 void BrowserWindow::showSaveProgress(int done, int total)
@@ -530,20 +541,37 @@ void BrowserWindow::showSaveProgress(int done, int total)
 
 void BrowserWindow::saveEnded()
 {
-    // The keys come back to the save button, unless the reader took them elsewhere.
     EnableWindow(m_saveButton.handle(), TRUE);
-    if (GetFocus() == m_cancelSaveButton.handle())
-        SetFocus(m_saveButton.handle());
-    ShowWindow(m_cancelSaveButton.handle(), SW_HIDE);
-    ShowWindow(m_saveProgress, SW_HIDE);
     m_cursorBusy = false;
 }
 
 void BrowserWindow::showSaveOutcome(const std::string &text)
 {
+    ShowWindow(m_cancelSaveButton.handle(), SW_HIDE);
+    ShowWindow(m_saveProgress, SW_HIDE);
     m_saveOutcome.setText(platform::widen(text));
     layOut();
     ShowWindow(m_saveOutcome.handle(), SW_SHOW);
+}
+
+FocusControl BrowserWindow::focusedControl() const
+{
+    const HWND focus = Window::focusedControl();
+    if (!focus)
+        return FocusControl::None;
+    if (focus == m_saveButton.handle())
+        return FocusControl::SaveButton;
+    if (focus == m_cancelSaveButton.handle())
+        return FocusControl::CancelSaveButton;
+    return FocusControl::Other;
+}
+
+void BrowserWindow::moveFocus(FocusControl control)
+{
+    if (control == FocusControl::SaveButton)
+        focusControl(m_saveButton.handle());
+    else if (control == FocusControl::CancelSaveButton)
+        focusControl(m_cancelSaveButton.handle());
 }
 
 void BrowserWindow::announce(const std::string &text)

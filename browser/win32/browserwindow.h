@@ -52,7 +52,8 @@ enum ControlId : int {
 
 using platform::win32::FontChoice;
 
-// The boxes and dialogs the window opens; tests pass their own.
+// What the window needs from outside: the boxes and dialogs it opens, the system and
+// the settings its presenter works on; tests pass their own.
 struct BrowserWindowServices {
     std::function<void(HWND owner, const std::string &caption, const std::string &text, MessageIcon icon)> showMessage;
     std::function<std::optional<std::string>(HWND owner, const std::optional<std::string> &nativeFolder,
@@ -61,9 +62,15 @@ struct BrowserWindowServices {
     std::function<void(HWND owner, const std::string &title, double version)> showAbout;
     std::function<std::optional<FontChoice>(HWND owner, UINT dpi, const FontChoice &current)> chooseFont;
     std::function<std::optional<COLORREF>(HWND owner, COLORREF current)> chooseColour;
+    // The files, folders, drives and shell the presenter works on; null: this machine's,
+    // with the reader's own settings file.
+    BrowserSystem *system = nullptr;
+    // With a system of the caller's: the settings the reader's choices go to (null: kept
+    // for the run only).
+    platform::Settings *settings = nullptr;
 };
 
-// The system's own boxes and dialogs.
+// The system's own boxes and dialogs, on this machine with the reader's own settings file.
 BrowserWindowServices systemServices();
 
 class BrowserWindow final : public platform::win32::Window, private BrowserView {
@@ -113,6 +120,8 @@ private:
     void showSearchedText(const std::string &win1255) override;
     int currentRow() const override { return m_list.currentRow(); }
     std::vector<int> selectedRows() const override { return m_list.selectedRows(); }
+    FocusControl focusedControl() const override;
+    void moveFocus(FocusControl control) override;
     void refillList() override;
     void makeRowCurrent(int row) override { m_list.makeRowCurrent(row); }
     void scrollRowToTop(int row) override { m_list.scrollRowToTop(row); }

@@ -6,6 +6,9 @@
 // the right edge of their box.
 #include "platform/designrect.h"
 
+#include <array>
+#include <string_view>
+
 namespace integrator::layout {
 
 using platform::DesignRect;
@@ -15,6 +18,12 @@ inline constexpr int kClientWidth = 350;
 inline constexpr int kClientHeight = 375;
 inline constexpr int kFontPixels = 15;
 inline constexpr int kProgressFontPixels = 11;
+
+// The controls the Tab key goes through, in its order (their design names); the cancel
+// button only while a run goes.
+inline constexpr std::array<std::string_view, 7> kTabOrder{
+    "Button1", "CheckBox1", "DirectoryListBox1", "CheckBox2", "Button2", "Edit1", "CancelButton",
+};
 
 inline constexpr DesignRect kCopyButton{232, 24, 75, 25};
 inline constexpr DesignRect kPrefixBox{208, 56, 120, 17};

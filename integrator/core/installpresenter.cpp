@@ -188,6 +188,8 @@ void InstallPresenter::copyPressed()
     }
     m_worker.start([this, settings = std::move(settings)] { return runOnWorker(settings); });
     m_view.setRunning(true);
+    // The copy button is off: the keys go to the button that stops the run.
+    m_view.moveFocus(FocusControl::CancelButton);
 }
 
 void InstallPresenter::cancelPressed()
@@ -223,7 +225,13 @@ void InstallPresenter::finishRun(const Outcome &outcome)
 {
     // The progress shows the book the run ended at, also before an error's box.
     drawProgress();
+    // The keys come back to the copy button, unless the reader took them elsewhere;
+    // before the cancel button that holds them is hidden, which would pass them on to
+    // whatever comes next.
+    const FocusControl focus = m_view.focusedControl();
     m_view.setRunning(false);
+    if (focus == FocusControl::CancelButton || focus == FocusControl::None)
+        m_view.moveFocus(FocusControl::CopyButton);
     Progress progress;
     {
         const std::lock_guard lock(m_mutex);

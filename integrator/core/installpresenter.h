@@ -77,6 +77,14 @@ std::string runOutcomeText(RunEnd end, std::optional<std::pair<std::size_t, std:
 
 // The window as the presenter sees it. Texts are UTF-8. Every call comes on the
 // window's thread.
+// The controls the presenter gives the keyboard focus to, and where the focus may be.
+enum class FocusControl {
+    None, // no shown control of the window has it
+    CopyButton,
+    CancelButton,
+    Other, // any other control
+};
+
 class InstallView {
 public:
     virtual ~InstallView() = default;
@@ -88,11 +96,18 @@ public:
     virtual void showProgressControls() = 0;
     virtual void setBookLabel(const std::string &text) = 0;
     virtual void showProgress(std::size_t written, std::size_t count) = 0;
-    // While a run goes the copy button is off and the cancel button on.
+    // While a run goes the copy button is off and the cancel button shown; as it ends the
+    // copy button is on again, and the cancel button stays until the outcome is shown.
     virtual void setRunning(bool running) = 0;
     // The run ended: the book label tells how, in place of the book in hand, and the
-    // "now copying" heading goes.
+    // "now copying" heading and the cancel button go.
     virtual void showRunOutcome(const std::string &text) = 0;
+    // The control that has the keys; while another window is active, the one that takes
+    // them back when this window is active again.
+    virtual FocusControl focusedControl() const = 0;
+    // The control takes the keys (while another window is active: once this one is).
+    // None and Other move nothing.
+    virtual void moveFocus(FocusControl control) = 0;
     // An outcome a screen reader says; nothing is drawn for it.
     virtual void announce(const std::string &text) = 0;
     // A modal message box with one OK button; returns when the user has closed it.

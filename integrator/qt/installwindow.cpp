@@ -139,12 +139,7 @@ InstallWindow::InstallWindow(InstallWindowServices services, QWidget *parent)
     m_cancelButton->hide();
     m_spokenStatus = std::make_unique<platform::qt::SpokenStatus>(*this);
 
-    setTabOrder(m_copyButton, m_prefixBox);
-    setTabOrder(m_prefixBox, m_folderList);
-    setTabOrder(m_folderList, m_subFolderBox);
-    setTabOrder(m_subFolderBox, m_aboutButton);
-    setTabOrder(m_aboutButton, m_driveEdit);
-    setTabOrder(m_driveEdit, m_cancelButton);
+    platform::qt::setTabOrder(*this, layout::kTabOrder);
 
     InstallServices presenterServices;
     presenterServices.ownExecutable = m_services.ownExecutable;
@@ -223,6 +218,7 @@ void InstallWindow::setBookLabel(const std::string &text)
 
 void InstallWindow::showRunOutcome(const std::string &text)
 {
+    m_cancelButton->hide();
     m_nowCopyingLabel->hide();
     setBookLabel(text);
     m_bookLabel->show();
@@ -246,17 +242,30 @@ void InstallWindow::showProgress(std::size_t written, std::size_t count)
 
 void InstallWindow::setRunning(bool running)
 {
-    // The keys move before the button that has them is hidden: a hidden button would
-    // pass them on to whatever comes next.
     m_copyButton->setEnabled(!running);
-    if (running) {
+    if (running)
         m_cancelButton->show();
-        m_cancelButton->setFocus();
-        return;
-    }
-    if (m_cancelButton->hasFocus() || !focusWidget())
+}
+
+FocusControl InstallWindow::focusedControl() const
+{
+    // The window's own focus widget, also while another window is active.
+    const QWidget *focus = focusWidget();
+    if (!focus || focus->isHidden())
+        return FocusControl::None;
+    if (focus == m_copyButton)
+        return FocusControl::CopyButton;
+    if (focus == m_cancelButton)
+        return FocusControl::CancelButton;
+    return FocusControl::Other;
+}
+
+void InstallWindow::moveFocus(FocusControl control)
+{
+    if (control == FocusControl::CopyButton)
         m_copyButton->setFocus();
-    m_cancelButton->hide();
+    else if (control == FocusControl::CancelButton)
+        m_cancelButton->setFocus();
 }
 
 void InstallWindow::showMessage(const std::string &caption, const std::string &text)

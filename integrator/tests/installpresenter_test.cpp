@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -30,6 +31,7 @@ public:
     std::vector<FolderRow> rows;
     std::size_t currentRow = 0;
     std::function<void()> duringMessage;
+    FocusControl focused = FocusControl::CopyButton; // the reader pressed it
 
     void showFolderRows(const std::vector<FolderRow> &shown, std::size_t current) override
     {
@@ -45,6 +47,15 @@ public:
         calls.push_back("progress " + std::to_string(written) + "/" + std::to_string(count));
     }
     void setRunning(bool running) override { calls.push_back(running ? "running" : "idle"); }
+    FocusControl focusedControl() const override { return focused; }
+    void moveFocus(FocusControl control) override
+    {
+        if (control == FocusControl::CopyButton || control == FocusControl::CancelButton)
+            focused = control;
+        calls.push_back(control == FocusControl::CopyButton         ? "keys to copy"
+                            : control == FocusControl::CancelButton ? "keys to cancel"
+                                                                    : "keys nowhere");
+    }
     void showRunOutcome(const std::string &text) override { calls.push_back("outcome " + text); }
     void announce(const std::string &text) override { calls.push_back("said " + text); }
     void showMessage(const std::string &caption, const std::string &text) override
@@ -138,7 +149,8 @@ TEST_F(InstallPresenterTest, ARunReportsItsProgressAndEndsIdle)
     const auto &calls = m_view.calls;
     ASSERT_GE(calls.size(), 5u);
     EXPECT_EQ(calls.front(), "running");
-    EXPECT_EQ(calls[1], "controls") << "the labels appear before anything is drawn in them";
+    EXPECT_EQ(calls[1], "keys to cancel");
+    EXPECT_EQ(calls[2], "controls") << "the labels appear before anything is drawn in them";
     // However the drawings fell (each shows the latest state), the counts only grow
     // and end at the last book.
     const auto progress = m_view.callsStartingWith("progress ");
@@ -149,9 +161,41 @@ TEST_F(InstallPresenterTest, ARunReportsItsProgressAndEndsIdle)
     // The end is shown and said, with how many were written; then the list is read
     // again: a new folder shows.
     const std::string ended = "ההעתקה הסתיימה: נכתבו 5 מתוך 5 קבצים";
-    EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
-              (std::vector<std::string>{"idle", "outcome " + ended, "said " + ended, "rows"}));
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 5, calls.end()),
+              (std::vector<std::string>{"idle", "keys to copy", "outcome " + ended, "said " + ended, "rows"}));
     EXPECT_TRUE(m_view.callsStartingWith("error").empty());
+}
+
+// The keys go to the cancel button as a run starts and back to the copy button as it
+// ends, before the cancel button is hidden; unless the reader took them elsewhere.
+TEST_F(InstallPresenterTest, TheKeysFollowTheRunUnlessTheReaderTookThemElsewhere)
+{
+    struct Case {
+        const char *name;
+        FocusControl duringRun;
+        FocusControl atEnd;
+    };
+    const Case cases[] = {
+        {"left on the cancel button", FocusControl::CancelButton, FocusControl::CopyButton},
+        {"on no shown control", FocusControl::None, FocusControl::CopyButton},
+        {"taken to the folder list", FocusControl::Other, FocusControl::Other},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_view.calls.clear();
+        auto presenter = newPresenter();
+        presenter->copyPressed();
+        EXPECT_EQ(m_view.focused, FocusControl::CancelButton);
+        // The run's end waits for the window's thread: the reader moves the keys first.
+        m_view.focused = c.duringRun;
+        ASSERT_TRUE(m_view.pumpUntil([&] { return !presenter->running(); })) << "the run never ended";
+        EXPECT_EQ(m_view.focused, c.atEnd);
+        const auto idle = std::find(m_view.calls.begin(), m_view.calls.end(), "idle");
+        ASSERT_NE(idle, m_view.calls.end());
+        const bool movedBack = c.atEnd == FocusControl::CopyButton;
+        EXPECT_EQ(idle + 1 != m_view.calls.end() && idle[1] == "keys to copy", movedBack);
+        EXPECT_EQ(m_view.callsStartingWith("keys to copy").size(), movedBack ? 1u : 0u);
+    }
 }
 
 // The failing book shows in the progress before the box about it, which says that the

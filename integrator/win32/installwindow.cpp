@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace integrator::win32 {
 namespace {
@@ -66,7 +68,8 @@ void InstallWindow::buildControls()
 {
     const HWND window = handle();
     const HFONT font = m_font.get();
-    // Created in the Tab order: the copy button first.
+    // Created in the Tab key's order (set again from the design's at the end), so that
+    // each field comes right after the "Static" that names it.
     m_copyButton.create(
         *this, window,
         {L"BUTTON", L"העתק", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, WS_EX_RTLREADING, IdCopyButton, font},
@@ -126,6 +129,14 @@ void InstallWindow::buildControls()
     m_spokenStatus.create(window, IdSpokenStatus);
     setFontOfTree(window, font);
     SendMessageW(m_progress.handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_smallFont.get()), FALSE);
+    // The design's names of the controls the Tab key reaches (the Qt window's object names).
+    const NamedControl named[] = {
+        {"Button1", m_copyButton.handle()},           {"CheckBox1", m_prefixBox.handle()},
+        {"DirectoryListBox1", m_folderList.handle()}, {"CheckBox2", m_subFolderBox.handle()},
+        {"Button2", m_aboutButton.handle()},          {"Edit1", m_driveEdit.handle()},
+        {"CancelButton", m_cancelButton.handle()},
+    };
+    setTabOrder(window, layout::kTabOrder, named);
 }
 
 void InstallWindow::layOut()
@@ -263,21 +274,34 @@ void InstallWindow::showProgress(std::size_t written, std::size_t count)
 void InstallWindow::setRunning(bool running)
 {
     EnableWindow(m_copyButton.handle(), !running);
-    if (running) {
+    if (running)
         ShowWindow(m_cancelButton.handle(), SW_SHOW);
-        SetFocus(m_cancelButton.handle());
-        return;
-    }
-    // The keys move before the cancel button that has them is hidden: hiding it first
-    // leaves them on no control at all.
-    const HWND focus = GetFocus();
-    if (focus == m_cancelButton.handle() || focus == nullptr || !IsWindowVisible(focus))
-        SetFocus(m_copyButton.handle());
-    ShowWindow(m_cancelButton.handle(), SW_HIDE);
+}
+
+FocusControl InstallWindow::focusedControl() const
+{
+    const HWND focus = Window::focusedControl();
+    if (!focus || !IsWindowVisible(focus))
+        return FocusControl::None;
+    if (focus == m_copyButton.handle())
+        return FocusControl::CopyButton;
+    if (focus == m_cancelButton.handle())
+        return FocusControl::CancelButton;
+    return FocusControl::Other;
+}
+
+void InstallWindow::moveFocus(FocusControl control)
+{
+    if (control == FocusControl::CopyButton)
+        focusControl(m_copyButton.handle());
+    else if (control == FocusControl::CancelButton)
+        focusControl(m_cancelButton.handle());
 }
 
 void InstallWindow::showRunOutcome(const std::string &text)
 {
+    // Hidden once the keys left it (a hidden button would pass them on).
+    ShowWindow(m_cancelButton.handle(), SW_HIDE);
     ShowWindow(m_nowCopying.handle(), SW_HIDE);
     m_bookLabel.setText(platform::widen(text));
     ShowWindow(m_bookLabel.handle(), SW_SHOW);

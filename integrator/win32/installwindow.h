@@ -76,6 +76,8 @@ private:
     void setBookLabel(const std::string &text) override;
     void showProgress(std::size_t written, std::size_t count) override;
     void setRunning(bool running) override;
+    FocusControl focusedControl() const override;
+    void moveFocus(FocusControl control) override;
     void showRunOutcome(const std::string &text) override;
     void announce(const std::string &text) override;
     void showMessage(const std::string &caption, const std::string &text) override;

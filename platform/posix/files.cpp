@@ -3,7 +3,7 @@
 #include "platform/failurereason.h"
 #include "platform/filehandle.h"
 #include "platform/nativepath.h"
-#include "platform/temporaryname.h"
+#include "platform/temporaryfile.h"
 
 #include <cerrno>
 #include <climits>
@@ -54,109 +54,10 @@ mode_t currentUmask()
     return mask;
 }
 
-bool processRuns(unsigned long id)
-{
-    return id <= 0x7FFFFFFF && (::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
-}
-
-// Removes the temporary files that earlier, killed writes of the same file left in the
-// folder. One is left alone while the process that made it still runs, and while any
-// process holds the lock that every write keeps on its temporary file until the rename
-// (a writer in another PID namespace, a rename under way). Removing the name of a file
-// another program has open takes nothing from that program.
-void removeLeftovers(const std::string &folder, const std::string &prefix)
-{
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
-    if (!dir)
-        return;
-    const int dirFd = ::dirfd(dir.get());
-    const auto self = static_cast<unsigned long>(::getpid());
-    while (const dirent *entry = ::readdir(dir.get())) {
-        const auto writer = temporaryFileWriter(entry->d_name, prefix);
-        if (!writer || *writer == self || processRuns(*writer))
-            continue;
-        const FileHandle leftover(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat info {};
-        if (leftover && ::fstat(leftover.get(), &info) == 0 && S_ISREG(info.st_mode)
-            && ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(dirFd, entry->d_name, 0);
-    }
-}
-
 std::string fileNameOf(const std::string &path)
 {
     return std::string(nativeFileName(path));
 }
-
-// A temporary file beside target, removed again unless it is committed by a rename.
-// Named by temporaryname.h; it holds an exclusive lock from its creation until after
-// the rename, so that no later write takes it for a leftover.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string &target) : m_target(target)
-    {
-        const std::string folder = folderOf(target);
-        const std::string prefix = temporaryNamePrefix(fileNameOf(target));
-        removeLeftovers(folder, prefix);
-        // A short name of its own: a target name near the length limit still has room.
-        const std::string pattern = folder + "/" + prefix + std::to_string(::getpid()) + "-XXXXXX.tmp";
-        for (int attempt = 0; attempt < 100 && !m_fd; ++attempt) {
-            std::vector<char> buffer(pattern.begin(), pattern.end());
-            buffer.push_back('\0');
-            FileHandle file(::mkostemps(buffer.data(), 4, O_CLOEXEC));
-            if (!file)
-                throwFileError(kCannotCreateFile, target, errno);
-            m_path.assign(buffer.data());
-            // A write in another PID namespace may have taken the new file for a
-            // leftover before the lock: then its name is gone, and another is made.
-            struct stat info {};
-            if (::flock(file.get(), LOCK_EX) == 0 && ::fstat(file.get(), &info) == 0 && info.st_nlink == 0)
-                continue;
-            m_fd = std::move(file);
-        }
-        if (!m_fd)
-            throwFileError(kCannotCreateFile, target, EEXIST);
-        // The lock lives as long as one descriptor of the file is open.
-        m_lock = FileHandle(::fcntl(m_fd.get(), F_DUPFD_CLOEXEC, 0));
-        // Keep the permissions of the file being replaced.
-        struct stat old {};
-        if (::stat(target.c_str(), &old) == 0)
-            ::fchmod(m_fd.get(), old.st_mode & 07777);
-        else
-            ::fchmod(m_fd.get(), 0666 & ~currentUmask());
-    }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-    ~TemporaryFile()
-    {
-        if (!m_committed) {
-            m_fd.reset();
-            removeFile(m_path);
-        }
-    }
-    const FileHandle &file() const { return m_fd; }
-    void setMode(mode_t mode) { ::fchmod(m_fd.get(), mode); }
-
-    void commit()
-    {
-        if (::fsync(m_fd.get()) != 0)
-            throwFileError(kCannotWriteFile, m_target, errno);
-        if (const int closeError = m_fd.closeChecked())
-            throwFileError(kCannotWriteFile, m_target, closeError);
-        if (::rename(m_path.c_str(), m_target.c_str()) != 0)
-            throwFileError(kCannotWriteFile, m_target, errno);
-        m_committed = true;
-        m_lock.reset();
-        syncFolder(folderOf(m_target));
-    }
-
-private:
-    std::string m_target;
-    std::string m_path;
-    FileHandle m_fd;
-    FileHandle m_lock; // a second descriptor: the lock outlasts the checked close
-    bool m_committed = false;
-};
 
 void copyBytes(const FileHandle &from, const FileHandle &to, const std::string &source, const std::string &target)
 {
@@ -176,6 +77,92 @@ void copyBytes(const FileHandle &from, const FileHandle &to, const std::string &
 }
 
 } // namespace
+
+namespace temporaryfile {
+
+unsigned long currentProcessId()
+{
+    return static_cast<unsigned long>(::getpid());
+}
+
+std::string besideTarget(const std::string &target, std::string_view name)
+{
+    const std::string folder = folderOf(target);
+    return (folder == "/" ? folder : folder + "/") + std::string(name);
+}
+
+std::vector<std::string> namesBeside(const std::string &target, std::string_view prefix)
+{
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folderOf(target).c_str()), &::closedir);
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir.get()))
+        if (std::string_view(entry->d_name).starts_with(prefix))
+            names.emplace_back(entry->d_name);
+    return names;
+}
+
+bool processRuns(unsigned long id)
+{
+    return id <= 0x7FFFFFFF && (::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
+}
+
+void removeUnlessInUse(const std::string &path)
+{
+    // Every write holds the lock until its rename (a writer in another PID namespace, a
+    // rename under way). Removing the name of a file another program has open takes
+    // nothing from that program.
+    const FileHandle leftover = openFile(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    struct stat info {};
+    if (leftover && ::fstat(leftover.get(), &info) == 0 && S_ISREG(info.st_mode)
+        && ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.c_str());
+}
+
+Made makeLocked(const std::string &path, const std::string &target)
+{
+    Made made;
+    FileHandle file = openFile(path, O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (!file) {
+        made.error = errno;
+        made.nameTaken = errno == EEXIST;
+        return made;
+    }
+    // A write in another PID namespace may have taken the new file for a leftover before
+    // the lock: then its name is gone, and another is made.
+    struct stat info {};
+    if (::flock(file.get(), LOCK_EX) == 0 && ::fstat(file.get(), &info) == 0 && info.st_nlink == 0) {
+        made.error = EEXIST;
+        made.nameTaken = true;
+        return made;
+    }
+    // The lock lives as long as one descriptor of the file is open: it outlasts the
+    // checked close before the rename.
+    made.lock = FileHandle(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+    // Keep the permissions of the file being replaced.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0)
+        ::fchmod(file.get(), old.st_mode & 07777);
+    else
+        ::fchmod(file.get(), 0666 & ~currentUmask());
+    made.file = std::move(file);
+    return made;
+}
+
+int flush(const FileHandle &file)
+{
+    return ::fsync(file.get()) != 0 ? errno : 0;
+}
+
+void renameOver(const std::string &from, const std::string &target)
+{
+    if (::rename(from.c_str(), target.c_str()) != 0)
+        throwFileError(kCannotWriteFile, target, errno);
+    syncFolder(folderOf(target));
+}
+
+} // namespace temporaryfile
 
 std::string systemFailureText(int errorNumber)
 {
@@ -262,7 +249,7 @@ void copyFile(const std::string &sourceNative, const std::string &targetNative, 
     refuseTooLongName(targetNative, kCannotCreateFile);
     if (mode == CopyMode::Atomically) {
         TemporaryFile temporary(targetNative);
-        temporary.setMode(copyMode);
+        ::fchmod(temporary.file().get(), copyMode);
         copyBytes(source, temporary.file(), sourceNative, targetNative);
         temporary.commit();
         return;

@@ -1,5 +1,7 @@
 #include "platform/qt/design.h"
 
+#include <QWidget>
+
 namespace platform::qt {
 
 QRect rectOf(const DesignRect &place)
@@ -12,6 +14,20 @@ QFont designFont(int pixelSize)
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixelSize);
     return font;
+}
+
+void setTabOrder(QWidget &window, std::span<const std::string_view> names)
+{
+    QWidget *previous = nullptr;
+    for (const std::string_view name : names) {
+        auto *control =
+            window.findChild<QWidget *>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        if (!control)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 } // namespace platform::qt

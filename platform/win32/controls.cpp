@@ -59,6 +59,51 @@ void nameNextControl(HWND parent, std::wstring_view name)
     createControl(parent, {L"STATIC", name, SS_NOPREFIX, 0, 0, nullptr, true});
 }
 
+namespace {
+
+// The hidden "Static" of nameNextControl: no id, never shown.
+bool holdsName(HWND control)
+{
+    wchar_t className[8] = {};
+    GetClassNameW(control, className, 8);
+    return _wcsicmp(className, L"Static") == 0 && GetDlgCtrlID(control) == 0
+        && !(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE);
+}
+
+} // namespace
+
+void setTabOrder(HWND parent, std::span<const std::string_view> order, std::span<const NamedControl> named)
+{
+    // The dialog manager's Tab order is the children's Z order.
+    constexpr UINT keepAllElse = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    HWND previous = nullptr;
+    for (const std::string_view name : order) {
+        const auto found =
+            std::find_if(named.begin(), named.end(), [&](const NamedControl &c) { return c.name == name; });
+        const HWND control = found == named.end() ? nullptr : found->handle;
+        if (!control || GetParent(control) != parent)
+            continue;
+        if (previous) {
+            HWND after = previous;
+            if (const HWND label = GetWindow(control, GW_HWNDPREV); label && label != previous && holdsName(label)) {
+                SetWindowPos(label, after, 0, 0, 0, 0, keepAllElse);
+                after = label;
+            }
+            SetWindowPos(control, after, 0, 0, 0, 0, keepAllElse);
+        }
+        previous = control;
+    }
+}
+
+int fontHeight(HWND window, HFONT font)
+{
+    TEXTMETRICW metrics{};
+    const ScopedGetDC dc(window);
+    const ScopedSelectObject selected(dc, font);
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight;
+}
+
 void tellNameChanged(HWND control)
 {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
@@ -401,15 +446,10 @@ void RowList::takeEvents(Events events)
     m_brush.reset(CreateSolidBrush(m_background));
 }
 
-int RowList::useFont(HFONT font)
+void RowList::useFont(HFONT font)
 {
     m_font = font;
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    TEXTMETRICW metrics{};
-    const ScopedGetDC dc(handle());
-    const ScopedSelectObject selected(dc, font);
-    GetTextMetricsW(dc, &metrics);
-    return metrics.tmHeight + 1;
 }
 
 void RowList::setColours(COLORREF background, COLORREF text)
@@ -638,9 +678,10 @@ void ListView::scrollRowToTop(int row)
     ListView_Scroll(handle(), 0, (row - std::max(top, 0)) * (shown.bottom - shown.top));
 }
 
-void ListView::setFont(HFONT font)
+void ListView::setFont(HFONT font, int rowHeight)
 {
-    m_rowHeight = useFont(font);
+    useFont(font);
+    m_rowHeight = rowHeight;
     // An owner-drawn list-view asks its rows' height (WM_MEASUREITEM) when it is moved.
     SetWindowPos(handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

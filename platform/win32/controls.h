@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,19 @@ void nameNextControl(HWND parent, std::wstring_view name);
 
 // A screen reader is told that a control's name (its window text) changed.
 void tellNameChanged(HWND control);
+
+// A control by its design name (the Qt window's object name for the same control).
+struct NamedControl {
+    std::string_view name;
+    HWND handle;
+};
+// The Tab key goes through parent's controls in order, given by their design names (one
+// not among named is passed over): each is put after the one before it, with the hidden
+// "Static" that names it, if any.
+void setTabOrder(HWND parent, std::span<const std::string_view> order, std::span<const NamedControl> named);
+
+// The height of font's characters (ascent and descent) as drawn in window.
+int fontHeight(HWND window, HFONT font);
 
 // What a screen reader is told of a control of our own class, which it would take for a
 // plain pane: its role and name, through the system's Dynamic Annotation. Nothing where
@@ -188,8 +202,8 @@ public:
 protected:
     RowList() = default;
     void takeEvents(Events events);
-    // The font rows are drawn in, given to the control too; the rows' height it makes.
-    int useFont(HFONT font);
+    // The font rows are drawn in, given to the control too.
+    void useFont(HFONT font);
     // One row's background, text (index -1: no row) and focus frame.
     void paintRow(HDC dc, const RECT &row, int index, bool selected, bool focusFrame) const;
     // The message handed on to the control, then the current row told if it changed.
@@ -251,8 +265,8 @@ public:
     void selectNone();
     void selectAll();
     void scrollRowToTop(int row);
-    // The rows take the font's height.
-    void setFont(HFONT font);
+    // The rows are drawn in font, rowHeight pixels high.
+    void setFont(HFONT font, int rowHeight);
     void setColours(COLORREF background, COLORREF text) override;
 
     std::optional<LRESULT> reflected(UINT message, WPARAM wParam, LPARAM lParam) override;

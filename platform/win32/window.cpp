@@ -251,6 +251,26 @@ void Window::restoreFocus()
     SetFocus(target);
 }
 
+HWND Window::focusedControl() const
+{
+    const HWND focus = GetFocus();
+    if (focus && IsChild(m_handle, focus))
+        return focus;
+    if (GetActiveWindow() == m_handle && IsWindowEnabled(m_handle))
+        return nullptr; // the window itself, or nothing, has the keys
+    return m_focus && IsChild(m_handle, m_focus) ? m_focus : nullptr;
+}
+
+void Window::focusControl(HWND control)
+{
+    if (!control || !IsChild(m_handle, control))
+        return;
+    if (GetActiveWindow() == m_handle && IsWindowEnabled(m_handle))
+        SetFocus(control);
+    else
+        m_focus = control;
+}
+
 void Window::pressFocusedButton()
 {
     const HWND focus = GetFocus();

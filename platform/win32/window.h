@@ -63,6 +63,14 @@ public:
     // whether or not the parent is mirrored), scaled to this window's DPI.
     void place(HWND child, const DesignRect &where) const;
 
+    // The control that has the keys; while another window is active, the one that takes
+    // them back when this one is active again (null: none).
+    HWND focusedControl() const;
+    // The control takes the keys; while another window is active (or this one is
+    // disabled under a box), it takes them when this one is active again: focusing it
+    // now would activate this window and take the keys from the window the user is in.
+    void focusControl(HWND control);
+
     // From any thread: runs task on the window's thread soon, in the order posted.
     // Nothing runs once the window is gone.
     void post(std::function<void()> task);

@@ -4,10 +4,9 @@
 #include "handle.h"
 #include "platform/filehandle.h"
 #include "platform/nativepath.h"
-#include "platform/temporaryname.h"
+#include "platform/temporaryfile.h"
 #include "wide.h"
 
-#include <atomic>
 #include <filesystem>
 #include <vector>
 
@@ -34,109 +33,10 @@ std::string folderOf(const std::string &path)
     return path.substr(0, cut + 1);
 }
 
-bool processRuns(unsigned long id)
-{
-    const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id)));
-    if (!process)
-        return GetLastError() != ERROR_INVALID_PARAMETER; // denied: it runs, as someone else
-    return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
-}
-
-// Removes the temporary files that earlier, killed writes of the same file left in the
-// folder. One is left alone while the process that made it still runs (its write may be
-// between the close and the rename) and while any program has it open: it is opened for
-// deletion without sharing, which Windows refuses while another handle is open, and it
-// goes when that handle closes.
-void removeLeftovers(const std::string &folder, const std::string &prefix)
-{
-    WIN32_FIND_DATAW found;
-    const FindHandle search(FindFirstFileW(widePath(folder + prefix + "*.tmp").c_str(), &found));
-    if (!search)
-        return;
-    const unsigned long self = GetCurrentProcessId();
-    do {
-        const std::string name = narrow(found.cFileName);
-        const auto writer = temporaryFileWriter(name, prefix);
-        if (!writer || *writer == self
-            || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
-            || processRuns(*writer))
-            continue;
-        // Deleted as this handle closes, at the end of the turn.
-        const KernelHandle leftover(CreateFileW(widePath(folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                                FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    } while (FindNextFileW(search.get(), &found));
-}
-
 std::string fileNameOf(const std::string &path)
 {
     return std::string(nativeFileName(path));
 }
-
-// A temporary file beside target, removed again unless it is committed by a rename.
-// Named by temporaryname.h; held open without sharing until it is renamed.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string &target) : m_target(target)
-    {
-        const std::string folder = folderOf(target);
-        const std::string prefix = temporaryNamePrefix(fileNameOf(target));
-        removeLeftovers(folder, prefix);
-        // A short name of its own: a target name near the length limit still has room.
-        static std::atomic<unsigned> counter{0};
-        for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
-            m_path = folder + prefix + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
-            m_file = FileHandle(CreateFileW(widePath(m_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!m_file && GetLastError() != ERROR_FILE_EXISTS)
-                break;
-        }
-        if (!m_file)
-            throwFileError(kCannotCreateFile, target, lastError());
-    }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-    ~TemporaryFile()
-    {
-        if (!m_committed) {
-            m_file.reset();
-            removeFile(m_path);
-        }
-    }
-    const FileHandle &file() const { return m_file; }
-    const std::string &path() const { return m_path; }
-
-    void commit()
-    {
-        if (!FlushFileBuffers(m_file.get()))
-            throwFileError(kCannotWriteFile, m_target, lastError());
-        if (const int closeError = m_file.closeChecked())
-            throwFileError(kCannotWriteFile, m_target, closeError);
-        // A reader (another opener, a virus scanner, a backup) holding the old file
-        // open without sharing its deletion refuses the rename for that moment: the
-        // rename is tried again for about two seconds before it counts as failed.
-        const std::wstring from = widePath(m_path);
-        const std::wstring to = widePath(m_target);
-        for (int attempt = 0;; ++attempt) {
-            if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-                break;
-            const DWORD error = GetLastError();
-            // A folder in the file's place is refused at once, never waited for.
-            if (error == ERROR_ACCESS_DENIED && folderExists(m_target))
-                throwFileError(kCannotWriteFile, m_target, static_cast<int>(kErrorDirectoryNotSupported));
-            if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
-                || attempt == 200)
-                throwFileError(kCannotWriteFile, m_target, static_cast<int>(error));
-            Sleep(10);
-        }
-        m_committed = true;
-    }
-
-private:
-    std::string m_target;
-    std::string m_path;
-    FileHandle m_file;
-    bool m_committed = false;
-};
 
 DWORD attributesOf(const std::string &nativePath)
 {
@@ -153,6 +53,93 @@ void refuseReadOnly(const std::string &target)
 }
 
 } // namespace
+
+namespace temporaryfile {
+
+unsigned long currentProcessId()
+{
+    return GetCurrentProcessId();
+}
+
+std::string besideTarget(const std::string &target, std::string_view name)
+{
+    return folderOf(target).append(name);
+}
+
+std::vector<std::string> namesBeside(const std::string &target, std::string_view prefix)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const FindHandle search(FindFirstFileW(widePath(folderOf(target) + std::string(prefix) + "*.tmp").c_str(), &found));
+    if (!search)
+        return names;
+    do
+        names.push_back(narrow(found.cFileName));
+    while (FindNextFileW(search.get(), &found));
+    return names;
+}
+
+bool processRuns(unsigned long id)
+{
+    const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id)));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // denied: it runs, as someone else
+    return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
+void removeUnlessInUse(const std::string &path)
+{
+    const DWORD attributes = attributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES
+        || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return;
+    // Opened for deletion without sharing, which Windows refuses while another handle is
+    // open; deleted as this handle closes, at the end of the turn.
+    const KernelHandle leftover(CreateFileW(widePath(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+Made makeLocked(const std::string &path, const std::string &)
+{
+    // Held open without sharing until it is closed right before the rename: no other
+    // write opens it for deletion meanwhile.
+    Made made;
+    made.file = FileHandle(
+        CreateFileW(widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!made.file) {
+        made.error = lastError();
+        made.nameTaken = made.error == ERROR_FILE_EXISTS;
+    }
+    return made;
+}
+
+int flush(const FileHandle &file)
+{
+    return FlushFileBuffers(file.get()) ? 0 : lastError();
+}
+
+void renameOver(const std::string &from, const std::string &target)
+{
+    // A reader (another opener, a virus scanner, a backup) holding the old file open
+    // without sharing its deletion refuses the rename for that moment: the rename is
+    // tried again for about two seconds before it counts as failed.
+    const std::wstring wideFrom = widePath(from);
+    const std::wstring wideTarget = widePath(target);
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExW(wideFrom.c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return;
+        const DWORD error = GetLastError();
+        // A folder in the file's place is refused at once, never waited for.
+        if (error == ERROR_ACCESS_DENIED && folderExists(target))
+            throwFileError(kCannotWriteFile, target, static_cast<int>(kErrorDirectoryNotSupported));
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
+            || attempt == 200)
+            throwFileError(kCannotWriteFile, target, static_cast<int>(error));
+        Sleep(10);
+    }
+}
+
+} // namespace temporaryfile
 
 int removeFile(const std::string &nativePath)
 {

@@ -191,6 +191,11 @@ private Q_SLOTS:
                  (QStringList{u("ListBox1"), u("Edit2"), u("Button2"), u("RadioButton1"), u("FlexibleSearch"),
                               u("Button3"), u("Button5")}));
         QCOMPARE(QApplication::focusWidget()->objectName(), u("ListBox1"));
+        // While a save runs, its cancel button comes after the save button.
+        window->findChild<QWidget *>(u("CancelSave"))->show();
+        window->findChild<QWidget *>(u("Button5"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u("CancelSave"));
     }
 
     void listShowsEveryBookAsTitleTabAuthor()

@@ -2,8 +2,10 @@
 // the presenter, and what the presenter asks shows in the controls.
 #include "browser/win32/browserwindow.h"
 
+#include "browser/core/desktopsystem.h"
 #include "browser/core/layout.h"
 #include "platform/codec.h"
+#include "platform/settings.h"
 #include "platform/win32/controls.h"
 #include "platform/windows/dpi.h"
 #include "platform/windows/handle.h"
@@ -126,6 +128,10 @@ protected:
             m_proposedName = name;
             return m_saveAnswer;
         };
+        // The files on disk; the reader's choices in the test's own file, not the reader's.
+        m_settings = std::make_unique<platform::SettingsFile>(platform::narrow((m_folder / "kelidor.ini").wstring()));
+        m_services.system = &m_system;
+        m_services.settings = m_settings.get();
     }
     void TearDown() override
     {
@@ -179,6 +185,8 @@ protected:
 
     static inline int s_count = 0;
     fs::path m_folder;
+    DesktopSystem m_system;
+    std::unique_ptr<platform::SettingsFile> m_settings;
     BrowserWindowServices m_services;
     std::vector<Shown> m_shown;
     std::optional<std::string> m_saveAnswer;
@@ -290,6 +298,42 @@ TEST_F(BrowserWindowTest, TheFlexibleSearchBoxFollowsTheRadioButtons)
     EXPECT_EQ(GetNextDlgTabItem(window, box, TRUE), control(IdSearchTitles));
 }
 
+// The box shows the choice of the settings the window is given, and a click keeps the
+// new one there.
+TEST_F(BrowserWindowTest, TheFlexibleSearchBoxReadsAndKeepsTheGivenSettings)
+{
+    m_settings->setFlag("search", "flexible", true);
+    start(kBooks);
+    const HWND box = control(IdFlexibleSearch);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessageW(box, BM_SETCHECK, BST_UNCHECKED, 0);
+    click(IdFlexibleSearch);
+    EXPECT_EQ(m_settings->flag("search", "flexible"), false);
+}
+
+// Tab goes through the design's order, passing over the unchecked radio button and the
+// hidden controls; the cancel button comes after the save button while it is shown.
+TEST_F(BrowserWindowTest, TheTabKeyGoesThroughTheDesignsOrder)
+{
+    start(kBooks);
+    const HWND window = m_window->handle();
+    const auto walk = [&] {
+        std::vector<int> ids;
+        HWND at = control(IdBookList);
+        do {
+            ids.push_back(GetDlgCtrlID(at));
+            at = GetNextDlgTabItem(window, at, FALSE);
+        } while (at && at != control(IdBookList) && ids.size() < 20);
+        return ids;
+    };
+    std::vector<int> order = {IdBookList,       IdSearchBox,      IdSearchButton, IdSearchTitles,
+                              IdFlexibleSearch, IdAllBooksButton, IdSaveButton};
+    EXPECT_EQ(walk(), order);
+    ShowWindow(control(IdCancelSaveButton), SW_SHOW);
+    order.push_back(IdCancelSaveButton);
+    EXPECT_EQ(walk(), order);
+}
+
 TEST_F(BrowserWindowTest, PreviewPictureAndNotice)
 {
     start(kBooks);
@@ -362,6 +406,10 @@ TEST_F(BrowserWindowTest, SavesThreeSelectedBooksByteForByte)
                 || (GetWindowLongW(control(IdSaveOutcome), GWL_STYLE) & WS_VISIBLE));
     EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdSaveOutcome))), "השמירה הסתיימה: נשמרו 3 ספרים");
     EXPECT_EQ(platform::narrow(platform::win32::textOf(control(IdSpokenStatus))), "השמירה הסתיימה: נשמרו 3 ספרים");
+    // The window is not the active one: the keys it takes back are the save button's,
+    // not those of the cancel button that the run gave them to and that is hidden now.
+    EXPECT_FALSE(IsWindowVisible(control(IdCancelSaveButton)));
+    EXPECT_EQ(static_cast<const platform::win32::Window &>(*m_window).focusedControl(), control(IdSaveButton));
     size_t files = 0;
     for ([[maybe_unused]] const auto &file : fs::directory_iterator(m_folder / "out"))
         ++files;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 using namespace integrator;
 using namespace integrator::win32;
@@ -139,6 +140,15 @@ TEST_F(InstallWindowTest, ControlsAsDesigned)
     EXPECT_STREQ(drive, L"G:\\");
     for (const int hidden : {IdBookLabel, IdNowCopyingLabel, IdProgress, IdCancelButton})
         EXPECT_FALSE(shown(hidden)) << hidden;
+    // Tab goes through the design's order; the cancel button is hidden.
+    std::vector<int> tabOrder;
+    for (HWND stop = control(IdCopyButton); stop && tabOrder.size() < 10;) {
+        tabOrder.push_back(GetDlgCtrlID(stop));
+        if ((stop = GetNextDlgTabItem(window, stop, FALSE)) == control(IdCopyButton))
+            break;
+    }
+    EXPECT_EQ(tabOrder,
+              (std::vector<int>{IdCopyButton, IdPrefixBox, IdFolderList, IdSubFolderBox, IdAboutButton, IdDriveEdit}));
     struct Case {
         const char *name;
         long shown;

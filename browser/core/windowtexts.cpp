@@ -1,16 +1,16 @@
-#include "browser/core/spoken.h"
+#include "browser/core/windowtexts.h"
+
+#include "browser/core/layout.h"
 
 #include "platform/codec.h"
 
 namespace browser {
 namespace {
 
-// No row shows more characters of a field; a screen reader needs no more either.
-constexpr std::size_t kMaxSpokenBytes = 4096;
-
+// One byte a character: no more is said than a row shows.
 std::string spokenField(std::string_view win1255)
 {
-    return platform::withoutDirectionMarks(platform::win1255ToUtf8(win1255.substr(0, kMaxSpokenBytes)));
+    return platform::withoutDirectionMarks(platform::win1255ToUtf8(win1255.substr(0, kMaxShownCharacters)));
 }
 
 bool blank(std::string_view text)

@@ -1,7 +1,8 @@
 #pragma once
-// What a screen reader says for the browser's controls, the same in both window kits:
-// the names of the fields that have no visible label, the visible labels that name the
-// others, and a list row as one phrase. Texts are UTF-8.
+// The browser window's own texts, the same in both window kits: the column headings and
+// the labels it draws, the no-picture notice, the names a screen reader hears for the
+// fields that have no visible label, a list row as one phrase, and the outcomes it
+// tells (a count found, a save ended). Texts are UTF-8.
 #include <string>
 #include <string_view>
 
