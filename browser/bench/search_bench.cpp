@@ -141,7 +141,7 @@ void rankedFigures(const std::string &path, const browser::Catalogue &catalogue)
     const browser::SearchIndex index(catalogue);
     const auto textBytes = std::filesystem::file_size(path);
     std::printf("ranked search: the index of %d titles and authors:\n", catalogue.entryCount());
-    std::printf("  catalogue load (read + cut):              %8.0f us\n", load);
+    std::printf("  catalogue load (read, cut, other names):  %8.0f us\n", load);
     std::printf("  build the index:                          %8.0f us  (%.2fx the load, goal 2x)\n", build,
                 build / load);
     std::printf("  index (%d distinct words):             %8zu bytes  (%.2fx data.txt, goal 4x)\n", index.wordCount(),
