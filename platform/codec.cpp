@@ -100,6 +100,16 @@ bool nextCodePoint(std::string_view s, size_t &i, char32_t &cp)
     return cp >= kMinimum[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
+// Calls take with each code point of utf8, "?" for each byte that starts no character.
+template <typename Take> void eachCodePoint(std::string_view utf8, const Take &take)
+{
+    size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp = 0;
+        take(nextCodePoint(utf8, i, cp) ? cp : U'?');
+    }
+}
+
 } // namespace
 
 char32_t win1255ToCodePoint(unsigned char byte)
@@ -128,15 +138,7 @@ std::string utf8ToWin1255(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        char32_t cp = 0;
-        if (!nextCodePoint(utf8, i, cp)) {
-            out += '?';
-            continue;
-        }
-        out += win1255ByteOf(cp).value_or('?');
-    }
+    eachCodePoint(utf8, [&](char32_t cp) { out += win1255ByteOf(cp).value_or('?'); });
     return out;
 }
 
@@ -144,19 +146,15 @@ std::u16string utf8ToUtf16(std::string_view utf8)
 {
     std::u16string out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        char32_t cp = 0;
-        if (!nextCodePoint(utf8, i, cp)) {
-            out += u'?';
-        } else if (cp < 0x10000) {
+    eachCodePoint(utf8, [&](char32_t cp) {
+        if (cp < 0x10000) {
             out += static_cast<char16_t>(cp);
         } else {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));
             out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         }
-    }
+    });
     return out;
 }
 
@@ -197,11 +195,7 @@ std::u32string utf8ToCodePoints(std::string_view utf8)
 {
     std::u32string out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        char32_t cp = 0;
-        out += nextCodePoint(utf8, i, cp) ? cp : U'?';
-    }
+    eachCodePoint(utf8, [&](char32_t cp) { out += cp; });
     return out;
 }
 
