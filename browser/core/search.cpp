@@ -36,26 +36,16 @@ bool matchesAllPieces(std::string_view field, const std::vector<std::string_view
     return true;
 }
 
-namespace {
-
-std::vector<std::int32_t> entriesHolding(const Catalogue &fields, const std::vector<std::string_view> &pieces,
-                                         SearchField field)
+std::vector<std::int32_t> findEntries(const Catalogue &catalogue, std::string_view text, SearchField field)
 {
+    const std::vector<std::string_view> pieces = cutSearchText(text);
     std::vector<std::int32_t> found;
-    const int count = fields.entryCount();
-    for (int k = 0; k < count; ++k) {
-        const std::string_view searched = field == SearchField::Titles ? fields.title(k) : fields.author(k);
+    for (int k = 0; k < catalogue.entryCount(); ++k) {
+        const std::string_view searched = field == SearchField::Titles ? catalogue.title(k) : catalogue.author(k);
         if (matchesAllPieces(searched, pieces))
             found.push_back(k);
     }
     return found;
-}
-
-} // namespace
-
-std::vector<std::int32_t> findEntries(const Catalogue &catalogue, std::string_view text, SearchField field)
-{
-    return entriesHolding(catalogue, cutSearchText(text), field);
 }
 
 namespace {

@@ -47,14 +47,17 @@ constexpr std::array<FoldRule, 256> makeRules()
 
 constexpr std::array<FoldRule, 256> kRules = makeRules();
 
-void appendFolded(std::string &out, std::string_view win1255)
+} // namespace
+
+std::string foldForSearch(std::string_view win1255)
 {
-    const size_t start = out.size();
+    std::string folded;
+    folded.reserve(win1255.size());
     // A ו or י right after the same letter adds nothing.
     auto put = [&](char c) {
-        if ((c == kVav || c == kYod) && out.size() > start && out.back() == c)
+        if ((c == kVav || c == kYod) && !folded.empty() && folded.back() == c)
             return;
-        out.push_back(c);
+        folded.push_back(c);
     };
     for (const char c : win1255) {
         const FoldRule rule = kRules[static_cast<unsigned char>(c)];
@@ -73,15 +76,6 @@ void appendFolded(std::string &out, std::string_view win1255)
             break;
         }
     }
-}
-
-} // namespace
-
-std::string foldForSearch(std::string_view win1255)
-{
-    std::string folded;
-    folded.reserve(win1255.size());
-    appendFolded(folded, win1255);
     return folded;
 }
 
